@@ -1,0 +1,2 @@
+// The console front end: not wired yet.
+int main() { return 2; }

@@ -1,0 +1,148 @@
+// The kernel services on Windows: the Windows functions themselves, with the program's arguments.
+#include <windows.h>
+#include <intrin.h>
+#include <objbase.h>
+#include <shlwapi.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+const Char kPathSeparator = u'\\';
+
+namespace {
+// char16_t and WCHAR are both 16-bit UTF-16 units on Windows.
+static_assert(sizeof(Char) == sizeof(WCHAR), "UTF-16 units");
+inline LPCWSTR W(const Char* text) { return reinterpret_cast<LPCWSTR>(text); }
+inline LPWSTR W(Char* text) { return reinterpret_cast<LPWSTR>(text); }
+}  // namespace
+
+struct DirSearch {
+    HANDLE handle;
+    WIN32_FIND_DATAW data;
+};
+
+static void CopyEntry(const WIN32_FIND_DATAW& data, DirEntry* entry) {
+    lstrcpynW(W(entry->name), data.cFileName, kPathCapacity);
+    entry->isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+DirSearch* FindFirst(const Char* mask, DirEntry* entry) {
+    DirSearch* search = new DirSearch;
+    search->handle = FindFirstFileW(W(mask), &search->data);
+    if (search->handle == INVALID_HANDLE_VALUE) {
+        delete search;
+        return nullptr;
+    }
+    CopyEntry(search->data, entry);
+    return search;
+}
+
+bool FindNext(DirSearch* search, DirEntry* entry) {
+    if (!FindNextFileW(search->handle, &search->data)) return false;
+    CopyEntry(search->data, entry);
+    return true;
+}
+
+void FindClose(DirSearch* search) {
+    if (!search) return;
+    ::FindClose(search->handle);
+    delete search;
+}
+
+uint32_t GetCurrentDir(Char* buffer, uint32_t capacity) {
+    DWORD length = GetCurrentDirectoryW(capacity, W(buffer));
+    return length < capacity ? length : 0;
+}
+
+bool SetCurrentDir(const Char* path) { return SetCurrentDirectoryW(W(path)) != 0; }
+
+static FileHandle FromHandle(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? kInvalidFile : reinterpret_cast<FileHandle>(handle);
+}
+static HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+FileHandle OpenForReading(const Char* path) {
+    return FromHandle(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
+FileHandle OpenForWriting(const Char* path) {
+    return FromHandle(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
+FileHandle CreateForWriting(const Char* path) {
+    return FromHandle(
+        CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+int32_t Read(FileHandle file, void* buffer, uint32_t count) {
+    DWORD done = 0;
+    if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;
+    if (!ReadFile(ToHandle(file), buffer, count, &done, nullptr)) return -1;
+    return int32_t(done);
+}
+
+int32_t Write(FileHandle file, const void* buffer, uint32_t count) {
+    DWORD done = 0;
+    if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;
+    if (!WriteFile(ToHandle(file), buffer, count, &done, nullptr)) return -1;
+    return int32_t(done);
+}
+
+int64_t Seek(FileHandle file, int64_t offset, SeekOrigin origin) {
+    LARGE_INTEGER distance, position;
+    distance.QuadPart = offset;
+    DWORD method = origin == SeekOrigin::Start ? FILE_BEGIN : origin == SeekOrigin::Current ? FILE_CURRENT : FILE_END;
+    if (!SetFilePointerEx(ToHandle(file), distance, &position, method)) return -1;
+    return position.QuadPart;
+}
+
+void Close(FileHandle file) {
+    if (file != kInvalidFile) CloseHandle(ToHandle(file));
+}
+
+bool ClearAttributes(const Char* path) { return SetFileAttributesW(W(path), 0) != 0; }
+
+bool SetFileTimes(FileHandle file, const FileTime& time) {
+    FILETIME value;
+    value.dwLowDateTime = time.low;
+    value.dwHighDateTime = time.high;
+    return SetFileTime(ToHandle(file), &value, &value, &value) != 0;
+}
+
+FileTime CurrentUtcTime() {
+    SYSTEMTIME now;
+    FILETIME value;
+    GetSystemTime(&now);
+    SystemTimeToFileTime(&now, &value);
+    return FileTime{value.dwLowDateTime, value.dwHighDateTime};
+}
+
+bool RenameNoReplace(const Char* oldName, const Char* newName) {
+    return MoveFileW(W(oldName), W(newName)) != 0;
+}
+
+uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity) {
+    return GetFullPathNameW(W(name), capacity, W(buffer), nullptr);
+}
+
+uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity) {
+    return GetShortPathNameW(W(path), W(buffer), capacity);
+}
+
+int CompareNoCase(const Char* a, const Char* b) { return lstrcmpiW(W(a), W(b)); }
+
+uint32_t LastError() { return GetLastError(); }
+void SetLastError(uint32_t code) { ::SetLastError(code); }
+
+uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {
+    return FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                          LANG_USER_DEFAULT, W(buffer), capacity, nullptr);
+}
+
+void ComInitialize() { CoInitialize(nullptr); }
+void ComUninitialize() { CoUninitialize(); }
+
+uint64_t TimeStampCounter() { return __rdtsc(); }
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+// The one idiom of every tag parser: a block read from the file lives in one owner, zero-filled
+// at its declared size, and is parsed through a view whose every read asks first whether it
+// lies inside the block. Bounds are checked by subtraction from what remains, never by adding
+// to a position, so that hostile offsets cannot overflow the check.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "tags/tag_file.h"
+
+struct ByteView {
+    const uint8_t* data;
+    uint32_t size;
+};
+
+inline bool HasBytes(const ByteView& view, uint32_t at, uint32_t count) {
+    return at <= view.size && count <= view.size - at;
+}
+
+inline bool SubView(const ByteView& view, uint32_t at, uint32_t count, ByteView* out) {
+    if (!HasBytes(view, at, count)) return false;
+    *out = ByteView{view.data + at, count};
+    return true;
+}
+
+inline bool GetU8(const ByteView& view, uint32_t at, uint32_t* out) {
+    if (!HasBytes(view, at, 1)) return false;
+    *out = view.data[at];
+    return true;
+}
+
+inline bool GetU16LE(const ByteView& view, uint32_t at, uint32_t* out) {
+    if (!HasBytes(view, at, 2)) return false;
+    const uint8_t* p = view.data + at;
+    *out = uint32_t(p[0]) | uint32_t(p[1]) << 8;
+    return true;
+}
+
+inline bool GetU16BE(const ByteView& view, uint32_t at, uint32_t* out) {
+    if (!HasBytes(view, at, 2)) return false;
+    const uint8_t* p = view.data + at;
+    *out = uint32_t(p[0]) << 8 | uint32_t(p[1]);
+    return true;
+}
+
+inline bool GetU24BE(const ByteView& view, uint32_t at, uint32_t* out) {
+    if (!HasBytes(view, at, 3)) return false;
+    const uint8_t* p = view.data + at;
+    *out = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
+    return true;
+}
+
+inline bool GetU32LE(const ByteView& view, uint32_t at, uint32_t* out) {
+    if (!HasBytes(view, at, 4)) return false;
+    const uint8_t* p = view.data + at;
+    *out = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return true;
+}
+
+inline bool GetU32BE(const ByteView& view, uint32_t at, uint32_t* out) {
+    if (!HasBytes(view, at, 4)) return false;
+    const uint8_t* p = view.data + at;
+    *out = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+    return true;
+}
+
+inline bool GetU64LE(const ByteView& view, uint32_t at, uint64_t* out) {
+    uint32_t low, high;
+    if (!HasBytes(view, at, 8)) return false;
+    GetU32LE(view, at, &low);
+    GetU32LE(view, at + 4, &high);
+    *out = uint64_t(high) << 32 | low;
+    return true;
+}
+
+inline bool GetU64BE(const ByteView& view, uint32_t at, uint64_t* out) {
+    uint32_t low, high;
+    if (!HasBytes(view, at, 8)) return false;
+    GetU32BE(view, at, &high);
+    GetU32BE(view, at + 4, &low);
+    *out = uint64_t(high) << 32 | low;
+    return true;
+}
+
+// True when the four bytes at `at` are inside the view and equal `name` byte for byte.
+inline bool HasFourCc(const ByteView& view, uint32_t at, const char* name) {
+    return HasBytes(view, at, 4) && std::memcmp(view.data + at, name, 4) == 0;
+}
+
+// ---- reading from the file ----
+
+// Reads exactly count bytes; false on a short read, the end of the file or a failure.
+inline bool ReadWhole(TagFile& file, void* buffer, uint32_t count) {
+    return FileRead(file, buffer, count) == int32_t(count);
+}
+
+// What remains of the file from the current position (0 when the position is unknown or past the end).
+inline uint64_t RemainingBytes(TagFile& file) {
+    int64_t at = FileSeek(file, 0, platform::SeekOrigin::Current);
+    if (at < 0 || uint64_t(at) >= file.size) return 0;
+    return file.size - uint64_t(at);
+}
+
+// A block read from the file: zero-filled at its declared size, owned here, released when the
+// owner goes out of scope.
+struct Block {
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
+    ByteView View() const { return ByteView{bytes.get(), size}; }
+};
+
+// Reads a block of the declared size from the current position. Refuses (false, nothing
+// allocated or read) a size larger than what remains of the file or than a 32-bit count;
+// a read cut short by the end of the file leaves zeros past the cut. False on a read failure.
+inline bool ReadBlock(TagFile& file, uint64_t declaredSize, Block* block) {
+    if (declaredSize > RemainingBytes(file) || declaredSize > 0x7FFFFFFFu) return false;
+    uint32_t size = uint32_t(declaredSize);
+    block->bytes.reset(new (std::nothrow) uint8_t[size ? size : 1]());
+    if (!block->bytes) return false;
+    block->size = size;
+    return size == 0 || FileRead(file, block->bytes.get(), size) >= 0;
+}

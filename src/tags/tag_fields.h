@@ -1,0 +1,32 @@
+// The two result fields of tag reading, the path of the file being read, and the shared
+// decoders that every reader stores its values through.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "tags/tag_file.h"
+
+// A stored value is NUL-terminated, at most 259 characters; an empty field means nothing found.
+struct TagFieldSet {
+    Char Artist[platform::kPathCapacity];
+    Char Title[platform::kPathCapacity];
+};
+extern TagFieldSet TagFields;
+// The full path of the file being read (the WMA reader opens the file by it).
+extern Char TagFilePath[platform::kPathCapacity];
+// The tag-built base name that renaming composes; ReadTags empties it with the fields.
+extern Char TagBaseName[platform::kPathCapacity];
+
+// Fills TagFields from the file name (bare, resolved in the current directory); always
+// returns with the file closed again.
+void ReadTags(const Char* name);
+// The probe chain over a file that is already open (used by ReadTags and the fuzz target).
+void ReadTagsFromFile(TagFile& file);
+
+// Decode count bytes (all inside the caller's block) up to the first NUL, cut to 259
+// characters, replacing the field. A count of 0 leaves the field as it was.
+void DecodeUtf8Field(const uint8_t* bytes, uint32_t count, Char* field);
+void DecodeCp1251Field(const uint8_t* bytes, uint32_t count, Char* field);
+// Each of the four bytes with bit 0x20 set equals the lower-case pattern byte.
+bool FoldedFourCcMatch(const uint8_t* bytes, const char* pattern);
