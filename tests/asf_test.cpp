@@ -100,17 +100,19 @@ TEST(Wma, ProbeComparesTheFirstFourBytesOnly) {
 // where there is none; both give the same values for a well-formed file.
 class WmaByPath : public ::testing::Test {
 protected:
-    const char* name = "korvane_wma_test.wma";
+    // One file per test, so that tests run side by side do not share it.
+    std::string name = std::string("korvane_wma_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wma";
     void Read(const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
+        std::u16string wide(name.begin(), name.end());
         platform::ComInitialize();
-        ASSERT_GT(platform::FullPath(u"korvane_wma_test.wma", TagFilePath, platform::kPathCapacity), 0u);
+        ASSERT_GT(platform::FullPath(wide.c_str(), TagFilePath, platform::kPathCapacity), 0u);
         std::memset(&TagFields, 0, sizeof TagFields);
         TagFile closed{nullptr, nullptr, 0};
         EXPECT_EQ(ReadWmaTags(closed, ProbeBuffer{}), ChainStep::End);
         platform::ComUninitialize();
     }
-    void TearDown() override { std::remove(name); }
+    void TearDown() override { std::remove(name.c_str()); }
 };
 
 TEST_F(WmaByPath, ReadsBothAttributes) {
