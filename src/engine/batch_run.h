@@ -12,6 +12,15 @@ extern Char FolderPath[platform::kPathCapacity];
 // The run's start time as a FILETIME in UTC, taken once at set-up; the date mode times from it.
 extern platform::FileTime BaseTime;
 
+// What a run counts, overwritten at the start of every run.
+struct RunState {
+    uint32_t nameCount;     // names in the FileList
+    uint32_t index;         // names processed so far
+    uint32_t successCount;
+    uint32_t errorCount;
+};
+extern RunState Run;
+
 // The body of the worker: runs once over FolderPath and ends with host.EndRun.
 void BatchRun(const RunHost& host);
 
