@@ -34,7 +34,7 @@ inline Bytes Frame(const Bytes& id, const Bytes& content, SizeForm form = SizeFo
     Bytes size = form == SizeForm::SyncSafe ? SyncSafe(uint32_t(content.size()), n) : Be(uint32_t(content.size()), n);
     return id + size + (n == 4 ? Bytes(2, '\0') : Bytes()) + content;
 }
-inline Bytes Text(char encoding, const Bytes& text) { return Bytes(1, encoding) + text; }
+inline Bytes Content(char encoding, const Bytes& text) { return Bytes(1, encoding) + text; }
 
 inline Bytes TagHeader(int version, uint32_t bodySize) {
     return Bytes("ID3") + char(version) + Bytes(2, '\0') + SyncSafe(bodySize, 4);

@@ -30,10 +30,10 @@ void ExpectCases(const std::vector<Case>& cases) {
     }
 }
 
-Bytes Title23(const Bytes& text) { return Frame("TIT2", Text(0, text)); }
-Bytes Artist23(const Bytes& text) { return Frame("TPE1", Text(0, text)); }
-Bytes Title24(const Bytes& text) { return Frame("TIT2", Text(0, text), SizeForm::SyncSafe); }
-Bytes Artist24(const Bytes& text) { return Frame("TPE1", Text(0, text), SizeForm::SyncSafe); }
+Bytes Title23(const Bytes& text) { return Frame("TIT2", Content(0, text)); }
+Bytes Artist23(const Bytes& text) { return Frame("TPE1", Content(0, text)); }
+Bytes Title24(const Bytes& text) { return Frame("TIT2", Content(0, text), SizeForm::SyncSafe); }
+Bytes Artist24(const Bytes& text) { return Frame("TPE1", Content(0, text), SizeForm::SyncSafe); }
 Bytes Mp3(const Bytes& tag) { return tag + Audio(); }
 
 const Bytes kLong(255, 'x');  // a text whose frame size (256) needs more than seven bits
@@ -43,13 +43,13 @@ TEST(Id3v2, ReadsTitleAndArtistOfEachVersion) {
     ExpectCases({
         {"2.3", Mp3(Tag(3, Title23("Song") + Artist23("Band"), 64)), u"Song", u"Band"},
         {"2.4", Mp3(Tag(4, Artist24("Band") + Title24("Song"), 64)), u"Song", u"Band"},
-        {"2.2", Mp3(Tag(2, Frame("TT2", Text(0, "Song")) + Frame("TP1", Text(0, "Band")), 16)), u"Song", u"Band"},
+        {"2.2", Mp3(Tag(2, Frame("TT2", Content(0, "Song")) + Frame("TP1", Content(0, "Band")), 16)), u"Song", u"Band"},
         {"other frames are skipped",
-         Mp3(Tag(3, Frame("TALB", Text(0, "Album")) + Frame("APIC", Bytes(500, '\xFF')) + Title23("Song"), 10)),
+         Mp3(Tag(3, Frame("TALB", Content(0, "Album")) + Frame("APIC", Bytes(500, '\xFF')) + Title23("Song"), 10)),
          u"Song", u""},
         {"frames of size 0 are stepped over", Mp3(Tag(3, Frame("TXXX", "") + Title23("Song"))), u"Song", u""},
         {"frame flags are not examined",
-         Mp3(Tag(3, Bytes("TIT2") + Be(5, 4) + "\x80\xC0" + Text(0, "Song"))), u"Song", u""},
+         Mp3(Tag(3, Bytes("TIT2") + Be(5, 4) + "\x80\xC0" + Content(0, "Song"))), u"Song", u""},
         {"a 2.2 reader does not read 2.3 frames", Mp3(Tag(2, Title23("Song"))), u"", u""},
         {"version 5 is not read", Mp3(Tag(5, Title23("Song"))), u"", u""},
         {"version 1 is not read", Mp3(Tag(1, Title23("Song"))), u"", u""},
@@ -59,8 +59,8 @@ TEST(Id3v2, ReadsTitleAndArtistOfEachVersion) {
 
 TEST(Id3v2, SizeRulesReadLongFramesOfBothVersions) {
     Bytes exampleHead = Bytes("TIT2") + Bytes("\x00\x00\x01\x00", 4) + Bytes(2, '\0');  // 128 or 256
-    Bytes content128 = Text(0, Bytes(127, 'y'));
-    Bytes content256 = Text(0, Bytes(255, 'z'));
+    Bytes content128 = Content(0, Bytes(127, 'y'));
+    Bytes content256 = Content(0, Bytes(255, 'z'));
     ExpectCases({
         {"2.3 plain size over 127, a frame follows", Mp3(Tag(3, Title23(kLong) + Artist23("Band"), 32)), kLongUnits, u"Band"},
         {"2.4 seven-bit size over 127, a frame follows", Mp3(Tag(4, Title24(kLong) + Artist24("Band"), 32)), kLongUnits, u"Band"},
@@ -74,11 +74,11 @@ TEST(Id3v2, SizeRulesReadLongFramesOfBothVersions) {
          Mp3(Tag(3, exampleHead + content128 + Artist23("Band") + Bytes(200, '\0'))), Units(127, u'y'), u"Band"},
         {"00 00 01 00 is 256 otherwise", Mp3(Tag(3, exampleHead + content256 + Artist23("Band"))), Units(255, u'z'), u"Band"},
         {"2.2 plain three-byte size over 127",
-         Mp3(Tag(2, Frame("TT2", Text(0, kLong)) + Frame("TP1", Text(0, "Band")), 8)), kLongUnits, u"Band"},
+         Mp3(Tag(2, Frame("TT2", Content(0, kLong)) + Frame("TP1", Content(0, "Band")), 8)), kLongUnits, u"Band"},
         {"2.2 seven-bit three-byte size over 127",
-         Mp3(Tag(2, Frame("TT2", Text(0, kLong), SizeForm::SyncSafe) + Frame("TP1", Text(0, "Band")))), kLongUnits, u"Band"},
+         Mp3(Tag(2, Frame("TT2", Content(0, kLong), SizeForm::SyncSafe) + Frame("TP1", Content(0, "Band")))), kLongUnits, u"Band"},
         {"2.2 last frame ends at the tag's end",
-         Mp3(Tag(2, Frame("TP1", Text(0, "Band")) + Frame("TT2", Text(0, kLong), SizeForm::SyncSafe))), kLongUnits, u"Band"},
+         Mp3(Tag(2, Frame("TP1", Content(0, "Band")) + Frame("TT2", Content(0, kLong), SizeForm::SyncSafe))), kLongUnits, u"Band"},
     });
 }
 
@@ -92,27 +92,27 @@ TEST(Id3v2, TagSizeShiftsInWholeBytes) {
 }
 
 TEST(Id3v2, TextRulePicksTheEncoding) {
-    Bytes two = Text(1, "\xFF\xFE" + Utf16Le(u"One") + Bytes(2, '\0') + "\xFF\xFE" + Utf16Le(u"Two"));
-    Bytes three = Text(1, "\xFF\xFE" + Utf16Le(u"A") + Bytes(2, '\0') + "\xFF\xFE" + Utf16Le(u"B") +
+    Bytes two = Content(1, "\xFF\xFE" + Utf16Le(u"One") + Bytes(2, '\0') + "\xFF\xFE" + Utf16Le(u"Two"));
+    Bytes three = Content(1, "\xFF\xFE" + Utf16Le(u"A") + Bytes(2, '\0') + "\xFF\xFE" + Utf16Le(u"B") +
                               Bytes(2, '\0') + "\xFF\xFE" + Utf16Le(u"C") + Bytes(2, '\0'));
     ExpectCases({
-        {"encoding 1, one string", Mp3(Tag(3, Frame("TIT2", Text(1, "\xFF\xFE" + Utf16Le(u"Привет"))))), u"Привет", u""},
+        {"encoding 1, one string", Mp3(Tag(3, Frame("TIT2", Content(1, "\xFF\xFE" + Utf16Le(u"Привет"))))), u"Привет", u""},
         {"encoding 1, two strings joined", Mp3(Tag(3, Frame("TIT2", two))), u"One, Two", u""},
         {"encoding 1, three strings joined", Mp3(Tag(3, Frame("TIT2", three))), u"A, B, C", u""},
         {"encoding 1, a big-endian mark is skipped and the text read little-endian",
-         Mp3(Tag(3, Frame("TIT2", Text(1, "\xFE\xFF" + Utf16Le(u"Song"))))), u"Song", u""},
+         Mp3(Tag(3, Frame("TIT2", Content(1, "\xFE\xFF" + Utf16Le(u"Song"))))), u"Song", u""},
         {"encoding 1, text beyond a NUL unit without a mark is dropped",
-         Mp3(Tag(3, Frame("TIT2", Text(1, "\xFF\xFE" + Utf16Le(u"Song") + Bytes(2, '\0') + Utf16Le(u"Rest"))))), u"Song", u""},
+         Mp3(Tag(3, Frame("TIT2", Content(1, "\xFF\xFE" + Utf16Le(u"Song") + Bytes(2, '\0') + Utf16Le(u"Rest"))))), u"Song", u""},
         {"encoding 1, an odd last byte is a unit of its own",
-         Mp3(Tag(3, Frame("TIT2", Text(1, "\xFF\xFE" + Utf16Le(u"So") + "n")))), u"Son", u""},
-        {"encoding 1 in 2.2", Mp3(Tag(2, Frame("TT2", Text(1, "\xFF\xFE" + Utf16Le(u"Песня"))))), u"Песня", u""},
-        {"encoding 3 in 2.3 is UTF-8", Mp3(Tag(3, Frame("TIT2", Text(3, "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F")))), u"Песня", u""},
-        {"encoding 3 in 2.4 is UTF-8", Mp3(Tag(4, Frame("TIT2", Text(3, "caf\xC3\xA9"), SizeForm::SyncSafe))), u"café", u""},
-        {"encoding 3 in 2.2 is Windows-1251", Mp3(Tag(2, Frame("TT2", Text(3, "\xD0\x9F")))), u"Рџ", u""},
-        {"encoding 0 is Windows-1251", Mp3(Tag(3, Frame("TIT2", Text(0, "\xCF\xE5\xF1\xED\xFF")))), u"Песня", u""},
-        {"encoding 2 is Windows-1251", Mp3(Tag(3, Frame("TIT2", Text(2, "\xCF\xE5")))), u"Пе", u""},
-        {"encoding 7 is Windows-1251", Mp3(Tag(3, Frame("TIT2", Text(7, "\xCF\xE5")))), u"Пе", u""},
-        {"invalid UTF-8 becomes U+FFFD", Mp3(Tag(3, Frame("TIT2", Text(3, "a\xFF" "b")))), u"a\uFFFDb", u""},
+         Mp3(Tag(3, Frame("TIT2", Content(1, "\xFF\xFE" + Utf16Le(u"So") + "n")))), u"Son", u""},
+        {"encoding 1 in 2.2", Mp3(Tag(2, Frame("TT2", Content(1, "\xFF\xFE" + Utf16Le(u"Песня"))))), u"Песня", u""},
+        {"encoding 3 in 2.3 is UTF-8", Mp3(Tag(3, Frame("TIT2", Content(3, "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F")))), u"Песня", u""},
+        {"encoding 3 in 2.4 is UTF-8", Mp3(Tag(4, Frame("TIT2", Content(3, "caf\xC3\xA9"), SizeForm::SyncSafe))), u"café", u""},
+        {"encoding 3 in 2.2 is Windows-1251", Mp3(Tag(2, Frame("TT2", Content(3, "\xD0\x9F")))), u"Рџ", u""},
+        {"encoding 0 is Windows-1251", Mp3(Tag(3, Frame("TIT2", Content(0, "\xCF\xE5\xF1\xED\xFF")))), u"Песня", u""},
+        {"encoding 2 is Windows-1251", Mp3(Tag(3, Frame("TIT2", Content(2, "\xCF\xE5")))), u"Пе", u""},
+        {"encoding 7 is Windows-1251", Mp3(Tag(3, Frame("TIT2", Content(7, "\xCF\xE5")))), u"Пе", u""},
+        {"invalid UTF-8 becomes U+FFFD", Mp3(Tag(3, Frame("TIT2", Content(3, "a\xFF" "b")))), u"a\uFFFDb", u""},
     });
 }
 
@@ -122,14 +122,14 @@ TEST(Id3v2, LaterFramesReplaceEarlierOnesWithinTheirRules) {
         {"a shorter later title replaces a longer one", Mp3(Tag(3, Title23("A much longer title") + Title23("Short"))), u"Short", u""},
         {"a title of 300 characters keeps 259", Mp3(Tag(3, Title23(Bytes(300, 'w')) + Artist23("Band"))), longTitle, u"Band"},
         {"a UTF-16 title of 300 characters keeps 259",
-         Mp3(Tag(3, Frame("TIT2", Text(1, "\xFF\xFE" + Utf16Le(Units(300, u'w')))))), longTitle, u""},
+         Mp3(Tag(3, Frame("TIT2", Content(1, "\xFF\xFE" + Utf16Le(Units(300, u'w')))))), longTitle, u""},
         {"a UTF-8 title of 300 two-byte characters keeps 259",
-         Mp3(Tag(3, Frame("TIT2", Text(3, [] { Bytes b; for (int k = 0; k < 300; ++k) b += "\xD0\xB6"; return b; }())))),
+         Mp3(Tag(3, Frame("TIT2", Content(3, [] { Bytes b; for (int k = 0; k < 300; ++k) b += "\xD0\xB6"; return b; }())))),
          Units(259, u'ж'), u""},
         {"a value with a NUL ends there", Mp3(Tag(3, Title23(Bytes("Song\0Junk", 9)))), u"Song", u""},
         {"an empty value leaves the earlier one", Mp3(Tag(3, Title23("Song") + Title23(Bytes(1, '\0')))), u"Song", u""},
         {"an empty UTF-16 value leaves the earlier one",
-         Mp3(Tag(3, Title23("Song") + Frame("TIT2", Text(1, Bytes("\xFF\xFE\0\0", 4))))), u"Song", u""},
+         Mp3(Tag(3, Title23("Song") + Frame("TIT2", Content(1, Bytes("\xFF\xFE\0\0", 4))))), u"Song", u""},
         {"frame size 1 leaves the title as it was", Mp3(Tag(3, Title23("Song") + Frame("TIT2", Bytes(1, '\0')) + Artist23("Band"))), u"Song", u"Band"},
         {"frame size 0 leaves the title as it was", Mp3(Tag(3, Title23("Song") + Frame("TIT2", ""))), u"Song", u""},
         {"encoding 1 with frame size 3 leaves the title as it was",
@@ -140,8 +140,8 @@ TEST(Id3v2, LaterFramesReplaceEarlierOnesWithinTheirRules) {
 TEST(Id3v2, WalkEndsAtInvalidIdentifiersAndAtTheTagsEnd) {
     Bytes frames = Title23("Song") + Artist23("Band");
     ExpectCases({
-        {"lower-case identifier", Mp3(Tag(3, Title23("Song") + Frame("tpe1", Text(0, "x")) + Artist23("Band"))), u"Song", u""},
-        {"a blank in the identifier", Mp3(Tag(3, Frame("TAL ", Text(0, "x")) + Title23("Song"))), u"", u""},
+        {"lower-case identifier", Mp3(Tag(3, Title23("Song") + Frame("tpe1", Content(0, "x")) + Artist23("Band"))), u"Song", u""},
+        {"a blank in the identifier", Mp3(Tag(3, Frame("TAL ", Content(0, "x")) + Title23("Song"))), u"", u""},
         {"zero bytes", Mp3(Tag(3, Bytes(10, '\0') + Title23("Song"))), u"", u""},
         {"a frame running past the tag's end is not decoded",
          Mp3(TagHeader(3, uint32_t(frames.size() - 1)) + frames + Audio()), u"Song", u""},
@@ -173,7 +173,7 @@ TEST(Id3v2, DsfMetadataPositionNamesTheTag) {
     ExpectCases({
         {"the pointer names an ID3v2.4 tag", DsfHeader(at) + audio + tag, u"Song", u"Band"},
         {"an ID3v2.3 tag there", DsfHeader(at) + audio + Tag(3, Title23("Song")), u"Song", u""},
-        {"an ID3v2.2 tag there is not read", DsfHeader(at) + audio + Tag(2, Frame("TT2", Text(0, "Song"))), u"", u""},
+        {"an ID3v2.2 tag there is not read", DsfHeader(at) + audio + Tag(2, Frame("TT2", Content(0, "Song"))), u"", u""},
         {"pointer 0: only offset 0 is looked at", DsfHeader(0) + audio + tag, u"", u""},
         {"a chunk size other than 28 is no DSF header", DsfHeader(at, 52) + audio + tag, u"", u""},
         {"a pointer past the end", DsfHeader(at + 1000) + audio + tag, u"", u""},
@@ -188,7 +188,7 @@ TEST(Id3v1, FillsOnlyWhatTheId3v2TagsLeftEmpty) {
         {"trailer alone", Audio() + Trailer("Song", "Band"), u"Song", u"Band"},
         {"ID3v2.3 title, trailer title and artist", Mp3(Tag(3, Title23("New"))) + Trailer("Old", "Trailer"), u"New", u"Trailer"},
         {"ID3v2.2 artist, trailer title and artist",
-         Mp3(Tag(2, Frame("TP1", Text(0, "Band")))) + Trailer("Old", "Trailer"), u"Old", u"Band"},
+         Mp3(Tag(2, Frame("TP1", Content(0, "Band")))) + Trailer("Old", "Trailer"), u"Old", u"Band"},
         {"both from ID3v2", Mp3(Tag(4, Title24("New") + Artist24("Band"))) + Trailer("Old", "Trailer"), u"New", u"Band"},
         {"padded with blanks", Audio() + Trailer("Song", "The Band", ' '), u"Song", u"The Band"},
         {"padded with zeros and blanks", Audio() + Trailer(Bytes("Song \0 \0", 8), "Band"), u"Song", u"Band"},
