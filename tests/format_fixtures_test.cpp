@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
+#include "fixture_files.h"
 #include "tags/tag_fields.h"
 #include "test_support.h"
 
@@ -19,11 +18,9 @@ struct FixtureCase {
 
 class FormatFixtures : public ::testing::TestWithParam<FixtureCase> {};
 
-std::string FixtureBytes(const std::string& relative) {
-    std::ifstream in(std::string(KORVANE_FIXTURES) + "/" + relative, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+std::string FixtureBytes(std::string relative) {
+    for (char& c : relative) c = c == '/' ? char(platform::kPathSeparator) : c;
+    return ReadFileBytes(FixturesDir() + Utf16(relative));
 }
 
 TEST_P(FormatFixtures, GiveTitleAndArtistThroughReadTags) {
