@@ -76,15 +76,18 @@ ChunkOutcome ReadListChunk(TagFile& file, const Chunk& chunk) {
     return SkipPad(file, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
 }
 
-// First WAVE pass: does the file have an "id3 " chunk at all?
-bool HasId3Chunk(TagFile& file) {
-    if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return false;
+// First WAVE pass: sets Id3ChunkSeen when the file has an "id3 " chunk; the pass may stop at
+// the first one, since nothing else of it is used.
+void LookForId3Chunk(TagFile& file) {
+    if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return;
     Chunk chunk;
     while (ReadChunkHeader(file, ByteOrder::Little, &chunk)) {
-        if (FoldedFourCcMatch(chunk.name, "id3 ")) return true;
-        if (!SkipChunk(file, chunk)) return false;
+        if (FoldedFourCcMatch(chunk.name, "id3 ")) {
+            Id3ChunkSeen = true;
+            return;
+        }
+        if (!SkipChunk(file, chunk)) return;
     }
-    return false;
 }
 
 }  // namespace
@@ -114,7 +117,7 @@ bool ProbeWave(TagFile& file, ProbeBuffer& head) {
 
 ChainStep ReadWaveTags(TagFile& file, const ProbeBuffer&) {
     Id3ChunkSeen = false;
-    Id3ChunkSeen = HasId3Chunk(file);
+    LookForId3Chunk(file);
     if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return ChainStep::End;
     Chunk chunk;
     while (ReadChunkHeader(file, ByteOrder::Little, &chunk)) {

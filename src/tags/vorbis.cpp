@@ -97,7 +97,7 @@ bool ProbeOgg(TagFile& file, ProbeBuffer& head) {
 ChainStep ReadOggTags(TagFile& file, const ProbeBuffer& head) {
     uint8_t page[kOggPageHeader];
     std::memcpy(page, head.bytes, kOggPageHeader);
-    // The probe has read the first page header; the file stands at its segment table.
+    // The probe has read the first page header; its segment table follows it.
     if (FileSeek(file, kOggPageHeader, platform::SeekOrigin::Start) != kOggPageHeader) return ChainStep::End;
     for (;;) {
         if (std::memcmp(page, "OggS", 4) != 0) return ChainStep::FallThrough;
