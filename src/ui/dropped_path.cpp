@@ -6,6 +6,14 @@ namespace {
 wchar_t WorkBuffer[MAX_PATH];
 }
 
+bool AddFinalBackslash(wchar_t* path) {
+    int length = lstrlenW(path);
+    if (length > 0 && path[length - 1] == L'\\') return true;
+    // Checked here: PathAddBackslashW does not refuse a 259-character path everywhere.
+    if (length + 1 >= MAX_PATH) return false;
+    return PathAddBackslashW(path) != nullptr;
+}
+
 bool NormalizeDroppedPath(const wchar_t* input, wchar_t* result) {
     // The canonical form goes into a 260-unit buffer: a longer input cannot be used anyway.
     if (lstrlenW(input) >= MAX_PATH) return false;
@@ -19,8 +27,6 @@ bool NormalizeDroppedPath(const wchar_t* input, wchar_t* result) {
         CloseHandle(file);
         PathRemoveFileSpecW(result);
     }
-    // A 259-character folder has no room for the final backslash, and every user of the
-    // folder path relies on it: such a folder is refused.
-    if (!PathAddBackslashW(result)) return false;
+    if (!AddFinalBackslash(result)) return false;
     return PathFileExistsW(result) != FALSE;
 }

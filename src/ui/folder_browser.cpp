@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include "ui/cosmetics.h"
+#include "ui/dropped_path.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -25,7 +26,7 @@ bool BrowseForFolder(HWND owner, wchar_t* folder) {
     wchar_t path[MAX_PATH];
     bool found = SHGetPathFromIDListW(chosen, path) != FALSE;
     CoTaskMemFree(chosen);
-    if (!found || !PathAddBackslashW(path)) return false;
+    if (!found || !AddFinalBackslash(path)) return false;
     lstrcpynW(folder, path, MAX_PATH);
     return true;
 }
