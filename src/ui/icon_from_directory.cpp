@@ -13,6 +13,7 @@ constexpr size_t kEntryBytes = 16;
 }  // namespace
 
 HICON IconFromDirectory(const unsigned char* directory, int size) {
+    if (!directory) return nullptr;
     if (Word(directory) != 0 || Word(directory + 2) != 1) return nullptr;
     uint16_t count = Word(directory + 4);
     for (uint16_t i = 0; i < count; ++i) {

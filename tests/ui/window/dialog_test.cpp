@@ -143,6 +143,7 @@ TEST(ShuffleRun, DisablesTheWindowWhileItRunsAndReportsEveryFile) {
     korvane.PostDrop({other.path});  // handled while the run is busy: does nothing
 
     ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }, 60000));
+    Sleep(300);  // a drop still waiting in the queue would now be taken, and show below
     std::wstring log = korvane.Text(IDC_LOG);
     std::wregex entry(LR"(\d{4} - Song \d+\.mp3 - OK\r\n)");
     auto entries = std::distance(std::wsregex_iterator(log.begin(), log.end(), entry), std::wsregex_iterator());
