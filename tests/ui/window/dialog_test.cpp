@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "engine/control_ids.h"
@@ -173,6 +174,23 @@ TEST(ShuffleRun, AFolderWithoutMusicLeavesAnEmptyReportAndTheBarAtZero) {
     EXPECT_EQ(korvane.Text(IDC_LOG), L"");
     EXPECT_EQ(korvane.Progress(), 0);
     EXPECT_EQ(NamesIn(dir.path), std::vector<std::wstring>{L"notes.txt"});
+}
+
+TEST(ShuffleRun, ASecondRunReplacesTheReport) {
+    TempDir dir;
+    FillFolder(dir, 2);
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    korvane.Drop({dir.path});
+    for (int run = 0; run < 2; ++run) {
+        korvane.Click(IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    }
+    std::wstring log = korvane.Text(IDC_LOG);
+    std::wregex line(LR"(\d{4} - Song \d\.mp3 - OK\r\nProcessed: 2 files, errors: 0\r\n)");
+    EXPECT_TRUE(std::regex_search(log, line)) << Narrow(log);
+    EXPECT_EQ(log.find(L"Processed"), log.rfind(L"Processed"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), L'\n'), 3);
 }
 
 TEST(FileDrop, TakesTheFirstItemAndItsFolder) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "engine/control_ids.h"
 #include "korvane_window.h"
@@ -71,6 +72,40 @@ void ExpectDraggable(HWND window, POINT grip) {
     EXPECT_EQ(Frame(window).top, before.top + 30);
 }
 
+BOOL CALLBACK FindTree(HWND child, LPARAM data) {
+    wchar_t name[64] = L"";
+    GetClassNameW(child, name, 64);
+    if (lstrcmpiW(name, WC_TREEVIEWW) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(data) = child;
+    return FALSE;
+}
+
+// The text of the tree item the browser has selected, read through the program's own memory.
+std::wstring SelectedFolderName(const Korvane& korvane, HWND browser) {
+    HWND tree = nullptr;
+    EnumChildWindows(browser, FindTree, LPARAM(&tree));
+    if (!tree) return L"(no tree)";
+    LRESULT item = SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    if (!item) return L"(no selection)";
+    struct Block {
+        TVITEMW item;
+        wchar_t text[MAX_PATH];
+    };
+    auto* remote = static_cast<Block*>(
+        VirtualAllocEx(korvane.process.hProcess, nullptr, sizeof(Block), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    Block local{};
+    local.item.mask = TVIF_TEXT;
+    local.item.hItem = reinterpret_cast<HTREEITEM>(item);
+    local.item.pszText = remote->text;
+    local.item.cchTextMax = MAX_PATH;
+    WriteProcessMemory(korvane.process.hProcess, remote, &local, sizeof local, nullptr);
+    SendMessageW(tree, TVM_GETITEMW, 0, LPARAM(remote));
+    ReadProcessMemory(korvane.process.hProcess, remote, &local, sizeof local, nullptr);
+    VirtualFreeEx(korvane.process.hProcess, remote, 0, MEM_RELEASE);
+    local.text[MAX_PATH - 1] = 0;
+    return local.text;
+}
+
 void StartWithoutArguments(Korvane& korvane) {
     ASSERT_TRUE(korvane.Launch(L""));
     ASSERT_TRUE(korvane.WaitForDialog());
@@ -118,6 +153,9 @@ TEST(SecondaryWindows, TheFolderBrowserHasTheProgramsCaptionAndIsCentredAndDragg
     const RECT& area = info.rcMonitor;
     EXPECT_EQ(frame.left, area.left + ((area.right - area.left) >> 1) - ((frame.right - frame.left) >> 1));
     EXPECT_EQ(frame.top, area.top + ((area.bottom - area.top) >> 1) - ((frame.bottom - frame.top) >> 1));
+    // The start directory is selected.
+    std::wstring startFolder = dir.path.substr(0, dir.path.size() - 1);
+    EXPECT_EQ(SelectedFolderName(korvane, browser), startFolder.substr(startFolder.rfind(L'\\') + 1));
     ExpectDraggable(browser, ClientPoint(browser, 0.02, 0.98));
 
     // Cancelled: nothing changes.
