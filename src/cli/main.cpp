@@ -1,2 +1,80 @@
-// The console front end: not wired yet.
-int main() { return 2; }
+// korvane: the console front end to the same run the window starts.
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "cli/console_host.h"
+#include "cli/options.h"
+#include "engine/batch_run.h"
+#include "platform/posix_names.h"
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitSomeFailed = 1;
+constexpr int kExitUsage = 2;
+
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "korvane: %s\n", why.c_str());
+    return kExitUsage;
+}
+
+// The folder a FOLDER argument means: the folder itself, or the folder of a file, as an
+// absolute path that ends with a slash and fits FolderPath.
+bool ResolveFolder(const std::string& argument, std::string* folder, std::string* why) {
+    char resolved[PATH_MAX];
+    if (!realpath(argument.c_str(), resolved)) {
+        *why = "cannot use " + argument + ": " + strerror(errno);
+        return false;
+    }
+    struct stat st;
+    std::string path = resolved;
+    if (stat(resolved, &st) != 0) {
+        *why = "cannot use " + argument + ": " + strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) path = path.substr(0, path.rfind('/'));
+    if (path.empty() || path.back() != '/') path += '/';
+    if (access(path.c_str(), R_OK | X_OK) != 0) {
+        *why = "cannot use " + path + ": " + strerror(errno);
+        return false;
+    }
+    *folder = path;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CliOptions options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "korvane: %s\nTry 'korvane --help'.\n", error.c_str());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(kUsageText, stdout);
+        return kExitDone;
+    }
+    if (options.version) {
+        std::puts("korvane 2.5.0.0");
+        return kExitDone;
+    }
+
+    std::string folder;
+    if (!ResolveFolder(options.folder, &folder, &error)) return Refuse(error);
+    if (!platform::FromUtf8(folder.c_str(), FolderPath, platform::kPathCapacity)) {
+        return Refuse("the path of " + folder + " is longer than 259 characters");
+    }
+
+    ConsoleHost console{&options, !options.quiet && isatty(STDERR_FILENO) != 0, false};
+    RunHost host = MakeConsoleHost(&console);
+    BatchRun(host);
+    return CurrentRun.errorCount ? kExitSomeFailed : kExitDone;
+}

@@ -79,6 +79,8 @@ int CompareNoCase(const Char* a, const Char* b);
 // The calling thread's last error code (GetLastError, errno).
 uint32_t LastError();
 void SetLastError(uint32_t code);
+// The system's code for a name or path that is too long (ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG).
+extern const uint32_t kErrorNameTooLong;
 // Writes the system's text for code, ending with CR LF, cut to capacity-1 units; returns its
 // length, 0 when the system has no text for the code.
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity);

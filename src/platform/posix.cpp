@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix_names.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
@@ -21,9 +22,7 @@ namespace platform {
 
 const Char kPathSeparator = u'/';
 
-namespace {
-
-// UTF-16 to UTF-8 for the system's calls; a lone surrogate becomes U+FFFD.
+// UTF-16 to UTF-8 for the system's calls.
 std::string ToUtf8(const Char* text) {
     std::string out;
     for (; *text; ++text) {
@@ -53,9 +52,8 @@ std::string ToUtf8(const Char* text) {
     return out;
 }
 
-// UTF-8 from the system to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
-// Returns false when the text with its terminator does not fit capacity units.
-bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* length = nullptr) {
+// UTF-8 from the system to UTF-16.
+bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* length) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     uint32_t n = 0;
     auto put = [&](uint32_t unit) {
@@ -87,6 +85,8 @@ bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* lengt
     if (length) *length = n;
     return true;
 }
+
+namespace {
 
 // FILETIME counts from 1601; the Unix epoch lies this many 100-ns units later.
 constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
@@ -327,6 +327,7 @@ int CompareNoCase(const Char* a, const Char* b) {
 }
 
 uint32_t LastError() { return uint32_t(errno); }
+const uint32_t kErrorNameTooLong = ENAMETOOLONG;
 void SetLastError(uint32_t code) { errno = int(code); }
 
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {

@@ -133,6 +133,7 @@ uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity) {
 int CompareNoCase(const Char* a, const Char* b) { return lstrcmpiW(W(a), W(b)); }
 
 uint32_t LastError() { return GetLastError(); }
+const uint32_t kErrorNameTooLong = ERROR_FILENAME_EXCED_RANGE;
 void SetLastError(uint32_t code) { ::SetLastError(code); }
 
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {

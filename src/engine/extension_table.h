@@ -1,0 +1,8 @@
+// The extensions that select a folder's music files.
+#pragma once
+
+#include "platform/platform.h"
+
+// True when the name's last dot (never its first character) starts an extension of the table,
+// compared without regard to letter case.
+bool HasMusicExtension(const Char* name);
