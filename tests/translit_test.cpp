@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "engine/control_ids.h"
+#include "engine/random_source.h"
 #include "engine/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -89,28 +92,41 @@ TEST(TransliterateName, ExtensionIsTransliteratedButNeverCut) {
     EXPECT_EQ(Transliterate(u"Без точки"), u"Bez tochki");
 }
 
-// A name of 259 units that grows past the buffer keeps its prefix and its whole extension and
-// loses whole letters at the end of the base name.
-TEST(TransliterateName, LongResultIsCutBeforeTheExtension) {
-    std::u16string name = u"0417 - " + std::u16string(248, u'щ') + u".mp3";
-    ASSERT_EQ(name.size(), 259u);
-    std::u16string after = Transliterate(name);
-    // 259 - 7 - 4 = 248 units of room: 82 whole "sch" (246 units); a further "sch" is not split.
-    EXPECT_EQ(after, u"0417 - " + [] {
-        std::u16string s;
-        for (int i = 0; i < 82; ++i) s += u"sch";
-        return s;
-    }() + u".mp3");
-    EXPECT_EQ(after.size(), 257u);
+std::u16string Repeat(const char16_t* piece, int times) {
+    std::u16string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
 }
 
-TEST(TransliterateName, ResultThatJustFitsIsNotCut) {
-    std::u16string name = u"0417 - " + std::u16string(124, u'ж') + u".mp3";  // 124 x 2 = 248
-    std::u16string expected = u"0417 - ";
-    for (int i = 0; i < 124; ++i) expected += u"zh";
-    expected += u".mp3";
-    ASSERT_EQ(expected.size(), 259u);
-    EXPECT_EQ(Transliterate(name), expected);
+// Growth stops at 255 units, the longest name a file system takes: the prefix and the whole
+// extension stay, the base name loses whole letters at its end.
+TEST(TransliterateName, AGrowingNameIsCutBeforeTheExtensionAt255Units) {
+    std::u16string name = u"0417 - " + std::u16string(100, u'щ') + u".mp3";
+    // 255 - 7 - 4 = 244 units of room: 81 whole "sch" (243 units); the 82nd is not split.
+    std::u16string after = Transliterate(name);
+    EXPECT_EQ(after, u"0417 - " + Repeat(u"sch", 81) + u".mp3");
+    EXPECT_EQ(after.size(), 254u);
+}
+
+TEST(TransliterateName, AResultOf255UnitsIsNotCut) {
+    std::u16string expected = u"0417 - " + Repeat(u"zh", 122) + u".mp3";
+    ASSERT_EQ(expected.size(), 255u);
+    EXPECT_EQ(Transliterate(u"0417 - " + std::u16string(122, u'ж') + u".mp3"), expected);
+}
+
+// A name that is already longer than 255 units is never made longer, and never cut when it
+// does not grow.
+TEST(TransliterateName, ANameLongerThan255UnitsNeverGrows) {
+    std::u16string plain = u"0417 - " + std::u16string(248, u'a') + u".mp3";
+    ASSERT_EQ(plain.size(), 259u);
+    EXPECT_EQ(Transliterate(plain), plain);
+
+    std::u16string name = u"0417 - " + std::u16string(248, u'щ') + u".mp3";
+    ASSERT_EQ(name.size(), 259u);
+    EXPECT_EQ(Transliterate(name), u"0417 - " + Repeat(u"sch", 82) + u".mp3");
+
+    std::u16string grows = u"0417 - " + std::u16string(247, u'a') + u"ж.mp3";  // 259 -> 260
+    EXPECT_EQ(Transliterate(grows), u"0417 - " + std::u16string(247, u'a') + u".mp3");
 }
 
 TEST(TransliterateName, CutNeverSplitsASurrogatePair) {
@@ -132,6 +148,43 @@ TEST(TransliterateName, ExtensionThatCannotFitLeavesTheNameAsItWas) {
     std::u16string name = u"a." + std::u16string(257, u'щ');
     ASSERT_EQ(name.size(), 259u);
     EXPECT_EQ(Transliterate(name), name);
+}
+
+// ---- in a run ----
+
+TEST(TranslitRun, TheRenamedFileCarriesTheLatinName) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"03 Жёлтый дом.flac", "x");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_RENAME, true}, {IDC_SEP_MINUS, true}, {IDC_TRANSLIT, true}};
+    RandomState = StateForNextPrefix(417);
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"0417 - Zhyoltiy dom.flac"});
+    EXPECT_EQ(Utf8(recorder.LogText()), "0417 - Zhyoltiy dom.flac - OK\r\nProcessed: 1 files, errors: 0\r\n");
+}
+
+// The Latin name may already be taken (here by a folder, which the run does not list itself):
+// the rename fails and nothing is replaced.
+TEST(TranslitRun, ANameThatIsAlreadyTakenFailsAndReplacesNothing) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"Москва.mp3", "x");
+    MakeFolder(folder / u"0417 - Moskva.mp3");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_RENAME, true}, {IDC_SEP_MINUS, true}, {IDC_TRANSLIT, true}};
+    RandomState = StateForNextPrefix(417);
+    RunOver(folder.path, recorder);
+    const std::string log = Utf8(recorder.LogText());
+    EXPECT_EQ(log.rfind("Москва.mp3 - FAILED (rename file)\r\n  ERROR: ", 0), 0u) << log;
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"0417 - Moskva.mp3", u"Москва.mp3"}));
+}
+
+TEST(TranslitRun, CleanModeNeverTransliterates) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"0417 - Москва.mp3", "x");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_CLEAN, true}, {IDC_TRANSLIT, true}};
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"Москва.mp3"});
 }
 
 }  // namespace

@@ -79,12 +79,16 @@ uint32_t OutputLength(const Char* name, uint32_t from, uint32_t to) {
     return total;
 }
 
+// The longest name a folder entry takes on NTFS, FAT and (in Latin letters) ext4.
+constexpr uint32_t kLongestFileName = 255;
+
 }  // namespace
 
 void TransliterateName(Char* name) {
-    const uint32_t limit = platform::kPathCapacity - 1;
     uint32_t length = 0;
-    while (length < limit && name[length]) ++length;
+    while (length < platform::kPathCapacity - 1 && name[length]) ++length;
+    // Growth stops at the longest name a file system takes; a longer name never grows.
+    const uint32_t limit = length > kLongestFileName ? length : kLongestFileName;
     // The extension runs from the last dot after the first unit; it is never cut.
     uint32_t dot = length;
     for (uint32_t i = length; i-- > 1;) {
