@@ -22,8 +22,10 @@ TEST(Platform, RenameToItsOwnNameOrACaseVariantSucceeds) {
     WriteFileBytes(folder / u"song.mp3", "s");
     EXPECT_TRUE(platform::RenameNoReplace((folder / u"song.mp3").c_str(), (folder / u"song.mp3").c_str()));
     EXPECT_TRUE(platform::RenameNoReplace((folder / u"song.mp3").c_str(), (folder / u"Song.MP3").c_str()));
-    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"Song.MP3"});
-    EXPECT_EQ(ReadFileBytes(folder / u"Song.MP3"), "s");
+    // Windows gives the file the new case; Wine reports success but keeps the case on disk.
+    std::vector<Text> expected{RunningUnderWine() ? u"song.mp3" : u"Song.MP3"};
+    EXPECT_EQ(ListFolder(folder.path), expected);
+    EXPECT_EQ(ReadFileBytes(folder / expected[0]), "s");
 }
 
 TEST(Platform, ErrorTextEndsWithALineEnd) {

@@ -32,6 +32,9 @@ bool IsReadOnly(const Text& path);
 // The names in a folder (no "." or ".."), sorted.
 std::vector<Text> ListFolder(const Text& folder);
 
+// True for the Windows build running under Wine, where a few file-system details differ.
+bool RunningUnderWine();
+
 // UTF-8 for messages and comparisons in the tests.
 std::string Utf8(const Text& text);
 Text Utf16(const std::string& utf8);

@@ -42,6 +42,8 @@ TempFolder::~TempFolder() {
     if (!path.empty()) RemoveTree(platform::ToUtf8(path.c_str()));
 }
 
+bool RunningUnderWine() { return false; }
+
 void MakeFolder(const Text& path) { mkdir(platform::ToUtf8(path.c_str()).c_str(), 0755); }
 
 void SetReadOnly(const Text& path, bool readOnly) {

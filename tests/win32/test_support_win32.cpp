@@ -46,6 +46,11 @@ TempFolder::~TempFolder() {
     if (!path.empty()) RemoveTree(path);
 }
 
+bool RunningUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 void MakeFolder(const Text& path) { CreateDirectoryW(W(path), nullptr); }
 
 void SetReadOnly(const Text& path, bool readOnly) {
