@@ -30,8 +30,9 @@ uint32_t LastComponentStart(uint32_t length) {
 }
 
 // The Windows-1251 bytes of text without the terminator; 0 when it has no Windows-1251 form.
-// A file name cannot hold "?", so one in the bytes stands for a character without a form (the
-// converter takes no look-alikes).
+// A Windows name cannot hold "?", so one in the bytes stands for a character without a form
+// (the converter takes no look-alikes); a POSIX name with a real "?" ends up as the same bytes
+// in UTF-8.
 uint32_t ToCp1251(const Char* text, uint8_t* line) {
     uint32_t count = TextLength(text) + 1;
     std::memset(line, 0, kLineCapacity);
