@@ -59,6 +59,15 @@ TEST(CommandLine, AFolderWithoutItsBackslashAndFurtherArgumentsAreTakenAsTheFold
     ExpectShuffled(dir.path);
 }
 
+TEST(CommandLine, ARunThatFindsNoMusicClosesTheWindowToo) {
+    TempDir dir;
+    WriteTextFile(dir / L"notes.txt", "x");
+    DWORD code = 1;
+    RunToTheEnd(L"\"" + dir.path + L"\"", code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(NamesIn(dir.path), std::vector<std::wstring>{L"notes.txt"});
+}
+
 TEST(CommandLine, AFileMeansItsFolder) {
     TempDir dir;
     FillFolder(dir);

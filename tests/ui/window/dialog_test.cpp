@@ -193,6 +193,28 @@ TEST(ShuffleRun, ASecondRunReplacesTheReport) {
     EXPECT_EQ(std::count(log.begin(), log.end(), L'\n'), 3);
 }
 
+TEST(ShuffleRun, TheRunAsksTheDialogsOptions) {
+    TempDir dir;
+    FillFolder(dir, 3);
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    korvane.Drop({dir.path});
+    korvane.Click(IDC_SEP_DOT);
+    korvane.Click(IDC_PLAYLIST);
+    korvane.Click(IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    std::wstring log = korvane.Text(IDC_LOG);
+    std::wstring folderName = dir.path.substr(0, dir.path.size() - 1);
+    folderName = folderName.substr(folderName.rfind(L'\\') + 1);
+    std::wstring playlist = dir.path + folderName + L".m3u";
+    EXPECT_NE(log.find(L"Playlist saved to:\r\n" + playlist + L"\r\nProcessed: 3 files, errors: 0\r\n"),
+              std::wstring::npos)
+        << Narrow(log);
+    std::wregex dotted(LR"(\d{4}\. Song \d\.mp3|notes\.txt|.*\.m3u)");
+    for (const std::wstring& name : NamesIn(dir.path)) EXPECT_TRUE(std::regex_match(name, dotted)) << Narrow(name);
+    EXPECT_TRUE(Exists(playlist));
+}
+
 TEST(FileDrop, TakesTheFirstItemAndItsFolder) {
     TempDir first, second;
     CreateDirectoryW((first / L"sub").c_str(), nullptr);
