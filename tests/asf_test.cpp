@@ -2,12 +2,10 @@
 // Object of the Header Object.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-
 #include "bytes.h"
 #include "reader_run.h"
 #include "tags/asf.h"
+#include "test_support.h"
 
 namespace {
 
@@ -98,41 +96,37 @@ TEST(Wma, ProbeComparesTheFirstFourBytesOnly) {
 
 // ReadWmaTags reads by TagFilePath, through the runtime where there is one and the ASF layer
 // where there is none; both give the same values for a well-formed file.
-class WmaByPath : public ::testing::Test {
-protected:
-    // One file per test, so that tests run side by side do not share it.
-    std::string name = std::string("korvane_wma_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wma";
-    void Read(const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-        std::u16string wide(name.begin(), name.end());
-        platform::ComInitialize();
-        ASSERT_GT(platform::FullPath(wide.c_str(), TagFilePath, platform::kPathCapacity), 0u);
-        std::memset(&TagFields, 0, sizeof TagFields);
-        TagFile closed{nullptr, nullptr, 0};
-        EXPECT_EQ(ReadWmaTags(closed, ProbeBuffer{}), ChainStep::End);
-        platform::ComUninitialize();
-    }
-    void TearDown() override { std::remove(name.c_str()); }
-};
+void ReadWmaFile(const Text& path) {
+    ASSERT_LT(path.size(), platform::kPathCapacity);
+    std::memcpy(TagFilePath, path.c_str(), (path.size() + 1) * sizeof(Char));
+    std::memset(&TagFields, 0, sizeof TagFields);
+    TagFile closed{nullptr, nullptr, 0};
+    platform::ComInitialize();
+    EXPECT_EQ(ReadWmaTags(closed, ProbeBuffer{}), ChainStep::End);
+    platform::ComUninitialize();
+}
 
-TEST_F(WmaByPath, ReadsBothAttributes) {
-    Read(Asf(FileProperties() + Content("Song", "Band"), 2));
+TEST(WmaByPath, ReadsBothAttributes) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.wma", Asf(FileProperties() + Content("Song", "Band"), 2));
+    ReadWmaFile(folder / u"a.wma");
     EXPECT_EQ(Title(), u"Song");
     EXPECT_EQ(Artist(), u"Band");
 }
 
-TEST_F(WmaByPath, FileThatCannotBeReadGivesEmptyFields) {
-    Read(kHeaderGuid.substr(0, 4) + "not an ASF file");
+TEST(WmaByPath, FileThatCannotBeReadGivesEmptyFields) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.wma", kHeaderGuid.substr(0, 4) + "not an ASF file");
+    ReadWmaFile(folder / u"a.wma");
     EXPECT_EQ(Title(), u"");
     EXPECT_EQ(Artist(), u"");
 }
 
-TEST_F(WmaByPath, MissingFileGivesEmptyFields) {
-    ASSERT_GT(platform::FullPath(u"korvane_no_such_file.wma", TagFilePath, platform::kPathCapacity), 0u);
-    std::memset(&TagFields, 0, sizeof TagFields);
-    TagFile closed{nullptr, nullptr, 0};
-    EXPECT_EQ(ReadWmaTags(closed, ProbeBuffer{}), ChainStep::End);
+TEST(WmaByPath, MissingFileGivesEmptyFields) {
+    TempFolder folder;
+    ReadWmaFile(folder / u"missing.wma");
     EXPECT_EQ(Title(), u"");
+    EXPECT_EQ(Artist(), u"");
 }
 
 }  // namespace
