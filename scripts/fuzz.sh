@@ -13,7 +13,10 @@ cmake --build --preset fuzz -j 4 --target read_tags_fuzzer
 corpus=build/fuzz/corpus
 findings=build/fuzz/findings
 mkdir -p "$corpus" "$findings"
-find tests/fixtures -type f ! -name '*.tsv' -exec cp -n {} "$corpus"/ \;
+# Seeds named by their path, so that fixtures of the same name in two folders both go in.
+find tests/fixtures -type f ! -name '*.tsv' ! -name '.gitkeep' | while read -r seed; do
+  cp "$seed" "$corpus/seed_$(echo "${seed#tests/fixtures/}" | tr / _)"
+done
 
 status=0
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1} \

@@ -47,6 +47,8 @@ TEST(TagDecoders, StoreTheTextUpToTheFirstNulCutTo259Characters) {
         {"an empty value leaves the field, Windows-1251", false, Bytes(1, '\0'), u"Kept", u"Kept"},
         {"300 characters keep 259", false, Bytes(300, 'q'), u"", Units(259, u'q')},
         {"300 two-byte characters keep 259", true, cyrillic300, u"", Units(259, u'ж')},
+        {"a value far longer than a field", true, Bytes(5000, 'q'), u"", Units(259, u'q')},
+        {"a value far longer than a field, Windows-1251", false, Bytes(5000, 'q'), u"", Units(259, u'q')},
         {"invalid UTF-8 becomes U+FFFD", true, "a\xC0\x80z", u"", u"a\uFFFD\uFFFDz"},
         // A character above U+FFFF that would be cut in half keeps its first unit: the cut
         // counts UTF-16 units.
