@@ -1,22 +1,13 @@
 // ReadTags leaves no descriptor open, whichever reader ends the chain.
-#include <dirent.h>
-
 #include <gtest/gtest.h>
+
+#include "native/open_descriptors.h"
 
 #include "id3_fixture.h"
 #include "tags/tag_fields.h"
 #include "test_support.h"
 
 namespace {
-
-int OpenDescriptors() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir)) ++count;
-        closedir(dir);
-    }
-    return count;
-}
 
 TEST(ReadTagsPosix, LeavesNoDescriptorOpen) {
     using namespace id3fixture;
