@@ -17,3 +17,5 @@ add_executable(korvane WIN32 ${CMAKE_SOURCE_DIR}/src/ui/entry.cpp ${korvane_reso
 target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/res)
 target_link_libraries(korvane PRIVATE korvane_ui)
 target_link_options(korvane PRIVATE -mwindows)
+# The program ships without its symbol tables: they are most of its size.
+target_link_options(korvane PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
