@@ -149,23 +149,32 @@ uint32_t GetCurrentDir(Char* buffer, uint32_t capacity) {
     return length;
 }
 
-bool SetCurrentDir(const Char* path) { return chdir(ToUtf8(path).c_str()) == 0; }
+// The current directory as the system last gave it, so that full paths need no system call;
+// empty until first asked. Only SetCurrentDir changes the directory.
+static std::string CurrentDirectory;
+
+static bool RefreshCurrentDirectory() {
+    char path[4096];
+    if (!getcwd(path, sizeof path)) return false;
+    CurrentDirectory = path;
+    return true;
+}
+
+bool SetCurrentDir(const Char* path) {
+    if (chdir(ToUtf8(path).c_str()) != 0) return false;
+    if (!RefreshCurrentDirectory()) CurrentDirectory.clear();
+    return true;
+}
 
 static FileHandle OpenWith(const Char* path, int flags) {
     int fd;
     do fd = open(ToUtf8(path).c_str(), flags | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) return kInvalidFile;
-    struct stat st;
-    // Windows does not open a folder as a file; neither do we.
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        errno = EISDIR;
-        return kInvalidFile;
-    }
-    return fd;
+    return fd < 0 ? kInvalidFile : fd;
 }
 
+// A folder opens for reading here, unlike on Windows, but every read of it fails, which is
+// all the program's readers see.
 FileHandle OpenForReading(const Char* path) { return OpenWith(path, O_RDONLY); }
 FileHandle OpenForWriting(const Char* path) { return OpenWith(path, O_WRONLY); }
 FileHandle CreateForWriting(const Char* path) { return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC); }
@@ -278,9 +287,8 @@ uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity) {
         return 0;
     }
     if (path[0] != '/') {
-        char cwd[4096];
-        if (!getcwd(cwd, sizeof cwd)) return 0;
-        path = std::string(cwd) + "/" + path;
+        if (CurrentDirectory.empty() && !RefreshCurrentDirectory()) return 0;
+        path = CurrentDirectory + "/" + path;
     }
     std::string out;
     size_t at = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/codepages.h"
+#include "tags/buffered_file.h"
 #include "tags/tag_chain.h"
 #include "tags/tag_fields.h"
 
@@ -39,15 +40,10 @@ void ClearFields() {
 
 void LeaveOpen(TagFile&) {}
 
-int32_t ReadOpenFile(void* self, void* buffer, uint32_t count) {
-    return platform::Read(*static_cast<platform::FileHandle*>(self), buffer, count);
-}
-int64_t SeekOpenFile(void* self, int64_t offset, platform::SeekOrigin origin) {
-    return platform::Seek(*static_cast<platform::FileHandle*>(self), offset, origin);
-}
-const TagFileOps kOpenFileOps = {ReadOpenFile, SeekOpenFile};
+// The file being read; one at a time, on the run's worker.
+BufferedFile OpenTagFile;
 
-void CloseOpenFile(TagFile& file) { platform::Close(*static_cast<platform::FileHandle*>(file.self)); }
+void CloseOpenFile(TagFile& file) { platform::Close(static_cast<BufferedFile*>(file.self)->handle); }
 
 using ConvertFn = uint32_t (*)(const uint8_t*, uint32_t, Char*, uint32_t);
 
@@ -91,8 +87,11 @@ void ReadTags(const Char* name) {
     if (TagFilePath[0] == 0) return;
     platform::FileHandle handle = platform::OpenForReading(TagFilePath);
     if (handle == platform::kInvalidFile) return;
-    int64_t size = platform::Seek(handle, 0, platform::SeekOrigin::End);
-    TagFile file{&kOpenFileOps, &handle, size > 0 ? uint64_t(size) : 0};
+    TagFile file;
+    if (!StartBufferedFile(handle, &OpenTagFile, &file)) {
+        platform::Close(handle);
+        return;
+    }
     RunTagChain(file, kTagChain, kTagChainLength, CloseOpenFile);
 }
 
