@@ -3,7 +3,7 @@
 # Does nothing for packages that are already there, so it is cheap to run every time.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ googletest clang libclang-rt-14-dev
+packages=(cmake ninja-build g++ googletest libgtest-dev clang libclang-rt-14-dev
           g++-mingw-w64-i686-posix mingw-w64-i686-dev
           wine wine32:i386 xvfb xauth x11-utils imagemagick xdotool)
 

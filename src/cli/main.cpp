@@ -76,5 +76,5 @@ int main(int argc, char** argv) {
     ConsoleHost console{&options, !options.quiet && isatty(STDERR_FILENO) != 0, false};
     RunHost host = MakeConsoleHost(&console);
     BatchRun(host);
-    return Run.errorCount ? kExitSomeFailed : kExitDone;
+    return CurrentRun.errorCount ? kExitSomeFailed : kExitDone;
 }

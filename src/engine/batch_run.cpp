@@ -19,7 +19,7 @@ using platform::kPathCapacity;
 
 Char FolderPath[kPathCapacity];
 platform::FileTime BaseTime;
-RunState Run;
+RunState CurrentRun;
 
 namespace {
 
@@ -58,13 +58,13 @@ void ScanFolder(Visit visit) {
 // names that appear before the second pass still find room.
 bool BuildFileList(FileListBlock* list) {
     uint64_t sizeSum = 0;
-    Run.nameCount = 0;
+    CurrentRun.nameCount = 0;
     ScanFolder([&](const Char* name) {
         sizeSum += 2 * uint64_t(TextLength(name)) + 4;
-        ++Run.nameCount;
+        ++CurrentRun.nameCount;
     });
     sizeSum *= 2;
-    if (Run.nameCount == 0) return false;
+    if (CurrentRun.nameCount == 0) return false;
 
     list->capacity = sizeSum / sizeof(Char);
     list->units.reset(new (std::nothrow) Char[size_t(list->capacity)]());
@@ -73,16 +73,16 @@ bool BuildFileList(FileListBlock* list) {
 
     // The second pass applies the same tests; a name that no longer fits (one unit stays for
     // the empty name that ends the list) is left for the next run.
-    Run.nameCount = 0;
+    CurrentRun.nameCount = 0;
     uint64_t used = 0;
     ScanFolder([&](const Char* name) {
         uint64_t units = uint64_t(TextLength(name)) + 1;
         if (units > list->capacity - 1 - used) return;
         std::memcpy(list->units.get() + used, name, size_t(units) * sizeof(Char));
         used += units;
-        ++Run.nameCount;
+        ++CurrentRun.nameCount;
     });
-    return Run.nameCount != 0;
+    return CurrentRun.nameCount != 0;
 }
 
 void ProcessFile(const Char* name) {
@@ -97,12 +97,12 @@ void ProcessFile(const Char* name) {
 }
 
 void WalkFileList(const FileListBlock& list) {
-    Run.index = Run.successCount = Run.errorCount = 0;
+    CurrentRun.index = CurrentRun.successCount = CurrentRun.errorCount = 0;
     const Char* name = list.units.get();
     while (*name) {
         ProcessFile(name);
-        ++Run.index;
-        Host->SetProgress(Host->context, int(int64_t(Run.index) * 100 / int64_t(Run.nameCount)));
+        ++CurrentRun.index;
+        Host->SetProgress(Host->context, int(int64_t(CurrentRun.index) * 100 / int64_t(CurrentRun.nameCount)));
         name += TextLength(name) + 1;
     }
 }
@@ -115,9 +115,9 @@ void WriteSummary() {
         Log(Entry);
     }
     TextCopy(Entry, kEntryCapacity, u"Processed: ");
-    TextAppendUnsigned(Entry, kEntryCapacity, Run.successCount);
+    TextAppendUnsigned(Entry, kEntryCapacity, CurrentRun.successCount);
     TextAppend(Entry, kEntryCapacity, u" files, errors: ");
-    TextAppendUnsigned(Entry, kEntryCapacity, Run.errorCount);
+    TextAppendUnsigned(Entry, kEntryCapacity, CurrentRun.errorCount);
     TextAppend(Entry, kEntryCapacity, u"\r\n");
     Log(Entry);
 }
@@ -132,7 +132,7 @@ void RunInFolder() {
     MakePlaylistPath();
     PlaylistFile = platform::kInvalidFile;
     if (IsOptionChecked(IDC_PLAYLIST)) OpenPlaylist();
-    Run = RunState{};
+    CurrentRun = RunState{};
     Host->SetProgress(Host->context, 0);
 
     FileListBlock list;
@@ -144,7 +144,7 @@ void RunInFolder() {
 
 }  // namespace
 
-const RunHost& CurrentHost() { return *Host; }
+void UseRunHost(const RunHost* host) { Host = host; }
 
 bool IsOptionChecked(int control) { return Host->IsChecked(Host->context, control); }
 
@@ -165,7 +165,7 @@ void ReportSuccess(const Char* name) {
     TextCopy(Entry, kEntryCapacity, name);
     TextAppend(Entry, kEntryCapacity, u" - OK\r\n");
     Log(Entry);
-    ++Run.successCount;
+    ++CurrentRun.successCount;
     if (PlaylistFile != platform::kInvalidFile) AppendPlaylistLine(name);
 }
 
@@ -183,5 +183,5 @@ void ReportFailure(const Char* oldName, const Char* phrase) {
     TextAppend(Entry, kEntryCapacity, u"\r\n  ERROR: ");
     TextAppend(Entry, kEntryCapacity, ErrorText);
     Log(Entry);
-    ++Run.errorCount;
+    ++CurrentRun.errorCount;
 }

@@ -19,13 +19,14 @@ struct RunState {
     uint32_t successCount;
     uint32_t errorCount;
 };
-extern RunState Run;
+extern RunState CurrentRun;
 
 // The body of the worker: runs once over FolderPath and ends with host.EndRun.
 void BatchRun(const RunHost& host);
 
-// The host of the run in progress; the per-file work asks its options through it.
-const RunHost& CurrentHost();
+// The host that the per-file work asks its options through and reports to. BatchRun sets it
+// for the length of a run; tests of the per-file work set it themselves.
+void UseRunHost(const RunHost* host);
 bool IsOptionChecked(int control);
 
 // Appends "<name> - OK", counts the success and adds the playlist line.

@@ -16,6 +16,8 @@ namespace {
 // The longest prefix: four digits and " - ". Tag-built names leave room for it, so that every
 // tag-built name fits whatever the separator.
 constexpr uint32_t kLongestPrefix = 7;
+// The longest name that NTFS, FAT and most other file systems take; tags are cut to fit it.
+constexpr uint32_t kLongestFileName = 255;
 
 bool IsPrefixSeparator(Char c) { return c == u' ' || c == u'.' || c == u'-' || c == u'_'; }
 
@@ -84,9 +86,10 @@ bool BuildTagBaseName(const Char* oldName) {
     if (TagFields.Title[0] == 0) return false;
 
     // Artist and Title are cut, never the extension, so that the prefix and the whole
-    // extension still fit the new name.
+    // extension still fit a file name.
     const Char* extension = Extension(oldName);
-    uint32_t limit = kPathCapacity - 1 - kLongestPrefix - TextLength(extension);
+    // List names end in one of the table's short extensions.
+    uint32_t limit = kLongestFileName - kLongestPrefix - TextLength(extension);
     if (TagFields.Artist[0] != 0 && IsOptionChecked(IDC_TAG_ARTIST)) {
         AppendBounded(TagBaseName, limit, TagFields.Artist);
         AppendBounded(TagBaseName, limit, u" - ");

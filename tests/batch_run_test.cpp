@@ -1,0 +1,183 @@
+#include "engine/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/control_ids.h"
+#include "engine/random_source.h"
+#include "engine/text.h"
+#include "test_support.h"
+
+namespace {
+
+std::map<int, bool> CleanMode() { return {{IDC_MODE_CLEAN, true}}; }
+
+std::vector<std::string> Asked(const RecordingHost& recorder) {
+    std::vector<std::string> asked;
+    for (const std::string& call : recorder.calls)
+        if (call.rfind("ask ", 0) == 0) asked.push_back(call.substr(4));
+    return asked;
+}
+
+// Names the run reported, in report order, without the " - OK" and the summary.
+std::vector<Text> ReportedNames(const RecordingHost& recorder) {
+    std::vector<Text> names;
+    for (const Text& entry : recorder.log) {
+        size_t ok = entry.find(u" - OK\r\n");
+        if (ok != Text::npos) names.push_back(entry.substr(0, ok));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(BatchRun, SelectsFilesByTheExtensionBehindTheirLastDot) {
+    TempFolder folder;
+    for (const char16_t* name : {u"Song.MP3", u"song.Flac", u"Song.mp3.part", u"Song.", u"README", u".mp3",
+                                 u"x.aif", u"x.mp4", u"a.m4p", u"b.ogg.wv", u"c.alac"})
+        WriteFileBytes(folder / name, "x");
+    MakeFolder(folder / u"Album.flac");
+    RecordingHost recorder;
+    recorder.checked = CleanMode();
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(ReportedNames(recorder),
+              (std::vector<Text>{u"Song.MP3", u"a.m4p", u"b.ogg.wv", u"c.alac", u"song.Flac"}));
+    EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 5 files, errors: 0\r\n");
+}
+
+TEST(BatchRun, ListsHiddenAndReadOnlyFiles) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"x.wav", "x");
+    SetReadOnly(folder / u"x.wav", true);
+    RecordingHost recorder;
+    recorder.checked = CleanMode();
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(ReportedNames(recorder), std::vector<Text>{u"x.wav"});
+    SetReadOnly(folder / u"x.wav", false);
+}
+
+TEST(BatchRun, AFolderWithoutMusicFilesGivesAnEmptyReport) {
+    TempFolder folder;
+    MakeFolder(folder / u"sub.mp3");
+    WriteFileBytes(folder / u"notes.txt", "x");
+    RecordingHost recorder;
+    recorder.checked = CleanMode();
+    RunOver(folder.path, recorder);
+    EXPECT_TRUE(recorder.log.empty());
+    EXPECT_EQ(recorder.progress, std::vector<int>{0});
+    EXPECT_EQ(recorder.endCount, 1);
+    EXPECT_EQ(recorder.calls.front(), "clear");
+    EXPECT_EQ(recorder.calls.back(), "end");
+}
+
+TEST(BatchRun, ProgressReachesOneHundredWithTheLastFile) {
+    TempFolder folder;
+    for (const char16_t* name : {u"a.mp3", u"b.mp3", u"c.mp3"}) WriteFileBytes(folder / name, "x");
+    RecordingHost recorder;
+    recorder.checked = CleanMode();
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(recorder.progress, (std::vector<int>{0, 33, 66, 100}));
+}
+
+TEST(BatchRun, ASuccessNamesTheNewNameAndTheSummaryCountsSuccessesOnly) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"01 a.mp3", "x");
+    WriteFileBytes(folder / u"02 a.mp3", "x");
+    WriteFileBytes(folder / u"b.mp3", "x");
+    RecordingHost recorder;
+    recorder.checked = CleanMode();
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(ReportedNames(recorder), (std::vector<Text>{u"a.mp3", u"b.mp3"}));
+    EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 2 files, errors: 1\r\n");
+    EXPECT_EQ(CurrentRun.successCount, 2u);
+    EXPECT_EQ(CurrentRun.errorCount, 1u);
+}
+
+TEST(BatchRun, AsksThePlaylistOnceBeforeTheScanAndTheModePerFile) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "x");
+    WriteFileBytes(folder / u"b.mp3", "x");
+    RecordingHost recorder;
+    recorder.checked = CleanMode();
+    RunOver(folder.path, recorder);
+    const std::string dates = std::to_string(IDC_MODE_DATES), rename = std::to_string(IDC_MODE_RENAME),
+                      clean = std::to_string(IDC_MODE_CLEAN), playlist = std::to_string(IDC_PLAYLIST);
+    EXPECT_EQ(Asked(recorder), (std::vector<std::string>{playlist, dates, rename, clean, dates, rename, clean}));
+    // The playlist question comes after the report is cleared and before the first progress.
+    std::vector<std::string> start(recorder.calls.begin(), recorder.calls.begin() + 3);
+    EXPECT_EQ(start, (std::vector<std::string>{"clear", "ask " + playlist, "progress 0"}));
+}
+
+TEST(BatchRun, AsksForTagsOnlyInRenameMode) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "x");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_RENAME, true}, {IDC_TAG_TITLE, true}, {IDC_SEP_MINUS, true}};
+    RandomState = StateForNextPrefix(5);
+    RunOver(folder.path, recorder);
+    std::vector<std::string> asked = Asked(recorder);
+    std::vector<std::string> perFile(asked.begin() + 1, asked.end());
+    EXPECT_EQ(perFile, (std::vector<std::string>{std::to_string(IDC_MODE_DATES), std::to_string(IDC_MODE_RENAME),
+                                                 std::to_string(IDC_TAG_TITLE), std::to_string(IDC_MODE_CLEAN),
+                                                 std::to_string(IDC_SEP_MINUS), std::to_string(IDC_TRANSLIT)}));
+    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"0005 - a.mp3"});
+}
+
+TEST(BatchRun, RestoresTheCurrentDirectory) {
+    Char before[platform::kPathCapacity], after[platform::kPathCapacity];
+    platform::GetCurrentDir(before, platform::kPathCapacity);
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "x");
+    RecordingHost recorder;
+    recorder.checked = CleanMode();
+    RunOver(folder.path, recorder);
+    platform::GetCurrentDir(after, platform::kPathCapacity);
+    EXPECT_EQ(Text(after), Text(before));
+}
+
+TEST(BatchRun, AFolderThatCannotBeEnteredReportsNothingAndKeepsTheReport) {
+    TempFolder folder;
+    RecordingHost recorder;
+    recorder.checked = CleanMode();
+    RunOver(folder / u"missing" + Text(1, platform::kPathSeparator), recorder);
+    EXPECT_TRUE(recorder.log.empty());
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"end"});
+}
+
+TEST(BatchRun, ANameTheRunCreatesIsNotProcessedAgain) {
+    TempFolder folder;
+    for (int i = 0; i < 20; ++i) WriteFileBytes(folder / (u"song" + Utf16(std::to_string(i)) + u".mp3"), "x");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_RENAME, true}, {IDC_SEP_MINUS, true}};
+    RandomState = 1;
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 20 files, errors: 0\r\n");
+    for (const Text& name : ListFolder(folder.path)) {
+        // One prefix each: "NNNN - songK.mp3".
+        ASSERT_GT(name.size(), 11u);
+        EXPECT_EQ(name.substr(4, 7), u" - song") << Utf8(name);
+    }
+}
+
+TEST(ReportFailure, EntryHasThePhraseTheSystemTextAndALineEnd) {
+    RecordingHost recorder;
+    RunHost host = recorder.host();
+    UseRunHost(&host);
+    CurrentRun = RunState{};
+    // A code the system has no text for still gives a readable line.
+    for (uint32_t code : {uint32_t(platform::kErrorNameTooLong), 0x7FFFFF00u}) {
+        recorder.log.clear();
+        platform::SetLastError(code);
+        ReportFailure(u"Song.mp3", u"FAILED (open file)");
+        ASSERT_EQ(recorder.log.size(), 1u);
+        std::string entry = Utf8(recorder.log[0]);
+        const std::string head = "Song.mp3 - FAILED (open file)\r\n  ERROR: ";
+        EXPECT_EQ(entry.rfind(head, 0), 0u) << entry;
+        EXPECT_GT(entry.size(), head.size() + 2) << entry;
+        EXPECT_EQ(entry.substr(entry.size() - 2), "\r\n");
+    }
+    EXPECT_EQ(CurrentRun.errorCount, 2u);
+    UseRunHost(nullptr);
+}
+
+}  // namespace

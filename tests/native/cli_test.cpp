@@ -1,0 +1,128 @@
+// The console program as a user runs it: its report, its exit codes and its messages.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "platform/posix_names.h"
+#include "test_support.h"
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+Result RunCli(const std::string& arguments) {
+    TempFolder scratch;
+    std::string errFile = platform::ToUtf8((scratch / u"stderr").c_str());
+    std::string command = std::string(KORVANE_CLI) + " " + arguments + " 2>" + Quote(errFile);
+    Result result{-1, "", ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) result.out.append(chunk, n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = ReadFileBytes(scratch / u"stderr");
+    return result;
+}
+
+std::string Folder(const TempFolder& folder) { return Quote(platform::ToUtf8(folder.path.c_str())); }
+
+TEST(Console, ShufflesPrintsTheReportWithLineFeedsAndExitsZero) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"07. Morning Rain.mp3", "x");
+    WriteFileBytes(folder / u"b.ogg", "x");
+    WriteFileBytes(folder / u"notes.txt", "x");
+    Result run = RunCli(Folder(folder));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // no progress bar when standard error is no terminal
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    std::regex report("([0-9]{4} - (Morning Rain\\.mp3|b\\.ogg) - OK\n){2}Processed: 2 files, errors: 0\n");
+    EXPECT_TRUE(std::regex_match(run.out, report)) << run.out;
+    std::vector<Text> names = ListFolder(folder.path);
+    ASSERT_EQ(names.size(), 3u);
+    std::regex prefixed("[0-9]{4} - (Morning Rain\\.mp3|b\\.ogg)");
+    EXPECT_TRUE(std::regex_match(Utf8(names[0]), prefixed)) << Utf8(names[0]);
+    EXPECT_TRUE(std::regex_match(Utf8(names[1]), prefixed)) << Utf8(names[1]);
+    EXPECT_EQ(names[2], u"notes.txt");
+
+    // A second run replaces the prefix; clean mode takes it away.
+    ASSERT_EQ(RunCli("-s dot " + Folder(folder)).exitCode, 0);
+    for (const Text& name : ListFolder(folder.path))
+        if (name != u"notes.txt") EXPECT_TRUE(std::regex_match(Utf8(name), std::regex("[0-9]{4}\\. [^0-9].*"))) << Utf8(name);
+    Result clean = RunCli("--mode clean " + Folder(folder));
+    EXPECT_EQ(clean.exitCode, 0);
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"Morning Rain.mp3", u"b.ogg", u"notes.txt"}));
+}
+
+TEST(Console, AFileNamesItsFolder) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"01 a.mp3", "x");
+    Result run = RunCli("--mode=clean " + Quote(platform::ToUtf8((folder / u"01 a.mp3").c_str())));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "a.mp3 - OK\nProcessed: 1 files, errors: 0\n");
+}
+
+TEST(Console, AFailedFileExitsOneAndLeavesBothFiles) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"01 a.mp3", "first");
+    WriteFileBytes(folder / u"a.mp3", "second");
+    Result run = RunCli("-m clean " + Folder(folder));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("01 a.mp3 - FAILED (rename file)\n  ERROR: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Processed: 1 files, errors: 1\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFileBytes(folder / u"01 a.mp3"), "first");
+    EXPECT_EQ(ReadFileBytes(folder / u"a.mp3"), "second");
+}
+
+TEST(Console, UsageErrorsAndUnusableFoldersExitTwoWithOneReason) {
+    TempFolder folder;
+    const std::string cases[] = {
+        "",
+        Folder(folder) + "missing",
+        "--bogus " + Folder(folder),
+        "--mode shuffle " + Folder(folder),
+        "--separator",
+        "--artist " + Folder(folder),
+        "--mode dates --tags " + Folder(folder),
+        Folder(folder) + " " + Folder(folder),
+    };
+    for (const std::string& arguments : cases) {
+        Result run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+        EXPECT_EQ(run.err.rfind("korvane: ", 0), 0u) << arguments << ": " << run.err;
+    }
+}
+
+TEST(Console, HelpShowsExamplesAndTheCreationTimeLimit) {
+    Result run = RunCli("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("cannot set a file's creation time"), std::string::npos);
+    EXPECT_NE(run.out.find("examples:"), std::string::npos);
+    EXPECT_EQ(RunCli("-V").out, "korvane 2.5.0.0\n");
+}
+
+TEST(Console, AFolderWithoutMusicFilesPrintsNothing) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"notes.txt", "x");
+    Result run = RunCli("-q " + Folder(folder));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+TEST(Platform, RenameNeverReplacesAnExistingFile) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "a");
+    WriteFileBytes(folder / u"b.mp3", "b");
+    EXPECT_FALSE(platform::RenameNoReplace((folder / u"a.mp3").c_str(), (folder / u"b.mp3").c_str()));
+    EXPECT_EQ(ReadFileBytes(folder / u"a.mp3"), "a");
+    EXPECT_EQ(ReadFileBytes(folder / u"b.mp3"), "b");
+    EXPECT_TRUE(platform::RenameNoReplace((folder / u"a.mp3").c_str(), (folder / u"c.mp3").c_str()));
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"b.mp3", u"c.mp3"}));
+}
+
+TEST(Platform, RenameToItsOwnNameOrACaseVariantSucceeds) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"song.mp3", "s");
+    EXPECT_TRUE(platform::RenameNoReplace((folder / u"song.mp3").c_str(), (folder / u"song.mp3").c_str()));
+    EXPECT_TRUE(platform::RenameNoReplace((folder / u"song.mp3").c_str(), (folder / u"Song.MP3").c_str()));
+    // Windows gives the file the new case; Wine reports success but keeps the case on disk.
+    std::vector<Text> expected{RunningUnderWine() ? u"song.mp3" : u"Song.MP3"};
+    EXPECT_EQ(ListFolder(folder.path), expected);
+    EXPECT_EQ(ReadFileBytes(folder / expected[0]), "s");
+}
+
+TEST(Platform, ErrorTextEndsWithALineEnd) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "a");
+    WriteFileBytes(folder / u"b.mp3", "b");
+    ASSERT_FALSE(platform::RenameNoReplace((folder / u"a.mp3").c_str(), (folder / u"b.mp3").c_str()));
+    Char text[platform::kPathCapacity];
+    uint32_t length = platform::ErrorText(platform::LastError(), text, platform::kPathCapacity);
+    ASSERT_GT(length, 2u);
+    EXPECT_EQ(Text(text).substr(length - 2), u"\r\n");
+    // Cut to a small buffer, the text still ends there and keeps its terminator.
+    Char small[8];
+    uint32_t cut = platform::ErrorText(platform::kErrorNameTooLong, small, 8);
+    EXPECT_LT(cut, 8u);
+}
+
+TEST(Platform, ReadAndSeekFollowTheLreadContract) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"f.bin", "0123456789");
+    platform::FileHandle file = platform::OpenForReading((folder / u"f.bin").c_str());
+    ASSERT_NE(file, platform::kInvalidFile);
+    char buffer[16] = {};
+    EXPECT_EQ(platform::Read(file, buffer, 4), 4);
+    EXPECT_EQ(platform::Seek(file, 0, platform::SeekOrigin::Current), 4);
+    EXPECT_EQ(platform::Seek(file, -3, platform::SeekOrigin::End), 7);
+    EXPECT_EQ(platform::Read(file, buffer, 16), 3);
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    EXPECT_EQ(platform::Read(file, buffer, 16), 0);
+    EXPECT_EQ(platform::Seek(file, 100, platform::SeekOrigin::Start), 100);
+    EXPECT_EQ(platform::Read(file, buffer, 16), 0);
+    EXPECT_EQ(platform::Seek(file, -1, platform::SeekOrigin::Start), -1);
+    platform::Close(file);
+    EXPECT_EQ(platform::OpenForReading((folder / u"missing.bin").c_str()), platform::kInvalidFile);
+}
+
+TEST(Platform, ListsEveryMemberWithItsDirectoryMark) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "a");
+    MakeFolder(folder / u"Album.flac");
+    platform::DirEntry entry;
+    Text mask = folder.path + u"*.*";
+    platform::DirSearch* search = platform::FindFirst(mask.c_str(), &entry);
+    ASSERT_NE(search, nullptr);
+    std::map<Text, bool> seen;
+    do seen[entry.name] = entry.isDirectory;
+    while (platform::FindNext(search, &entry));
+    platform::FindClose(search);
+    seen.erase(u".");
+    seen.erase(u"..");
+    EXPECT_EQ(seen, (std::map<Text, bool>{{u"a.mp3", false}, {u"Album.flac", true}}));
+    EXPECT_EQ(platform::FindFirst((folder.path + u"missing" + Text(1, platform::kPathSeparator) + u"*.*").c_str(),
+                                  &entry),
+              nullptr);
+}
+
+TEST(Platform, FullPathIsAbsoluteAndFreeOfDotSteps) {
+    TempFolder folder;
+    MakeFolder(folder / u"sub");
+    Char saved[platform::kPathCapacity], full[platform::kPathCapacity];
+    platform::GetCurrentDir(saved, platform::kPathCapacity);
+    ASSERT_TRUE(platform::SetCurrentDir((folder / u"sub").c_str()));
+    Text sep(1, platform::kPathSeparator);
+    uint32_t length = platform::FullPath((u".." + sep + u"sub" + sep + u"." + sep + u"x.mp3").c_str(), full,
+                                         platform::kPathCapacity);
+    platform::SetCurrentDir(saved);
+    EXPECT_EQ(Utf8(Text(full, length)), Utf8(folder.path + u"sub" + sep + u"x.mp3"));
+    // A buffer too small gets nothing and the size it would need.
+    Char tiny[4];
+    EXPECT_GT(platform::FullPath(u"x.mp3", tiny, 4), 4u);
+}
+
+}  // namespace

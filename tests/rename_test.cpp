@@ -1,0 +1,250 @@
+#include "engine/rename.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/batch_run.h"
+#include "engine/control_ids.h"
+#include "engine/random_source.h"
+#include "engine/text.h"
+#include "tags/tag_fields.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(StripNumericPrefix, SkipsTheFirstDigitsAndTheSeparatorsAfterThem) {
+    const struct { const char16_t* name; const char16_t* base; } cases[] = {
+        {u"07. Morning Rain.mp3", u"Morning Rain.mp3"},
+        {u"0417 - Morning Rain.mp3", u"Morning Rain.mp3"},
+        {u"0009. Morning Rain.mp3", u"Morning Rain.mp3"},
+        {u"5120 Morning Rain.mp3", u"Morning Rain.mp3"},
+        {u"12_-_Intro.flac", u"Intro.flac"},
+        {u"01 - 02 Night.ogg", u"02 Night.ogg"},
+        {u"-live-.wav", u"live-.wav"},
+        {u"Song.mp3", u"Song.mp3"},
+        {u"track01.MP3", u"track01.MP3"},
+        {u" .-_Song.mp3", u"Song.mp3"},
+        {u"\u0661\u0662 Song.mp3", u"\u0661\u0662 Song.mp3"},  // only 0 to 9 are digits
+        // Nothing but digits and separators before the extension: the stem stays whole.
+        {u"01.mp3", u"01.mp3"},
+        {u"12 - .ogg", u"12 - .ogg"},
+        {u"-.mp3", u"-.mp3"},
+        {u"0417 - 01.mp3", u"01.mp3"},
+        {u"0417 - 12 - .ogg", u"12 - .ogg"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text(StripNumericPrefix(c.name)), Text(c.base)) << Utf8(c.name);
+    }
+}
+
+// A run over a folder of one file, with the number that the random source draws next fixed.
+struct RenameCase {
+    const char16_t* oldName;
+    std::map<int, bool> options;
+    uint32_t number;
+    bool tags;
+    const char16_t* newName;
+};
+
+std::map<int, bool> Rename(std::map<int, bool> more = {}) {
+    more[IDC_MODE_RENAME] = true;
+    return more;
+}
+
+Text RunOneRename(const RenameCase& c, RecordingHost* recorder) {
+    TempFolder folder;
+    WriteFileBytes(folder / c.oldName, "x");
+    recorder->checked = c.options;
+    if (c.tags) recorder->checked[IDC_TAG_TITLE] = true;
+    RandomState = StateForNextPrefix(c.number);
+    RunOver(folder.path, *recorder);
+    std::vector<Text> names = ListFolder(folder.path);
+    return names.size() == 1 ? names[0] : u"<" + Utf16(std::to_string(names.size())) + u" files>";
+}
+
+TEST(RenameOneFile, WorkedExamplesFromOldNames) {
+    const RenameCase cases[] = {
+        {u"07. Morning Rain.mp3", Rename({{IDC_SEP_MINUS, true}}), 417, false, u"0417 - Morning Rain.mp3"},
+        {u"0417 - Morning Rain.mp3", Rename({{IDC_SEP_DOT, true}}), 9, false, u"0009. Morning Rain.mp3"},
+        {u"0009. Morning Rain.mp3", Rename({{IDC_SEP_SPACE, true}}), 5120, false, u"5120 Morning Rain.mp3"},
+        {u"5120 Morning Rain.mp3", {{IDC_MODE_CLEAN, true}}, 0, false, u"Morning Rain.mp3"},
+        {u"12_-_Intro.flac", {{IDC_MODE_CLEAN, true}}, 0, false, u"Intro.flac"},
+        {u"01 - 02 Night.ogg", {{IDC_MODE_CLEAN, true}}, 0, false, u"02 Night.ogg"},
+        {u"-live-.wav", {{IDC_MODE_CLEAN, true}}, 0, false, u"live-.wav"},
+        {u"Song.mp3", Rename({{IDC_SEP_MINUS, true}}), 7, false, u"0007 - Song.mp3"},
+        {u"Song.mp3", Rename({{IDC_SEP_MINUS, true}}), 0, false, u"0000 - Song.mp3"},
+        // A file without tags renamed with "Get Title from tags" keeps its stripped old name.
+        {u"03 Song.mp3", Rename({{IDC_SEP_MINUS, true}, {IDC_TAG_ARTIST, true}}), 1, true, u"0001 - Song.mp3"},
+    };
+    for (const RenameCase& c : cases) {
+        RecordingHost recorder;
+        EXPECT_EQ(Utf8(RunOneRename(c, &recorder)), Utf8(c.newName)) << Utf8(c.oldName);
+        EXPECT_EQ(Utf8(recorder.LogText()), Utf8(Text(c.newName) + u" - OK\r\nProcessed: 1 files, errors: 0\r\n"));
+    }
+}
+
+TEST(RenameOneFile, CleanModeDrawsNoNumberAndRenamesANameWithoutPrefixToItself) {
+    RecordingHost recorder;
+    RandomState = 12345;
+    RenameCase c{u"Song.mp3", {{IDC_MODE_CLEAN, true}, {IDC_TRANSLIT, true}}, 0, false, u""};
+    RandomState = 12345;
+    TempFolder folder;
+    WriteFileBytes(folder / u"Song.mp3", "x");
+    recorder.checked = c.options;
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(RandomState, 12345u);
+    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"Song.mp3"});
+    EXPECT_EQ(Utf8(recorder.LogText()), "Song.mp3 - OK\r\nProcessed: 1 files, errors: 0\r\n");
+    for (const std::string& call : recorder.calls) EXPECT_NE(call, "ask " + std::to_string(IDC_TRANSLIT));
+}
+
+TEST(RenameOneFile, TwoFilesThatStripToOneNameLeaveTheSecondUntouched) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"01 Song.mp3", "first");
+    WriteFileBytes(folder / u"02 Song.mp3", "second");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_CLEAN, true}};
+    RunOver(folder.path, recorder);
+    std::vector<Text> names = ListFolder(folder.path);
+    ASSERT_EQ(names.size(), 2u);
+    ASSERT_EQ(names[1], u"Song.mp3");
+    // Whichever the folder listed first got the name; the other kept its own and its content.
+    std::string kept = ReadFileBytes(folder / names[0]);
+    std::string renamed = ReadFileBytes(folder / u"Song.mp3");
+    EXPECT_EQ(kept, names[0] == u"01 Song.mp3" ? "first" : "second");
+    EXPECT_NE(kept, renamed);
+    ASSERT_EQ(recorder.log.size(), 3u);
+    std::string failure = Utf8(recorder.log[1]);
+    EXPECT_EQ(failure.rfind(Utf8(names[0]) + " - FAILED (rename file)\r\n  ERROR: ", 0), 0u) << failure;
+    EXPECT_GT(failure.size(), Utf8(names[0]).size() + 33);
+    EXPECT_EQ(failure.substr(failure.size() - 2), "\r\n");
+    EXPECT_EQ(Utf8(recorder.log[2]), "Processed: 1 files, errors: 1\r\n");
+}
+
+TEST(RenameOneFile, ANewNameThatExistsFailsAndTouchesNeither) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"Song.mp3", "mine");
+    // The scan skips folders, so this one is only ever the target of the rename.
+    MakeFolder(folder / u"0417 - Song.mp3");
+    WriteFileBytes(folder / u"0417 - Song.mp3" + Text(1, platform::kPathSeparator) + u"inside.txt", "other");
+    RecordingHost recorder;
+    recorder.checked = Rename({{IDC_SEP_MINUS, true}});
+    RandomState = StateForNextPrefix(417);
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"0417 - Song.mp3", u"Song.mp3"}));
+    EXPECT_EQ(ReadFileBytes(folder / u"Song.mp3"), "mine");
+    EXPECT_EQ(ReadFileBytes(folder / u"0417 - Song.mp3" + Text(1, platform::kPathSeparator) + u"inside.txt"), "other");
+    ASSERT_EQ(recorder.log.size(), 2u);
+    EXPECT_EQ(Utf8(recorder.log[0]).rfind("Song.mp3 - FAILED (rename file)\r\n  ERROR: ", 0), 0u);
+    EXPECT_EQ(Utf8(recorder.log[1]), "Processed: 0 files, errors: 1\r\n");
+}
+
+// Renames one file of a folder directly, with the fields as ReadTags would have left them.
+struct TagCase {
+    const char16_t* artist;
+    const char16_t* title;
+    std::map<int, bool> options;
+    const char16_t* oldName;
+    const char16_t* newName;
+};
+
+Text RenameWithTags(const TagCase& c, RecordingHost* recorder) {
+    TempFolder folder;
+    WriteFileBytes(folder / c.oldName, "x");
+    Char saved[platform::kPathCapacity];
+    platform::GetCurrentDir(saved, platform::kPathCapacity);
+    platform::SetCurrentDir(folder.path.c_str());
+    recorder->checked = c.options;
+    RunHost host = recorder->host();
+    UseRunHost(&host);
+    TextCopy(TagFields.Artist, platform::kPathCapacity, c.artist);
+    TextCopy(TagFields.Title, platform::kPathCapacity, c.title);
+    TagBaseName[0] = 0;
+    RandomState = StateForNextPrefix(33);
+    RenameOneFile(c.oldName, true);
+    UseRunHost(nullptr);
+    platform::SetCurrentDir(saved);
+    std::vector<Text> names = ListFolder(folder.path);
+    return names.size() == 1 ? names[0] : Text(u"<several files>");
+}
+
+TEST(RenameOneFile, TagBuiltNames) {
+    const TagCase cases[] = {
+        {u"  The Band  ", u"Live: Part 1/2?", Rename({{IDC_TAG_ARTIST, true}, {IDC_SEP_MINUS, true}}),
+         u"track01.MP3", u"0033 - The Band - Live_ Part 1_2_.MP3"},
+        {u"  The Band  ", u"Live: Part 1/2?", Rename({{IDC_SEP_SPACE, true}}), u"track01.MP3",
+         u"0033 Live_ Part 1_2_.MP3"},
+        {u"The Band", u"Title", Rename({{IDC_SEP_DOT, true}}), u"a.mp3", u"0033. Title.mp3"},
+        {u"Artist", u"", Rename({{IDC_TAG_ARTIST, true}, {IDC_SEP_MINUS, true}}), u"03 Song.mp3",
+         u"0033 - Song.mp3"},
+        {u"Artist", u"   ", Rename({{IDC_TAG_ARTIST, true}, {IDC_SEP_MINUS, true}}), u"03 Song.mp3",
+         u"0033 - Song.mp3"},
+        {u"", u"  Vol. 2  ", Rename({{IDC_TAG_ARTIST, true}, {IDC_SEP_MINUS, true}}), u"x.ogg",
+         u"0033 - Vol. 2.ogg"},
+        {u"A\\B", u"x*y|z\"<>", Rename({{IDC_TAG_ARTIST, true}, {IDC_SEP_MINUS, true}}), u"x.ogg",
+         u"0033 - A_B - x_y_z___.ogg"},
+        {u"", u"Two  blanks inside", Rename({{IDC_SEP_MINUS, true}}), u"x.ogg", u"0033 - Two  blanks inside.ogg"},
+    };
+    for (const TagCase& c : cases) {
+        RecordingHost recorder;
+        EXPECT_EQ(Utf8(RenameWithTags(c, &recorder)), Utf8(c.newName)) << Utf8(c.title);
+    }
+}
+
+TEST(RenameOneFile, TagBuiltNamesAreCutToFitButKeepTheExtension) {
+    Text title(300, u'T');
+    Text artist(259, u'A');
+    RecordingHost recorder;
+    TagCase c{artist.c_str(), title.c_str(), Rename({{IDC_TAG_ARTIST, true}, {IDC_SEP_MINUS, true}}),
+              u"song.flac", u""};
+    Text name = RenameWithTags(c, &recorder);
+    // 255 units: the longest name NTFS, FAT and most other file systems take.
+    EXPECT_EQ(name.size(), 255u);
+    EXPECT_EQ(name.substr(0, 7), u"0033 - ");
+    EXPECT_EQ(name.substr(name.size() - 5), u".flac");
+
+    // A cut never separates the two halves of a surrogate pair: with one letter first, the
+    // 244 units left for the title would end inside a pair.
+    Text rockets = u"a";
+    for (int i = 0; i < 200; ++i) rockets += u"\U0001F680";
+    RecordingHost pairsRecorder;
+    RunHost host = pairsRecorder.host();
+    UseRunHost(&host);
+    TagFields.Artist[0] = 0;
+    TextCopy(TagFields.Title, platform::kPathCapacity, rockets.c_str());
+    ASSERT_TRUE(BuildTagBaseName(u"song.mp3"));
+    UseRunHost(nullptr);
+    Text base = TagBaseName;
+    EXPECT_EQ(base.size(), 243u + 4u);
+    EXPECT_EQ(base.substr(0, 243), rockets.substr(0, 243));
+    EXPECT_EQ(base.substr(243), u".mp3");
+}
+
+TEST(RenameOneFile, AnOldNameTooLongForThePrefixFailsAndKeepsItsName) {
+    // 255 units is the longest name most file systems take; the prefix would make it 262.
+    Text longName = Text(251, u'n') + u".mp3";
+    TempFolder folder;
+    WriteFileBytes(folder / longName, "x");
+    RecordingHost recorder;
+    recorder.checked = Rename({{IDC_SEP_MINUS, true}});
+    RunOver(folder.path, recorder);
+    if (ListFolder(folder.path).empty()) GTEST_SKIP() << "this file system does not take 255-unit names";
+    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{longName});
+    ASSERT_EQ(recorder.log.size(), 2u);
+    EXPECT_EQ(Utf8(recorder.log[0]).rfind(Utf8(longName) + " - FAILED (rename file)\r\n  ERROR: ", 0), 0u);
+    EXPECT_EQ(Utf8(recorder.log[1]), "Processed: 0 files, errors: 1\r\n");
+}
+
+TEST(RenameOneFile, AsksItsOptionsInOrderOncePerFile) {
+    RecordingHost recorder;
+    TagCase c{u"Artist", u"Title", Rename({{IDC_TAG_ARTIST, true}, {IDC_SEP_DOT, true}}), u"a.mp3", u""};
+    RenameWithTags(c, &recorder);
+    std::vector<std::string> asked;
+    for (const std::string& call : recorder.calls)
+        if (call.rfind("ask ", 0) == 0) asked.push_back(call.substr(4));
+    std::vector<std::string> expected = {std::to_string(IDC_TAG_ARTIST), std::to_string(IDC_MODE_CLEAN),
+                                         std::to_string(IDC_SEP_MINUS), std::to_string(IDC_SEP_DOT),
+                                         std::to_string(IDC_TRANSLIT)};
+    EXPECT_EQ(asked, expected);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// What the engine tests need from the system beyond the platform layer: a temporary folder,
+// files in it, and a run host that records every question and every report.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/run_host.h"
+#include "platform/platform.h"
+
+using Text = std::u16string;
+
+// A new empty folder; its path ends with the platform's separator. Removed with its content
+// when the object goes.
+struct TempFolder {
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    Text path;
+    Text operator/(const Text& name) const { return path + name; }
+};
+
+void WriteFileBytes(const Text& path, const std::string& bytes);
+std::string ReadFileBytes(const Text& path);
+bool FileExists(const Text& path);
+void MakeFolder(const Text& path);
+void SetReadOnly(const Text& path, bool readOnly);
+bool IsReadOnly(const Text& path);
+// The names in a folder (no "." or ".."), sorted.
+std::vector<Text> ListFolder(const Text& folder);
+
+// True for the Windows build running under Wine, where a few file-system details differ.
+bool RunningUnderWine();
+
+// UTF-8 for messages and comparisons in the tests.
+std::string Utf8(const Text& text);
+Text Utf16(const std::string& utf8);
+
+// Answers IsChecked from a table (unlisted controls are unchecked) and records every call:
+// "ask 104", "clear", "progress 33", "end", and each appended text.
+struct RecordingHost {
+    std::map<int, bool> checked;
+    std::vector<std::string> calls;
+    std::vector<Text> log;
+    std::vector<int> progress;
+    int endCount = 0;
+    RunHost host();
+    Text LogText() const;
+};
+
+// Runs BatchRun over folder with the host.
+void RunOver(const Text& folder, RecordingHost& host);
+
+// A RandomState from which the next RandomInRange(0, 9999) returns number.
+uint32_t StateForNextPrefix(uint32_t number);
