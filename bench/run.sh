@@ -129,7 +129,8 @@ if [ $wine -eq 1 ]; then
   # The prefix is made on first use; then one wineserver serves every run.
   mkdir -p "$work/empty.pristine"
   WINEPREFIX=$wine_prefix "$here/scripts/wine-run" "$console_exe" "$(wine_path "$work/empty.pristine")" >/dev/null 2>&1 || true
-  WINEPREFIX=$wine_prefix wineserver -p
+  WINEPREFIX=$wine_prefix wineserver -w
+  WINEPREFIX=$wine_prefix wineserver -p || note "wineserver could not be kept running; each run starts its own"
 fi
 
 # ---- one measured run ----
@@ -275,7 +276,7 @@ header() {
     empty=${id%-wine}-empty
     kb=$(largest "$results/$id.memory")
     base=$(largest "$results/$empty.memory")
-    printf '  %-34s %7s KB  (%s KB over an empty folder: %s KB is Wine and the program at rest)\n' \
+    printf '  %-46s %7s KB  (%s KB over an empty folder: %s KB is Wine and the program at rest)\n' \
       "peak memory, ${labels[$id]}" "$kb" "$((kb - base))" "$base"
   done
   if [ -n "$exe" ]; then

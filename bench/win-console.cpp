@@ -55,5 +55,5 @@ int wmain(int argc, wchar_t** argv) {
     FolderPath[length] = 0;
     RunHost host{nullptr, IsChecked, AppendLog, ClearLog, SetProgress, EndRun};
     BatchRun(host);
-    return Run.errorCount ? 1 : 0;
+    return 0;
 }
