@@ -27,14 +27,14 @@ names)
   ;;
 copies)
   source=$(cd "${4:?SOURCE missing}" && pwd)
-  # The files whose extension the program takes, and AIFF and MP4 files under a name it takes.
+  # The files whose extension the program takes, and AIFF, MP4 and Ogg files under a name it takes.
   sources=()
   targets=()
   while IFS= read -r -d '' file; do
     base=${file##*/}
     extension=${base##*.}
     extension=${extension,,}
-    case $extension in aif | aifc) extension=aiff ;; mp4) extension=m4a ;; esac
+    case $extension in aif | aifc) extension=aiff ;; mp4) extension=m4a ;; oga) extension=ogg ;; esac
     for known in "${extensions[@]}"; do
       if [ "$known" = "$extension" ]; then
         sources+=("$file")

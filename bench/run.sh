@@ -3,7 +3,7 @@
 # program several times in alternation after a warm-up, and prints the medians, the ratios
 # against the goals, the peak memory of each run and the size of korvane.exe.
 #
-#   bench/run.sh [--rounds N] [--wine-rounds N] [--files N] [--no-wine]
+#   bench/run.sh [--rounds N] [--wine-rounds N] [--files N] [--no-wine] [--only rename|tags|wine]
 #
 # Installs what it needs when it is missing (as root). Everything it builds and makes goes
 # under build/bench/.
@@ -13,12 +13,14 @@ rounds=7
 wine_rounds=3
 files=10000
 wine=1
+only=""
 while [ $# -gt 0 ]; do
   case $1 in
   --rounds) rounds=$2; shift 2 ;;
   --wine-rounds) wine_rounds=$2; shift 2 ;;
   --files) files=$2; shift 2 ;;
   --no-wine) wine=0; shift ;;
+  --only) only=$2; shift 2 ;;
   -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -57,7 +59,7 @@ need_packages libtag1-dev pkg-config time binutils-mingw-w64-i686
 fixtures=$here/tests/fixtures
 fixture_count=0
 if [ -d "$fixtures" ]; then
-  fixture_count=$(find "$fixtures" -type f | grep -ciE '\.(mp3|ogg|ape|flac|aac|m4a|wav|wma|ac3|opus|wv|aiff|aif|aifc|mpc|dsf|tta|m4r|alac|mqa|mlp|m4b|m4p|mp4)$' || true)
+  fixture_count=$(find "$fixtures" -type f | grep -ciE '\.(mp3|ogg|oga|ape|flac|aac|m4a|wav|wma|ac3|opus|wv|aiff|aif|aifc|mpc|dsf|tta|m4r|alac|mqa|mlp|m4b|m4p|mp4)$' || true)
 fi
 if [ "$fixture_count" -eq 0 ]; then
   need_packages ffmpeg
@@ -185,20 +187,25 @@ commands[taglib-tags]="$taglib FOLDER"
 labels[taglib-tags]="TagLib (Title, Artist, rename)"
 commands[korvane-tags]="$korvane --quiet --tags --artist FOLDER"
 labels[korvane-tags]="korvane --quiet --tags --artist"
-commands[console-wine]="$here/scripts/wine-run $console_exe WINFOLDER"
+commands[console-wine]="timeout 1800 $here/scripts/wine-run $console_exe WINFOLDER"
 labels[console-wine]="console runner under Wine"
-commands[window-wine]="$here/scripts/wine-run $exe WINFOLDER"
+commands[window-wine]="timeout 1800 $here/scripts/wine-run $exe WINFOLDER"
 labels[window-wine]="korvane.exe FOLDER (window)"
 commands[console-empty]=${commands[console-wine]}
 labels[console-empty]="console runner, empty folder"
 commands[window-empty]=${commands[window-wine]}
 labels[window-empty]="korvane.exe, empty folder"
 
-note "rename mode: $rounds rounds"
-group names "$rounds" floor-names korvane-names
-note "tags mode: $rounds rounds"
-group tags "$rounds" floor-tags taglib-tags korvane-tags
-if [ $wine -eq 1 ]; then
+wanted() { [ -z "$only" ] || [ "$only" = "$1" ]; }
+if wanted rename; then
+  note "rename mode: $rounds rounds"
+  group names "$rounds" floor-names korvane-names
+fi
+if wanted tags; then
+  note "tags mode: $rounds rounds"
+  group tags "$rounds" floor-tags taglib-tags korvane-tags
+fi
+if [ $wine -eq 1 ] && wanted wine; then
   if [ -n "$exe" ]; then
     note "under Wine: $wine_rounds rounds (about a minute a run)"
     group names "$wine_rounds" console-wine window-wine
@@ -245,16 +252,16 @@ header() {
   printf '(/usr/bin/time -v); exit: exit codes seen; kept: files left under their old name (a\n'
   printf 'rename that found its new name taken, or a name equal to the old one)\n'
 
-  header "rename mode: $files empty files, every extension, a third with an old prefix"
+  wanted rename && header "rename mode: $files empty files, every extension, a third with an old prefix"
   row floor-names floor-names ""
   row korvane-names floor-names 1.2
 
-  header "tags mode: $files files, $tag_source_text"
+  wanted tags && header "tags mode: $files files, $tag_source_text"
   row floor-tags floor-tags ""
   row taglib-tags floor-tags ""
   row korvane-tags floor-tags 1.5
 
-  if [ $wine -eq 1 ]; then
+  if [ $wine -eq 1 ] && wanted wine; then
     header "under Wine (scripts/wine-run, Xvfb): rename mode on the $files-file folder"
     row console-wine console-wine ""
     if [ -n "$exe" ]; then
@@ -267,6 +274,7 @@ header() {
 
   printf '\nlimits\n'
   for id in korvane-names korvane-tags; do
+    [ -f "$results/$id.memory" ] || continue
     kb=$(largest "$results/$id.memory")
     printf '  %-46s %7s KB  %s\n' "peak memory, ${labels[$id]}" "$kb" \
       "$(awk -v k="$kb" 'BEGIN { print (k <= 10240 ? "met" : "MISSED") " (goal <= 10240 KB)" }')"
@@ -281,11 +289,15 @@ header() {
   done
   if [ -n "$exe" ]; then
     size=$(stat -c %s "$exe")
-    printf '  %-34s %7s KB  %s\n' "size of korvane.exe" "$(awk -v s="$size" 'BEGIN { printf "%.1f", s / 1024 }')" \
+    printf '  %-46s %7s KB  %s\n' "size of korvane.exe" "$(awk -v s="$size" 'BEGIN { printf "%.1f", s / 1024 }')" \
       "$(awk -v s="$size" 'BEGIN { print (s <= 307200 ? "met" : "MISSED") " (goal <= 300 KB)" }')"
     dlls=$(i686-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | sort -u | paste -sd' ')
     runtime=$(printf '%s\n' $dlls | grep -iE '^(libstdc|libgcc|libwinpthread|msvcp|vcruntime)' || true)
-    printf '  %-34s %s\n' "korvane.exe imports" "$dlls"
-    printf '  %-34s %s\n' "self-contained" "$([ -z "$runtime" ] && echo "yes (system DLLs only)" || echo "NO: $runtime")"
+    stripped=$out/korvane-stripped.exe
+    i686-w64-mingw32-strip -o "$stripped" "$exe"
+    printf '  %-46s %7s KB  (what -s at link time would leave)\n' "size of korvane.exe, stripped copy" \
+      "$(awk -v s="$(stat -c %s "$stripped")" 'BEGIN { printf "%.1f", s / 1024 }')"
+    printf '  %-46s %s\n' "korvane.exe imports" "$dlls"
+    printf '  %-46s %s\n' "self-contained" "$([ -z "$runtime" ] && echo "yes (system DLLs only)" || echo "NO: $runtime")"
   fi
 } | tee "$out/table.txt"
