@@ -1,12 +1,123 @@
-// Not built yet: no playlist is ever opened.
+// The run's .m3u playlist: one bare name per line in Windows-1251, CR LF after every line,
+// no byte-order mark, no header. It lies in the folder and is named after it.
 #include "engine/playlist.h"
+
+#include <cstring>
+
+#include "engine/batch_run.h"
+#include "engine/text.h"
+#include "platform/codepages.h"
 
 Char PlaylistPath[519];
 platform::FileHandle PlaylistFile = platform::kInvalidFile;
 
-void MakePlaylistPath() { PlaylistPath[0] = 0; }
-void OpenPlaylist() {}
-void AppendPlaylistLine(const Char*) {}
+namespace {
+
+constexpr uint32_t kPlaylistPathCapacity = sizeof PlaylistPath / sizeof PlaylistPath[0];
+constexpr uint32_t kLineCapacity = 1024;
+const char kExtension[] = ".m3u";
+
+// Only Windows paths begin with a drive letter and its colon; elsewhere a colon is part of a name.
+bool IsDriveColon(Char unit) { return platform::kPathSeparator == u'\\' && unit == u':'; }
+
+bool EndsComponent(Char unit) { return unit == 0 || unit == platform::kPathSeparator || IsDriveColon(unit); }
+
+// The start of FolderPath's last component; a drive root such as D:\ gives its drive letter.
+uint32_t LastComponentStart(uint32_t length) {
+    uint32_t p = length >= 2 ? length - 2 : 0;
+    while (p > 0 && FolderPath[p] != platform::kPathSeparator) --p;
+    return IsDriveColon(FolderPath[p + 1]) ? p : p + 1;
+}
+
+// The Windows-1251 bytes of text without the terminator; 0 when it has no Windows-1251 form.
+// A Windows name cannot hold "?", so one in the bytes stands for a character without a form
+// (the converter takes no look-alikes); a POSIX name with a real "?" ends up as the same bytes
+// in UTF-8.
+uint32_t ToCp1251(const Char* text, uint8_t* line) {
+    uint32_t count = TextLength(text) + 1;
+    std::memset(line, 0, kLineCapacity);
+    uint32_t size = codepages::Utf16ToCp1251(text, count, nullptr, 0);
+    if (size == 0 || size > kLineCapacity) return 0;
+    if (codepages::Utf16ToCp1251(text, count, line, size) != size) return 0;
+    if (std::memchr(line, '?', size)) return 0;
+    return size - 1;
+}
+
+// The UTF-8 bytes of text (a lone surrogate as U+FFFD); 259 units take at most 777 bytes.
+uint32_t ToUtf8(const Char* text, uint8_t* line) {
+    std::memset(line, 0, kLineCapacity);
+    uint32_t at = 0;
+    for (uint32_t i = 0; text[i] && i < platform::kPathCapacity - 1; ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (kLineCapacity - at < 4) break;
+        if (c < 0x80) {
+            line[at++] = uint8_t(c);
+        } else if (c < 0x800) {
+            line[at++] = uint8_t(0xC0 | c >> 6);
+            line[at++] = uint8_t(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            line[at++] = uint8_t(0xE0 | c >> 12);
+            line[at++] = uint8_t(0x80 | (c >> 6 & 0x3F));
+            line[at++] = uint8_t(0x80 | (c & 0x3F));
+        } else {
+            line[at++] = uint8_t(0xF0 | c >> 18);
+            line[at++] = uint8_t(0x80 | (c >> 12 & 0x3F));
+            line[at++] = uint8_t(0x80 | (c >> 6 & 0x3F));
+            line[at++] = uint8_t(0x80 | (c & 0x3F));
+        }
+    }
+    return at;
+}
+
+// The bytes that name a file in the playlist: its Windows-1251 form, else the Windows-1251
+// form of its 8.3 alias, else (no alias, or an alias that is the long name itself) its UTF-8
+// form, which players that recognise UTF-8 lines still find.
+uint32_t LineFor(const Char* name, uint8_t* line) {
+    if (uint32_t size = ToCp1251(name, line)) return size;
+    Char shortName[platform::kPathCapacity] = {};
+    uint32_t length = platform::ShortPath(name, shortName, platform::kPathCapacity);
+    if (length > 0 && length < platform::kPathCapacity) {
+        if (uint32_t size = ToCp1251(shortName, line)) return size;
+    }
+    return ToUtf8(name, line);
+}
+
+}  // namespace
+
+void MakePlaylistPath() {
+    PlaylistPath[0] = 0;
+    uint32_t length = TextLength(FolderPath);
+    if (length == 0) return;
+    TextCopy(PlaylistPath, kPlaylistPathCapacity, FolderPath);
+    // The component gives up its end, never the extension, should it not fit.
+    uint32_t at = TextLength(PlaylistPath);
+    uint32_t room = kPlaylistPathCapacity - 1 - (sizeof kExtension - 1);
+    for (uint32_t i = LastComponentStart(length); !EndsComponent(FolderPath[i]) && at < room; ++i)
+        PlaylistPath[at++] = FolderPath[i];
+    for (const char* e = kExtension; *e; ++e) PlaylistPath[at++] = Char(*e);
+    PlaylistPath[at] = 0;
+}
+
+void OpenPlaylist() {
+    PlaylistFile = PlaylistPath[0] ? platform::CreateForWriting(PlaylistPath) : platform::kInvalidFile;
+}
+
+void AppendPlaylistLine(const Char* name) {
+    if (PlaylistFile == platform::kInvalidFile || !name[0]) return;
+    uint8_t line[kLineCapacity];
+    uint32_t size = LineFor(name, line);
+    if (size == 0) return;
+    // Failed writes are not reported: the run goes on, and the summary still names the file.
+    platform::Write(PlaylistFile, line, size);
+    platform::Write(PlaylistFile, "\r\n", 2);
+}
+
 void ClosePlaylist() {
     platform::Close(PlaylistFile);
     PlaylistFile = platform::kInvalidFile;

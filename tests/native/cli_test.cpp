@@ -62,8 +62,10 @@ TEST(Console, ShufflesPrintsTheReportWithLineFeedsAndExitsZero) {
 
     // A second run replaces the prefix; clean mode takes it away.
     ASSERT_EQ(RunCli("-s dot " + Folder(folder)).exitCode, 0);
-    for (const Text& name : ListFolder(folder.path))
-        if (name != u"notes.txt") EXPECT_TRUE(std::regex_match(Utf8(name), std::regex("[0-9]{4}\\. [^0-9].*"))) << Utf8(name);
+    for (const Text& name : ListFolder(folder.path)) {
+        if (name == u"notes.txt") continue;
+        EXPECT_TRUE(std::regex_match(Utf8(name), std::regex("[0-9]{4}\\. [^0-9].*"))) << Utf8(name);
+    }
     Result clean = RunCli("--mode clean " + Folder(folder));
     EXPECT_EQ(clean.exitCode, 0);
     EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"Morning Rain.mp3", u"b.ogg", u"notes.txt"}));

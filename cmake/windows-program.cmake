@@ -1,0 +1,19 @@
+# korvane.exe: the dialog program, one self-contained 32-bit GUI executable.
+enable_language(RC)
+
+# Everything of the window but the process entry, so that the tests can link it too.
+file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
+list(FILTER ui_sources EXCLUDE REGEX "/entry\\.cpp$")
+add_library(korvane_ui STATIC ${ui_sources})
+target_link_libraries(korvane_ui PUBLIC korvane_core comctl32 shell32 shlwapi ole32 user32 gdi32)
+target_compile_definitions(korvane_ui PUBLIC UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601)
+
+# The resource script finds the control numbers beside the sources and the icon beside itself.
+set(korvane_resources ${CMAKE_SOURCE_DIR}/res/korvane.rc)
+set_source_files_properties(${korvane_resources} PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/res/korvane.ico;${CMAKE_SOURCE_DIR}/res/korvane.manifest;${CMAKE_SOURCE_DIR}/src/engine/control_ids.h")
+
+add_executable(korvane WIN32 ${CMAKE_SOURCE_DIR}/src/ui/entry.cpp ${korvane_resources})
+target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/res)
+target_link_libraries(korvane PRIVATE korvane_ui)
+target_link_options(korvane PRIVATE -mwindows)

@@ -1,0 +1,56 @@
+#include "ui/dialog_host.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "engine/batch_run.h"
+#include "engine/control_ids.h"
+#include "ui/append_log.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+const int kPushButtons[] = {IDOK, IDC_OPEN, IDC_ABOUT, IDCANCEL};
+
+bool HostIsChecked(void*, int control) { return IsDlgButtonChecked(DialogHandle, control) == BST_CHECKED; }
+
+void HostAppendLog(void*, const Char* text) { AppendLog(DialogHandle, IDC_LOG, Wide(text)); }
+
+void HostClearLog(void*) {
+    SetDlgItemTextW(DialogHandle, IDC_LOG, nullptr);
+    UpdateWindow(GetDlgItem(DialogHandle, IDC_LOG));
+}
+
+void HostSetProgress(void*, int position) { SendDlgItemMessageW(DialogHandle, IDC_PROGRESS, PBM_SETPOS, position, 0); }
+
+void HostEndRun(void*) { EndRunOnDialog(); }
+
+DWORD WINAPI RunWorker(LPVOID) {
+    BatchRun(DialogHost);
+    return 0;
+}
+
+}  // namespace
+
+const RunHost DialogHost = {nullptr, HostIsChecked, HostAppendLog, HostClearLog, HostSetProgress, HostEndRun};
+
+void EndRunOnDialog() {
+    for (int button : kPushButtons) EnableWindow(GetDlgItem(DialogHandle, button), TRUE);
+    EnableWindow(DialogHandle, TRUE);
+    BusyFlag = 0;
+    if (AutoRunFlag) SendMessageW(DialogHandle, WM_CLOSE, 0, 0);
+}
+
+void StartRun() {
+    BusyFlag = 1;
+    for (int button : kPushButtons) EnableWindow(GetDlgItem(DialogHandle, button), FALSE);
+    EnableWindow(DialogHandle, FALSE);
+    DWORD threadId;
+    HANDLE worker = CreateThread(nullptr, 0, RunWorker, nullptr, 0, &threadId);
+    if (!worker) {
+        EndRunOnDialog();
+        return;
+    }
+    // Nothing waits for the worker; it ends by returning.
+    CloseHandle(worker);
+}

@@ -1,0 +1,32 @@
+#include "ui/dropped_path.h"
+
+#include <shlwapi.h>
+
+namespace {
+wchar_t WorkBuffer[MAX_PATH];
+}
+
+bool AddFinalBackslash(wchar_t* path) {
+    int length = lstrlenW(path);
+    if (length > 0 && path[length - 1] == L'\\') return true;
+    // Checked here: PathAddBackslashW does not refuse a 259-character path everywhere.
+    if (length + 1 >= MAX_PATH) return false;
+    return PathAddBackslashW(path) != nullptr;
+}
+
+bool NormalizeDroppedPath(const wchar_t* input, wchar_t* result) {
+    // The canonical form goes into a 260-unit buffer: a longer input cannot be used anyway.
+    if (lstrlenW(input) >= MAX_PATH) return false;
+    if (!PathCanonicalizeW(WorkBuffer, input)) return false;
+    DWORD length = GetFullPathNameW(WorkBuffer, MAX_PATH, result, nullptr);
+    if (length == 0 || length >= MAX_PATH) return false;
+
+    // Only a file opens this way (a folder needs backup semantics); it stands for its folder.
+    HANDLE file = CreateFileW(result, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        PathRemoveFileSpecW(result);
+    }
+    if (!AddFinalBackslash(result)) return false;
+    return PathFileExistsW(result) != FALSE;
+}

@@ -1,0 +1,56 @@
+#include "ui/folder_browser.h"
+
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include "ui/cosmetics.h"
+#include "ui/dropped_path.h"
+#include "ui/ui_state.h"
+
+namespace {
+BROWSEINFOW BrowseParameters;
+wchar_t DisplayName[MAX_PATH];
+}
+
+bool BrowseForFolder(HWND owner, wchar_t* folder) {
+    BrowseParameters = BROWSEINFOW{};
+    BrowseParameters.hwndOwner = owner;
+    BrowseParameters.pidlRoot = nullptr;
+    BrowseParameters.pszDisplayName = DisplayName;
+    BrowseParameters.lpszTitle = L"Select folder with music files";
+    BrowseParameters.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
+    BrowseParameters.lpfn = BrowseCallback;
+    BrowseParameters.lParam = 0;
+    LPITEMIDLIST chosen = SHBrowseForFolderW(&BrowseParameters);
+    if (!chosen) return false;
+    wchar_t path[MAX_PATH];
+    bool found = SHGetPathFromIDListW(chosen, path) != FALSE;
+    CoTaskMemFree(chosen);
+    if (!found || !AddFinalBackslash(path)) return false;
+    lstrcpynW(folder, path, MAX_PATH);
+    return true;
+}
+
+int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM) {
+    if (message != BFFM_INITIALIZED) return 0;
+    SetWindowTextW(browser, L"Korvane 2.5");
+    SendMessageW(browser, WM_SETICON, ICON_BIG, LPARAM(LoadIconW(ModuleInstance, MAKEINTRESOURCEW(1))));
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, LPARAM(current));
+    LONG previous = SetWindowLongW(browser, GWL_WNDPROC, LONG(reinterpret_cast<LONG_PTR>(BrowserDragProc)));
+    SetWindowLongW(browser, GWL_USERDATA, previous);
+    CenterOnMonitor(browser, 0);
+    return 0;
+}
+
+LRESULT CALLBACK BrowserDragProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN) {
+        ReleaseCapture();
+        StartWindowDrag(window);
+        return 0;
+    }
+    auto previous = reinterpret_cast<WNDPROC>(GetWindowLongW(window, GWL_USERDATA));
+    if (!previous) return DefWindowProcW(window, message, wParam, lParam);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
+}

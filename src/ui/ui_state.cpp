@@ -1,0 +1,6 @@
+#include "ui/ui_state.h"
+
+HINSTANCE ModuleInstance;
+HWND DialogHandle;
+std::atomic<int32_t> BusyFlag{0};
+int32_t AutoRunFlag;

@@ -1,0 +1,19 @@
+// The main window's program-wide state, shared between the dialog and the run it starts.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+
+extern HINSTANCE ModuleInstance;  // GetModuleHandleW(NULL), taken at the entry
+extern HWND DialogHandle;         // stored at WM_INITDIALOG; the run reaches every control through it
+// 1 from StartRun until the run's end, 0 otherwise. The UI thread sets it before the worker
+// exists and the worker clears it at its end; nothing else writes it.
+extern std::atomic<int32_t> BusyFlag;
+// 1 once a command-line path was accepted; never cleared.
+extern int32_t AutoRunFlag;
+
+// The Windows functions take wchar_t; the core's Char is the same 16-bit unit.
+inline wchar_t* Wide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
+inline const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }

@@ -1,0 +1,20 @@
+#include "file_state.h"
+
+#include "engine/batch_run.h"
+
+namespace file_state {
+
+InsideFolder::InsideFolder() : host(recorder.host()) {
+    saved[0] = 0;
+    platform::GetCurrentDir(saved, platform::kPathCapacity);
+    platform::SetCurrentDir(folder.path.c_str());
+    UseRunHost(&host);
+    CurrentRun = RunState{};
+}
+
+InsideFolder::~InsideFolder() {
+    UseRunHost(nullptr);
+    if (saved[0]) platform::SetCurrentDir(saved);
+}
+
+}  // namespace file_state

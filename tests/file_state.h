@@ -1,0 +1,40 @@
+// What the date and playlist tests see of files beyond test_support.h: the three times, and a
+// file that the date mode cannot process. One implementation per system.
+#pragma once
+
+#include <cstdint>
+
+#include "test_support.h"
+
+namespace file_state {
+
+// Times in FILETIME units (100 ns since 1601-01-01 UTC).
+struct Times {
+    bool hasCreation;  // POSIX keeps no creation time that a program can set
+    uint64_t creation;
+    uint64_t access;
+    uint64_t write;
+};
+bool ReadTimes(const Text& path, Times* times);
+
+// Makes the file fail the date mode while the returned token lives: on Windows it is held open
+// without sharing (the open fails), on POSIX it becomes a link that leads nowhere (clearing
+// the marks fails).
+intptr_t BlockFile(const Text& path);
+void UnblockFile(intptr_t token);
+
+// For calling the per-file work directly: a temporary folder made the current directory and a
+// recording host in use, both undone when the object goes.
+struct InsideFolder {
+    InsideFolder();
+    ~InsideFolder();
+    InsideFolder(const InsideFolder&) = delete;
+    InsideFolder& operator=(const InsideFolder&) = delete;
+    std::string Log() const { return Utf8(recorder.LogText()); }
+    TempFolder folder;
+    RecordingHost recorder;
+    RunHost host;
+    Char saved[platform::kPathCapacity];
+};
+
+}  // namespace file_state

@@ -1,0 +1,231 @@
+#include "engine/playlist.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/batch_run.h"
+#include "engine/control_ids.h"
+#include "engine/text.h"
+#include "file_state.h"
+#include "test_support.h"
+
+namespace {
+
+// A path written with backslashes, in the platform's separator.
+Text Sep(const Text& path) {
+    Text out = path;
+    for (Char& unit : out)
+        if (unit == u'\\') unit = platform::kPathSeparator;
+    return out;
+}
+
+Text PlaylistFor(const Text& folder) {
+    TextCopy(FolderPath, platform::kPathCapacity, folder.c_str());
+    MakePlaylistPath();
+    return PlaylistPath;
+}
+
+TEST(MakePlaylistPath, IsTheFolderItsLastComponentAndM3u) {
+    struct Case {
+        const char16_t* folder;
+        const char16_t* playlist;
+    };
+    const Case cases[] = {
+        {u"\\Music\\Rock\\", u"\\Music\\Rock\\Rock.m3u"},
+        {u"\\\\server\\share\\", u"\\\\server\\share\\share.m3u"},
+        {u"\\Музыка\\Сборник 1\\", u"\\Музыка\\Сборник 1\\Сборник 1.m3u"},
+        {u"\\home\\user\\Music\\", u"\\home\\user\\Music\\Music.m3u"},
+        {u"\\a\\", u"\\a\\a.m3u"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlaylistFor(Sep(c.folder)), Sep(c.playlist)) << Utf8(c.playlist);
+}
+
+TEST(MakePlaylistPath, TheLongestFolderFitsItsBufferAndKeepsTheExtension) {
+    // A 259-character folder with a 255-character last component (as in C:\...\) gives
+    // exactly 518 characters.
+    Text component(255, u'x');
+    Text folder = Sep(u"\\a\\" + component + u"\\");
+    ASSERT_EQ(folder.size(), 259u);
+    EXPECT_EQ(PlaylistFor(folder), folder + component + u".m3u");
+    EXPECT_EQ(TextLength(PlaylistPath), 518u);
+    // A longer last component (possible only in theory) is cut, never the extension.
+    Text longer(257, u'y');
+    folder = Sep(u"\\" + longer + u"\\");
+    ASSERT_EQ(folder.size(), 259u);
+    Text playlist = PlaylistFor(folder);
+    EXPECT_EQ(playlist.size(), 518u);
+    EXPECT_EQ(playlist, folder + Text(255, u'y') + u".m3u");
+}
+
+// Writes lines straight into a playlist in a temporary folder and reads the bytes back.
+class PlaylistLines : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TextCopy(PlaylistPath, 519, (folder_ / u"list.m3u").c_str());
+        OpenPlaylist();
+        ASSERT_NE(PlaylistFile, platform::kInvalidFile);
+    }
+    void TearDown() override {
+        if (PlaylistFile != platform::kInvalidFile) ClosePlaylist();
+    }
+    std::string Bytes() {
+        ClosePlaylist();
+        return ReadFileBytes(folder_ / u"list.m3u");
+    }
+    TempFolder folder_;
+};
+
+TEST_F(PlaylistLines, AnOddLengthNameIsItsBytesAndCrLf) {
+    AppendPlaylistLine(u"a.mp3");
+    EXPECT_EQ(Bytes(), std::string("a.mp3\r\n", 7));
+}
+
+TEST_F(PlaylistLines, CyrillicIsWrittenInWindows1251) {
+    AppendPlaylistLine(u"0417 - Песня Ёлки.mp3");
+    EXPECT_EQ(Bytes(), "0417 - \xCF\xE5\xF1\xED\xFF \xA8\xEB\xEA\xE8.mp3\r\n");
+}
+
+TEST_F(PlaylistLines, LinesFollowInTheOrderGivenWithoutMarkOrHeader) {
+    AppendPlaylistLine(u"b.mp3");
+    AppendPlaylistLine(u"a.flac");
+    AppendPlaylistLine(u"c d.ogg");
+    EXPECT_EQ(Bytes(), "b.mp3\r\na.flac\r\nc d.ogg\r\n");
+}
+
+// Without a file of that name there is no 8.3 alias: the line holds the name in UTF-8, which
+// players that recognise UTF-8 lines can still find.
+TEST_F(PlaylistLines, ANameWithoutWindows1251FormOrAliasIsWrittenInUtf8) {
+    AppendPlaylistLine(u"歌.mp3");
+    AppendPlaylistLine(u"Caf\u00e9 \U0001F3B5.mp3");
+    EXPECT_EQ(Bytes(), "\xE6\xAD\x8C.mp3\r\nCaf\xC3\xA9 \xF0\x9F\x8E\xB5.mp3\r\n");
+}
+
+// Windows-1251 has no "é": the conversion gives a look-alike "e", which would name another file.
+TEST_F(PlaylistLines, ALookAlikeLetterIsNotTakenForTheName) {
+    AppendPlaylistLine(u"Café.mp3");
+    std::string bytes = Bytes();
+    EXPECT_NE(bytes, "Cafe.mp3\r\n");
+    EXPECT_EQ(bytes, "Caf\xC3\xA9.mp3\r\n");
+}
+
+TEST_F(PlaylistLines, AQuestionMarkThatIsPartOfAPosixNameStillGivesTheName) {
+    AppendPlaylistLine(u"why?.mp3");
+    EXPECT_EQ(Bytes(), "why?.mp3\r\n");
+}
+
+TEST(OpenPlaylist, EmptiesAnExistingFileAndFailsQuietly) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"list.m3u", "old contents\r\n");
+    TextCopy(PlaylistPath, 519, (folder / u"list.m3u").c_str());
+    OpenPlaylist();
+    ASSERT_NE(PlaylistFile, platform::kInvalidFile);
+    ClosePlaylist();
+    EXPECT_EQ(ReadFileBytes(folder / u"list.m3u"), "");
+
+    TextCopy(PlaylistPath, 519, (folder / Sep(u"missing\\list.m3u")).c_str());
+    OpenPlaylist();
+    EXPECT_EQ(PlaylistFile, platform::kInvalidFile);
+    AppendPlaylistLine(u"a.mp3");
+    EXPECT_FALSE(FileExists(folder / Sep(u"missing\\list.m3u")));
+}
+
+// ---- whole runs ----
+
+// The playlist of a run over folder: the folder's own name and ".m3u", inside it.
+Text RunPlaylist(const TempFolder& folder) {
+    Text path = folder.path.substr(0, folder.path.size() - 1);
+    return folder.path + path.substr(path.rfind(platform::kPathSeparator) + 1) + u".m3u";
+}
+
+// The "Playlist saved to" entry, then the summary, end the report.
+void ExpectPlaylistEntry(const RecordingHost& recorder, const Text& playlist, const std::string& summary) {
+    ASSERT_GE(recorder.log.size(), 2u);
+    EXPECT_EQ(recorder.log[recorder.log.size() - 2], u"Playlist saved to:\r\n" + playlist + u"\r\n");
+    EXPECT_EQ(Utf8(recorder.log.back()), summary);
+}
+
+TEST(PlaylistRun, ListsTheSucceededFilesInTheOrderOfTheReport) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "x");
+    WriteFileBytes(folder / u"Песня.ogg", "x");
+    WriteFileBytes(folder / u"notes.txt", "x");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
+    RunOver(folder.path, recorder);
+    const Text playlist = RunPlaylist(folder);
+    ExpectPlaylistEntry(recorder, playlist, "Processed: 2 files, errors: 0\r\n");
+    std::string expected;
+    for (size_t i = 0; i + 2 < recorder.log.size(); ++i)
+        expected += recorder.log[i] == u"a.mp3 - OK\r\n" ? "a.mp3\r\n" : "\xCF\xE5\xF1\xED\xFF.ogg\r\n";
+    EXPECT_EQ(ReadFileBytes(playlist), expected);
+    EXPECT_EQ(expected.size(), 7u + 11u);
+}
+
+TEST(PlaylistRun, CarriesTheNamesFilesHaveAfterTheRun) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"01 - a.mp3", "x");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_CLEAN, true}, {IDC_PLAYLIST, true}};
+    RunOver(folder.path, recorder);
+    EXPECT_EQ(ReadFileBytes(RunPlaylist(folder)), "a.mp3\r\n");
+}
+
+TEST(PlaylistRun, ARunWhereEveryFileFailsLeavesAnEmptyPlaylistAndNamesIt) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "x");
+    WriteFileBytes(folder / u"b.mp3", "x");
+    intptr_t a = file_state::BlockFile(folder / u"a.mp3"), b = file_state::BlockFile(folder / u"b.mp3");
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
+    RunOver(folder.path, recorder);
+    file_state::UnblockFile(a);
+    file_state::UnblockFile(b);
+    const Text playlist = RunPlaylist(folder);
+    ExpectPlaylistEntry(recorder, playlist, "Processed: 0 files, errors: 2\r\n");
+    ASSERT_TRUE(FileExists(playlist));
+    EXPECT_EQ(ReadFileBytes(playlist), "");
+}
+
+TEST(PlaylistRun, AFolderWithoutMusicLeavesAnEmptyPlaylistAndNoReport) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"notes.txt", "x");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
+    RunOver(folder.path, recorder);
+    EXPECT_TRUE(recorder.log.empty());
+    ASSERT_TRUE(FileExists(RunPlaylist(folder)));
+    EXPECT_EQ(ReadFileBytes(RunPlaylist(folder)), "");
+}
+
+TEST(PlaylistRun, WithoutTheOptionNoPlaylistIsCreatedOrChanged) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "x");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_DATES, true}};
+    RunOver(folder.path, recorder);
+    EXPECT_FALSE(FileExists(RunPlaylist(folder)));
+    EXPECT_EQ(recorder.log.size(), 2u);
+
+    WriteFileBytes(RunPlaylist(folder), "kept\r\n");
+    RecordingHost again;
+    again.checked = {{IDC_MODE_DATES, true}};
+    RunOver(folder.path, again);
+    EXPECT_EQ(ReadFileBytes(RunPlaylist(folder)), "kept\r\n");
+}
+
+TEST(PlaylistRun, APlaylistThatCannotBeCreatedIsNotReported) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "x");
+    // A folder in the playlist's place cannot be created as a file.
+    MakeFolder(RunPlaylist(folder));
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
+    RunOver(folder.path, recorder);
+    ASSERT_EQ(recorder.log.size(), 2u);
+    EXPECT_EQ(Utf8(recorder.log[0]), "a.mp3 - OK\r\n");
+    EXPECT_EQ(Utf8(recorder.log[1]), "Processed: 1 files, errors: 0\r\n");
+    EXPECT_EQ(PlaylistFile, platform::kInvalidFile);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The main dialog of a running korvane.exe: its start-up state, the mode rule, a run, drops.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "engine/control_ids.h"
+#include "korvane_window.h"
+#include "ui_support.h"
+
+namespace {
+
+const int kPushButtons[] = {IDOK, IDC_OPEN, IDC_ABOUT, IDCANCEL};
+const int kRenameOnly[] = {IDC_SEP_MINUS, IDC_SEP_DOT, IDC_SEP_SPACE, IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TRANSLIT};
+
+void StartWithoutArguments(Korvane& korvane) {
+    ASSERT_TRUE(korvane.Launch(L""));
+    ASSERT_TRUE(korvane.WaitForDialog());
+}
+
+// A folder of music files named "Song <n>.mp3" and one file that is not music.
+void FillFolder(const TempDir& dir, int count) {
+    for (int i = 0; i < count; ++i) WriteTextFile(dir / (L"Song " + std::to_wstring(i) + L".mp3"), "x");
+    WriteTextFile(dir / L"notes.txt", "x");
+}
+
+bool Idle(const Korvane& korvane) {
+    if (!IsWindowEnabled(korvane.dialog)) return false;
+    for (int button : kPushButtons)
+        if (!korvane.Enabled(button)) return false;
+    return true;
+}
+
+TEST(StartUp, ShowsTheProgramFolderInTheRenameModeWithMinus) {
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    EXPECT_EQ(korvane.Text(IDC_PATH), KorvaneFolder());
+    EXPECT_EQ(korvane.Text(IDC_LOG), L"");
+    EXPECT_EQ(korvane.Progress(), 0);
+    EXPECT_TRUE(korvane.Checked(IDC_MODE_RENAME));
+    EXPECT_TRUE(korvane.Checked(IDC_SEP_MINUS));
+    for (int control : {IDC_MODE_DATES, IDC_MODE_CLEAN, IDC_SEP_DOT, IDC_SEP_SPACE, IDC_TAG_TITLE, IDC_TAG_ARTIST,
+                        IDC_TRANSLIT, IDC_PLAYLIST})
+        EXPECT_FALSE(korvane.Checked(control)) << control;
+    EXPECT_FALSE(korvane.Enabled(IDC_TAG_ARTIST));
+    for (int control : {IDC_MODE_RENAME, IDC_MODE_DATES, IDC_MODE_CLEAN, IDC_SEP_MINUS, IDC_SEP_DOT, IDC_SEP_SPACE,
+                        IDC_TAG_TITLE, IDC_TRANSLIT, IDC_PLAYLIST})
+        EXPECT_TRUE(korvane.Enabled(control)) << control;
+    EXPECT_TRUE(Idle(korvane));
+    EXPECT_EQ(SendMessageW(korvane.Item(IDC_LOG), EM_GETLIMITTEXT, 0, 0), 2000000);
+    for (int button : kPushButtons) EXPECT_TRUE(SendMessageW(korvane.Item(button), BM_GETIMAGE, IMAGE_ICON, 0)) << button;
+    EXPECT_EQ(korvane.WaitForExit(0), DWORD(STILL_ACTIVE));
+}
+
+TEST(StartUp, OpensCentredOnTheMonitor) {
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    RECT frame;
+    GetWindowRect(korvane.dialog, &frame);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(korvane.dialog, MONITOR_DEFAULTTONEAREST), &info);
+    const RECT& area = info.rcMonitor;
+    EXPECT_EQ(frame.left, area.left + ((area.right - area.left) >> 1) - ((frame.right - frame.left) >> 1));
+    EXPECT_EQ(frame.top, area.top + ((area.bottom - area.top) >> 1) - ((frame.bottom - frame.top) >> 1));
+}
+
+TEST(StartUp, EndsWithExitCodeZeroOnExitEscapeAndClose) {
+    const std::pair<UINT, WPARAM> endings[] = {{WM_COMMAND, IDCANCEL}, {WM_CLOSE, 0}};
+    for (const auto& [message, wParam] : endings) {
+        Korvane korvane;
+        StartWithoutArguments(korvane);
+        PostMessageW(korvane.dialog, message, wParam, 0);
+        EXPECT_EQ(korvane.WaitForExit(), 0u);
+    }
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    PostMessageW(korvane.Item(IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_EQ(korvane.WaitForExit(), 0u);
+}
+
+TEST(ModeRule, OtherModesGreyTheRenameOptionsAndKeepTheirChecks) {
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    korvane.Click(IDC_TAG_TITLE);
+    EXPECT_TRUE(korvane.Enabled(IDC_TAG_ARTIST));
+    korvane.Click(IDC_TAG_ARTIST);
+    korvane.Click(IDC_TRANSLIT);
+    korvane.Click(IDC_SEP_DOT);
+    ASSERT_TRUE(korvane.Checked(IDC_SEP_DOT));
+    ASSERT_FALSE(korvane.Checked(IDC_SEP_MINUS));
+
+    for (int mode : {IDC_MODE_DATES, IDC_MODE_CLEAN}) {
+        SCOPED_TRACE(mode);
+        korvane.Click(mode);
+        EXPECT_TRUE(korvane.Checked(mode));
+        EXPECT_FALSE(korvane.Checked(IDC_MODE_RENAME));
+        for (int control : kRenameOnly) EXPECT_FALSE(korvane.Enabled(control)) << control;
+        for (int control : {IDC_TAG_TITLE, IDC_TAG_ARTIST, IDC_TRANSLIT, IDC_SEP_DOT})
+            EXPECT_TRUE(korvane.Checked(control)) << control;
+        EXPECT_TRUE(korvane.Enabled(IDC_PLAYLIST));
+        EXPECT_TRUE(korvane.Enabled(IDC_MODE_RENAME));
+    }
+    korvane.Click(IDC_MODE_RENAME);
+    for (int control : kRenameOnly) EXPECT_TRUE(korvane.Enabled(control)) << control;
+    EXPECT_TRUE(korvane.Checked(IDC_SEP_DOT));
+}
+
+TEST(ModeRule, ArtistFollowsGetTitleFromTags) {
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    korvane.Click(IDC_TAG_TITLE);
+    korvane.Click(IDC_TAG_ARTIST);
+    ASSERT_TRUE(korvane.Checked(IDC_TAG_ARTIST));
+    korvane.Click(IDC_TAG_TITLE);  // unchecked again
+    EXPECT_FALSE(korvane.Checked(IDC_TAG_TITLE));
+    EXPECT_FALSE(korvane.Enabled(IDC_TAG_ARTIST));
+    EXPECT_TRUE(korvane.Checked(IDC_TAG_ARTIST));
+    // Back in the rename mode, "...and Artist" stays grey while the title box is unchecked.
+    korvane.Click(IDC_MODE_CLEAN);
+    korvane.Click(IDC_MODE_RENAME);
+    EXPECT_FALSE(korvane.Enabled(IDC_TAG_ARTIST));
+    korvane.Click(IDC_TAG_TITLE);
+    EXPECT_TRUE(korvane.Enabled(IDC_TAG_ARTIST));
+    EXPECT_TRUE(korvane.Checked(IDC_TAG_ARTIST));
+}
+
+TEST(ShuffleRun, DisablesTheWindowWhileItRunsAndReportsEveryFile) {
+    TempDir dir;
+    const int count = 300;
+    FillFolder(dir, count);
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    korvane.Drop({dir.path});
+    ASSERT_EQ(korvane.Text(IDC_PATH), dir.path);
+
+    TempDir other;
+    korvane.Click(IDOK);  // returns once the run has been started
+    EXPECT_FALSE(IsWindowEnabled(korvane.dialog));
+    for (int button : kPushButtons) EXPECT_FALSE(korvane.Enabled(button)) << button;
+    korvane.PostDrop({other.path});  // handled while the run is busy: does nothing
+
+    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }, 60000));
+    Sleep(300);  // a drop still waiting in the queue would now be taken, and show below
+    std::wstring log = korvane.Text(IDC_LOG);
+    std::wregex entry(LR"(\d{4} - Song \d+\.mp3 - OK\r\n)");
+    auto entries = std::distance(std::wsregex_iterator(log.begin(), log.end(), entry), std::wsregex_iterator());
+    EXPECT_EQ(entries, count);
+    const std::wstring summary = L"Processed: 300 files, errors: 0\r\n";
+    ASSERT_GE(log.size(), summary.size());
+    EXPECT_EQ(log.substr(log.size() - summary.size()), summary);
+    EXPECT_EQ(korvane.Progress(), 100);
+    EXPECT_EQ(korvane.Text(IDC_PATH), dir.path);  // the drop during the run changed nothing
+
+    std::vector<std::wstring> names = NamesIn(dir.path);
+    ASSERT_EQ(names.size(), size_t(count + 1));
+    std::wregex shuffled(LR"(\d{4} - Song \d+\.mp3|notes\.txt)");
+    for (const std::wstring& name : names) EXPECT_TRUE(std::regex_match(name, shuffled)) << Narrow(name);
+    EXPECT_TRUE(korvane.Checked(IDC_MODE_RENAME));
+    EXPECT_EQ(korvane.WaitForExit(0), DWORD(STILL_ACTIVE));
+}
+
+TEST(ShuffleRun, AFolderWithoutMusicLeavesAnEmptyReportAndTheBarAtZero) {
+    TempDir dir;
+    WriteTextFile(dir / L"notes.txt", "x");
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    korvane.Drop({dir.path});
+    korvane.Click(IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    EXPECT_EQ(korvane.Text(IDC_LOG), L"");
+    EXPECT_EQ(korvane.Progress(), 0);
+    EXPECT_EQ(NamesIn(dir.path), std::vector<std::wstring>{L"notes.txt"});
+}
+
+TEST(ShuffleRun, ASecondRunReplacesTheReport) {
+    TempDir dir;
+    FillFolder(dir, 2);
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    korvane.Drop({dir.path});
+    for (int run = 0; run < 2; ++run) {
+        korvane.Click(IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    }
+    std::wstring log = korvane.Text(IDC_LOG);
+    std::wregex line(LR"(\d{4} - Song \d\.mp3 - OK\r\nProcessed: 2 files, errors: 0\r\n)");
+    EXPECT_TRUE(std::regex_search(log, line)) << Narrow(log);
+    EXPECT_EQ(log.find(L"Processed"), log.rfind(L"Processed"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), L'\n'), 3);
+}
+
+TEST(ShuffleRun, TheRunAsksTheDialogsOptions) {
+    TempDir dir;
+    FillFolder(dir, 3);
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    korvane.Drop({dir.path});
+    korvane.Click(IDC_SEP_DOT);
+    korvane.Click(IDC_PLAYLIST);
+    korvane.Click(IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    std::wstring log = korvane.Text(IDC_LOG);
+    std::wstring folderName = dir.path.substr(0, dir.path.size() - 1);
+    folderName = folderName.substr(folderName.rfind(L'\\') + 1);
+    std::wstring playlist = dir.path + folderName + L".m3u";
+    EXPECT_NE(log.find(L"Playlist saved to:\r\n" + playlist + L"\r\nProcessed: 3 files, errors: 0\r\n"),
+              std::wstring::npos)
+        << Narrow(log);
+    std::wregex dotted(LR"(\d{4}\. Song \d\.mp3|notes\.txt|.*\.m3u)");
+    for (const std::wstring& name : NamesIn(dir.path)) EXPECT_TRUE(std::regex_match(name, dotted)) << Narrow(name);
+    EXPECT_TRUE(Exists(playlist));
+}
+
+TEST(FileDrop, TakesTheFirstItemAndItsFolder) {
+    TempDir first, second;
+    CreateDirectoryW((first / L"sub").c_str(), nullptr);
+    WriteTextFile(first / L"a.mp3", "x");
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+
+    // A run first, so that the drop has a report and a bar to clear.
+    korvane.Drop({first.path});
+    korvane.Click(IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    ASSERT_NE(korvane.Text(IDC_LOG), L"");
+    ASSERT_EQ(korvane.Progress(), 100);
+    std::wstring renamed = NamesIn(first.path).front();
+
+    korvane.Drop({first / renamed, second.path});
+    EXPECT_EQ(korvane.Text(IDC_PATH), first.path);
+    EXPECT_EQ(korvane.Text(IDC_LOG), L"");
+    EXPECT_EQ(korvane.Progress(), 0);
+    EXPECT_TRUE(Idle(korvane));  // a drop never starts a run
+    EXPECT_TRUE(Exists(first / renamed));
+
+    korvane.Drop({first / L"sub", second.path});
+    EXPECT_EQ(korvane.Text(IDC_PATH), first / L"sub\\");
+    korvane.Drop({second.path.substr(0, second.path.size() - 1)});
+    EXPECT_EQ(korvane.Text(IDC_PATH), second.path);
+}
+
+TEST(FileDrop, ARejectedDropChangesNothing) {
+    TempDir dir;
+    WriteTextFile(dir / L"a.mp3", "x");
+    Korvane korvane;
+    StartWithoutArguments(korvane);
+    korvane.Drop({dir.path});
+    korvane.Click(IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    std::wstring log = korvane.Text(IDC_LOG);
+    ASSERT_NE(log, L"");
+    korvane.Drop({dir / L"missing.mp3", KorvaneFolder()});
+    EXPECT_EQ(korvane.Text(IDC_PATH), dir.path);
+    EXPECT_EQ(korvane.Text(IDC_LOG), log);
+    EXPECT_EQ(korvane.Progress(), 100);
+}
+
+}  // namespace

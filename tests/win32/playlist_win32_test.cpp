@@ -1,0 +1,68 @@
+// Playlist lines for names without a Windows-1251 form, where Windows has 8.3 aliases.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/batch_run.h"
+#include "engine/control_ids.h"
+#include "engine/playlist.h"
+#include "engine/text.h"
+#include "file_state.h"
+
+namespace {
+
+LPCWSTR W(const Text& text) { return reinterpret_cast<LPCWSTR>(text.c_str()); }
+
+// The alias of a file in the current directory, as GetShortPathNameW gives it.
+std::string ShortNameOf(const Text& name) {
+    WCHAR alias[MAX_PATH];
+    DWORD n = GetShortPathNameW(W(name), alias, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? Utf8(Text(reinterpret_cast<const Char*>(alias), n)) : std::string();
+}
+
+bool IsPlainAlias(const std::string& alias) {
+    if (alias.empty() || alias.size() > 12) return false;
+    for (char c : alias)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '?') return false;
+    return true;
+}
+
+// Names with letters outside Windows-1251, and one whose letter would come out as a look-alike.
+TEST(PlaylistOnWindows, ANameWithoutWindows1251FormIsWrittenByItsAlias) {
+    file_state::InsideFolder inside;
+    const Text names[] = {u"歌の曲.mp3", u"Café Olé.mp3"};
+    for (const Text& name : names) WriteFileBytes(inside.folder / name, "x");
+    TextCopy(PlaylistPath, 519, (inside.folder / u"list.m3u").c_str());
+    OpenPlaylist();
+    ASSERT_NE(PlaylistFile, platform::kInvalidFile);
+    std::string expected;
+    for (const Text& name : names) {
+        AppendPlaylistLine(name.c_str());
+        const std::string alias = ShortNameOf(name);
+        // An alias that is no plain 8.3 name (8.3 names turned off) is no use to a player.
+        if (!IsPlainAlias(alias)) GTEST_SKIP() << "this volume gives no 8.3 aliases";
+        expected += alias + "\r\n";
+        EXPECT_TRUE(FileExists(inside.folder / Utf16(alias))) << alias;
+    }
+    ClosePlaylist();
+    EXPECT_EQ(ReadFileBytes(inside.folder / u"list.m3u"), expected);
+}
+
+}  // namespace
+
+namespace {
+
+Text PlaylistOf(const Text& folder) {
+    TextCopy(FolderPath, platform::kPathCapacity, folder.c_str());
+    MakePlaylistPath();
+    return PlaylistPath;
+}
+
+// A drive root is named by its letter; a colon elsewhere cannot be part of a Windows name.
+TEST(PlaylistOnWindows, ADriveRootIsNamedByItsLetter) {
+    EXPECT_EQ(PlaylistOf(u"D:\\"), u"D:\\D.m3u");
+    EXPECT_EQ(PlaylistOf(u"D:\\Music\\Rock\\"), u"D:\\Music\\Rock\\Rock.m3u");
+    EXPECT_EQ(PlaylistOf(u"C:\\" + Text(255, u'x') + u"\\"), u"C:\\" + Text(255, u'x') + u"\\" + Text(255, u'x') + u".m3u");
+}
+
+}  // namespace
