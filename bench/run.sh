@@ -120,6 +120,7 @@ cleanup() {
 }
 wine_prefix=${WINEPREFIX:-$here/build/wineprefix}
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 wine_path() { printf 'Z:%s' "${1//\//\\}"; }
 if [ $wine -eq 1 ]; then
   for display in $(seq 90 130); do
@@ -159,15 +160,20 @@ run() {
 }
 
 # group KIND ROUNDS ID...: a warm-up run of each, then ROUNDS rounds in which every program runs
-# once, the order turned by one place each round. The warm-up's numbers are dropped.
+# once, the order turned by one place each round. The warm-up's numbers are dropped. With
+# warm_up=0 the rounds start at once (the Wine group, whose runs take minutes, is warmed by the
+# runs over the empty folder before it).
+warm_up=1
 group() {
   local kind=$1 count=$2
   shift 2
   local ids=("$@") n=$# r i id
-  for id in "${ids[@]}"; do
-    run "$id" "$kind" ${commands[$id]}
-    rm -f "$results/$id.times" "$results/$id.memory" "$results/$id.unchanged"
-  done
+  if [ $warm_up -eq 1 ]; then
+    for id in "${ids[@]}"; do
+      run "$id" "$kind" ${commands[$id]}
+      rm -f "$results/$id.times" "$results/$id.memory" "$results/$id.unchanged"
+    done
+  fi
   for ((r = 0; r < count; r++)); do
     for ((i = 0; i < n; i++)); do
       id=${ids[(r + i) % n]}
@@ -206,16 +212,15 @@ if wanted tags; then
   group tags "$rounds" floor-tags taglib-tags korvane-tags
 fi
 if [ $wine -eq 1 ] && wanted wine; then
-  if [ -n "$exe" ]; then
-    note "under Wine: $wine_rounds rounds (about a minute a run)"
-    group names "$wine_rounds" console-wine window-wine
-    # What Wine itself holds: the same programs over an empty folder, for the memory rows.
-    group empty 1 console-empty window-empty
-  else
-    note "under Wine: korvane.exe is not built yet; the console runner alone"
-    group names "$wine_rounds" console-wine
-    group empty 1 console-empty
-  fi
+  wine_ids=(console-wine)
+  [ -n "$exe" ] && wine_ids+=(window-wine)
+  # The same programs over an empty folder: what Wine itself holds, for the memory rows; these
+  # runs are also the warm-up of the group.
+  group empty 1 "${wine_ids[@]/%-wine/-empty}"
+  note "under Wine: $wine_rounds rounds of ${wine_ids[*]} (minutes a run)"
+  warm_up=0
+  group names "$wine_rounds" "${wine_ids[@]}"
+  warm_up=1
 fi
 
 # ---- the table ----
