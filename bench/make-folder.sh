@@ -27,7 +27,8 @@ names)
   ;;
 copies)
   source=$(cd "${4:?SOURCE missing}" && pwd)
-  # The files whose extension the program takes, and AIFF, MP4 and Ogg files under a name it takes.
+  # The files whose extension the program takes, and AIFF, MP4 and Ogg files under a name it
+  # takes; fuzzing finds are no real files and stay out.
   sources=()
   targets=()
   while IFS= read -r -d '' file; do
@@ -42,7 +43,7 @@ copies)
         break
       fi
     done
-  done < <(find "$source" -type f -print0 | sort -z)
+  done < <(find "$source" -type d -name 'fuzz*' -prune -o -type f -print0 | sort -z)
   [ ${#sources[@]} -gt 0 ] || { echo "make-folder: no music files under $source" >&2; exit 1; }
   # One tee per source file writes all of its copies.
   for ((s = 0; s < ${#sources[@]}; s++)); do
