@@ -67,7 +67,7 @@ inline bool GetU32BE(const ByteView& view, uint32_t at, uint32_t* out) {
 }
 
 inline bool GetU64LE(const ByteView& view, uint32_t at, uint64_t* out) {
-    uint32_t low, high;
+    uint32_t low = 0, high = 0;
     if (!HasBytes(view, at, 8)) return false;
     GetU32LE(view, at, &low);
     GetU32LE(view, at + 4, &high);
@@ -76,7 +76,7 @@ inline bool GetU64LE(const ByteView& view, uint32_t at, uint64_t* out) {
 }
 
 inline bool GetU64BE(const ByteView& view, uint32_t at, uint64_t* out) {
-    uint32_t low, high;
+    uint32_t low = 0, high = 0;
     if (!HasBytes(view, at, 8)) return false;
     GetU32BE(view, at, &high);
     GetU32BE(view, at + 4, &low);

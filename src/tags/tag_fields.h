@@ -25,8 +25,12 @@ void ReadTags(const Char* name);
 void ReadTagsFromFile(TagFile& file);
 
 // Decode count bytes (all inside the caller's block) up to the first NUL, cut to 259
-// characters, replacing the field. A count of 0 leaves the field as it was.
+// characters, replacing the field. A count of 0, or a text that is empty up to its first NUL,
+// leaves the field as it was.
 void DecodeUtf8Field(const uint8_t* bytes, uint32_t count, Char* field);
 void DecodeCp1251Field(const uint8_t* bytes, uint32_t count, Char* field);
+// The same for text that is already UTF-16: units up to the first NUL, cut to 259 characters,
+// replacing the field; an empty text leaves the field as it was.
+void StoreUtf16Field(const Char* units, uint32_t count, Char* field);
 // Each of the four bytes with bit 0x20 set equals the lower-case pattern byte.
 bool FoldedFourCcMatch(const uint8_t* bytes, const char* pattern);

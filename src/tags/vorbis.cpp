@@ -1,7 +1,118 @@
-// FLAC and Ogg comments: not read yet; the probes recognise nothing so the chain goes on.
-#include "tags/readers.h"
+// FLAC and Ogg comments: the comment block of a FLAC file or the comment header on page 1 of an
+// Ogg stream, read into one block and handed to the one Vorbis comment parse.
+#include "tags/vorbis.h"
 
-bool ProbeFlac(TagFile&, ProbeBuffer&) { return false; }
-ChainStep ReadFlacTags(TagFile&, const ProbeBuffer&) { return ChainStep::FallThrough; }
-bool ProbeOgg(TagFile&, ProbeBuffer&) { return false; }
-ChainStep ReadOggTags(TagFile&, const ProbeBuffer&) { return ChainStep::FallThrough; }
+#include <cstring>
+
+#include "tags/readers.h"
+#include "tags/tag_fields.h"
+
+namespace {
+
+constexpr uint32_t kFlacVorbisComment = 4;
+constexpr uint32_t kOggPageHeader = 27;
+
+// KEY=value: the target's value is everything after the first "=".
+void StoreComment(const ByteView& text) {
+    if (text.size < 4) return;
+    Char* target = FoldedFourCcMatch(text.data, "titl")   ? TagFields.Title
+                   : FoldedFourCcMatch(text.data, "arti") ? TagFields.Artist
+                                                          : nullptr;
+    if (!target) return;
+    const void* equals = std::memchr(text.data, '=', text.size);
+    if (!equals) return;
+    uint32_t valueAt = uint32_t(static_cast<const uint8_t*>(equals) - text.data) + 1;
+    DecodeUtf8Field(text.data + valueAt, text.size - valueAt, target);
+}
+
+bool IsLastFlacBlock(const uint8_t* header) { return (header[0] & 0x80) != 0; }
+uint32_t FlacBlockLength(const uint8_t* header) {
+    return uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
+}
+
+// Reads the comment block whose header was just read, parses it; the chain then ends.
+ChainStep ReadFlacComments(TagFile& file, uint32_t length) {
+    Block block;
+    if (ReadBlock(file, length, &block)) ParseVorbisComments(block.View(), 0);
+    return ChainStep::End;
+}
+
+// Page 1's body holds the comment header of a Vorbis or an Opus stream.
+void ParseOggCommentPage(const ByteView& body) {
+    static const uint8_t vorbis[7] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    if (HasBytes(body, 0, 7) && std::memcmp(body.data, vorbis, 7) == 0) {
+        ParseVorbisComments(body, 7);
+    } else if (HasFourCc(body, 0, "Opus") && HasFourCc(body, 4, "Tags")) {
+        ParseVorbisComments(body, 8);
+    }
+}
+
+}  // namespace
+
+void ParseVorbisComments(const ByteView& block, uint32_t start) {
+    uint32_t vendorLength, count;
+    if (!GetU32LE(block, start, &vendorLength)) return;
+    if (!HasBytes(block, start + 4, vendorLength)) return;
+    uint32_t at = start + 4 + vendorLength;
+    if (!GetU32LE(block, at, &count)) return;
+    at += 4;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t length;
+        ByteView text;
+        if (!GetU32LE(block, at, &length) || !SubView(block, at + 4, length, &text)) return;
+        StoreComment(text);
+        at += 4 + length;
+    }
+}
+
+bool ProbeFlac(TagFile& file, ProbeBuffer& head) {
+    if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return false;
+    int32_t got = FileRead(file, head.bytes, 8);
+    head.length = got > 0 ? uint32_t(got) : 0;
+    return head.length == 8 && std::memcmp(head.bytes, "fLaC", 4) == 0;
+}
+
+ChainStep ReadFlacTags(TagFile& file, const ProbeBuffer& head) {
+    const uint8_t* first = head.bytes + 4;
+    if (IsLastFlacBlock(first)) return ChainStep::End;
+    if (FileSeek(file, 8 + int64_t(FlacBlockLength(first)), platform::SeekOrigin::Start) < 0) {
+        return ChainStep::FallThrough;
+    }
+    for (;;) {
+        uint8_t header[4];
+        if (!ReadWhole(file, header, 4)) return ChainStep::End;
+        if ((header[0] & 0x7F) == kFlacVorbisComment) return ReadFlacComments(file, FlacBlockLength(header));
+        if (IsLastFlacBlock(header)) return ChainStep::End;
+        if (FileSeek(file, FlacBlockLength(header), platform::SeekOrigin::Current) < 0) return ChainStep::End;
+    }
+}
+
+bool ProbeOgg(TagFile& file, ProbeBuffer& head) {
+    if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return false;
+    int32_t got = FileRead(file, head.bytes, kOggPageHeader);
+    head.length = got > 0 ? uint32_t(got) : 0;
+    return head.length == kOggPageHeader && std::memcmp(head.bytes, "OggS", 4) == 0;
+}
+
+ChainStep ReadOggTags(TagFile& file, const ProbeBuffer& head) {
+    uint8_t page[kOggPageHeader];
+    std::memcpy(page, head.bytes, kOggPageHeader);
+    // The probe has read the first page header; its segment table follows it.
+    if (FileSeek(file, kOggPageHeader, platform::SeekOrigin::Start) != kOggPageHeader) return ChainStep::End;
+    for (;;) {
+        if (std::memcmp(page, "OggS", 4) != 0) return ChainStep::FallThrough;
+        uint8_t lacing[255];
+        uint32_t segments = page[26], body = 0;
+        if (!ReadWhole(file, lacing, segments)) return ChainStep::End;
+        for (uint32_t i = 0; i < segments; ++i) body += lacing[i];
+        uint32_t sequence;
+        GetU32LE(ByteView{page, kOggPageHeader}, 18, &sequence);
+        if (sequence == 1) {
+            Block block;
+            if (ReadBlock(file, body, &block)) ParseOggCommentPage(block.View());
+            return ChainStep::End;
+        }
+        if (FileSeek(file, body, platform::SeekOrigin::Current) < 0) return ChainStep::End;
+        if (!ReadWhole(file, page, kOggPageHeader)) return ChainStep::End;
+    }
+}

@@ -1,21 +1,12 @@
 // The date mode leaves no descriptor open on any outcome.
-#include <dirent.h>
-
 #include <gtest/gtest.h>
+
+#include "native/open_descriptors.h"
 
 #include "engine/file_times.h"
 #include "file_state.h"
 
 namespace {
-
-int OpenDescriptors() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir)) ++count;
-        closedir(dir);
-    }
-    return count;
-}
 
 TEST(DateModeOnPosix, EveryOutcomeClosesWhatItOpened) {
     file_state::InsideFolder inside;

@@ -1,0 +1,105 @@
+// The ASF Header Object and its Content Description Object. Objects are a 16-byte GUID (its first
+// three groups little-endian) and a 64-bit little-endian size that counts the object's own header.
+#include "tags/asf.h"
+
+#include <cstring>
+
+#include "engine/text.h"
+#include "tags/tag_fields.h"
+#include "tags/utf16_field.h"
+
+namespace {
+
+constexpr uint32_t kObjectHeader = 24;
+constexpr uint32_t kHeaderObjectHeader = 30;  // with the object count and two reserved bytes
+
+// {75B22630-668E-11CF-A6D9-00AA0062CE6C}
+constexpr uint8_t kHeaderObject[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                       0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+// {75B22633-668E-11CF-A6D9-00AA0062CE6C}
+constexpr uint8_t kContentDescription[16] = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                             0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+
+// The five lengths, then title, author, copyright, description and rating; a string that does
+// not lie wholly inside the object is not taken, nor any after it.
+void ReadContentDescription(const ByteView& object, AsfHeaderInfo* info) {
+    uint32_t titleLength, authorLength;
+    if (!GetU16LE(object, kObjectHeader, &titleLength) || !GetU16LE(object, kObjectHeader + 2, &authorLength)) return;
+    uint32_t at = kObjectHeader + 10;
+    if (!SubView(object, at, titleLength, &info->title)) return;
+    SubView(object, at + titleLength, authorLength, &info->author);
+}
+
+// Walks the child objects; only the first Content Description Object is read.
+void WalkHeaderObjects(const ByteView& children, uint32_t count, AsfHeaderInfo* info) {
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < count && HasBytes(children, at, kObjectHeader); ++i) {
+        uint64_t size = 0;
+        GetU64LE(children, at + 16, &size);
+        // An object must hold at least its own header and lie inside the Header Object.
+        if (size < kObjectHeader || size > children.size - at) return;
+        if (std::memcmp(children.data + at, kContentDescription, 16) == 0) {
+            ReadContentDescription(ByteView{children.data + at, uint32_t(size)}, info);
+            return;
+        }
+        at += uint32_t(size);
+    }
+}
+
+bool NameIs(const Char* name, const Char* wanted) { return TextEqual(name, wanted); }
+
+int32_t ReadPlatformFile(void* self, void* buffer, uint32_t count) {
+    return platform::Read(*static_cast<platform::FileHandle*>(self), buffer, count);
+}
+int64_t SeekPlatformFile(void* self, int64_t offset, platform::SeekOrigin origin) {
+    return platform::Seek(*static_cast<platform::FileHandle*>(self), offset, origin);
+}
+const TagFileOps kPlatformFileOps = {ReadPlatformFile, SeekPlatformFile};
+
+void StoreAttribute(const AsfHeaderInfo& info, const Char* name, Char* field) {
+    ByteView value;
+    if (AsfGetAttributeByName(info, name, &value) && value.size != 0) CopyUtf16LeField(value.data, value.size, field);
+}
+
+}  // namespace
+
+bool AsfOpen(TagFile& file, AsfHeaderInfo* info) {
+    info->title = info->author = ByteView{nullptr, 0};
+    uint8_t bytes[kHeaderObjectHeader];
+    if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return false;
+    if (!ReadWhole(file, bytes, kHeaderObjectHeader)) return false;
+    ByteView head{bytes, kHeaderObjectHeader};
+    uint64_t size = 0;
+    uint32_t count = 0;
+    GetU64LE(head, 16, &size);
+    GetU32LE(head, 24, &count);
+    if (std::memcmp(bytes, kHeaderObject, 16) != 0 || size < kHeaderObjectHeader) return false;
+    if (!ReadBlock(file, size - kHeaderObjectHeader, &info->header)) return false;
+    WalkHeaderObjects(info->header.View(), count, info);
+    return true;
+}
+
+bool AsfGetAttributeByName(const AsfHeaderInfo& info, const Char* name, ByteView* value) {
+    if (NameIs(name, u"Title")) *value = info.title;
+    else if (NameIs(name, u"Author")) *value = info.author;
+    else return false;
+    return value->size != 0;
+}
+
+void ReadAsfTags(TagFile& file) {
+    AsfHeaderInfo info;
+    if (!AsfOpen(file, &info)) return;
+    StoreAttribute(info, u"Author", TagFields.Artist);
+    StoreAttribute(info, u"Title", TagFields.Title);
+}
+
+void ReadAsfTagsByPath(const Char* path) {
+    platform::FileHandle handle = platform::OpenForReading(path);
+    if (handle == platform::kInvalidFile) return;
+    int64_t size = platform::Seek(handle, 0, platform::SeekOrigin::End);
+    if (size >= 0) {
+        TagFile file{&kPlatformFileOps, &handle, uint64_t(size)};
+        ReadAsfTags(file);
+    }
+    platform::Close(handle);
+}

@@ -1,0 +1,38 @@
+// The ID3v1 trailer: the last 128 bytes of the file. It only fills a field that the ID3v2 tags
+// left empty, so their values win.
+#include <cstring>
+
+#include "tags/byte_view.h"
+#include "tags/readers.h"
+#include "tags/tag_fields.h"
+
+namespace {
+
+constexpr uint32_t kTrailerSize = 128;
+constexpr uint32_t kTextSize = 30;
+
+// The length of the text without the NULs and blanks that pad it.
+uint32_t TrimmedLength(const uint8_t* text) {
+    uint32_t length = kTextSize;
+    while (length > 0 && (text[length - 1] == 0x00 || text[length - 1] == 0x20)) --length;
+    return length;
+}
+
+void FillIfEmpty(const uint8_t* text, Char* field) {
+    if (field[0] == 0) DecodeCp1251Field(text, TrimmedLength(text), field);
+}
+
+}  // namespace
+
+// A file shorter than a trailer has none; the reader itself looks for the "TAG" mark.
+bool ProbeId3v1(TagFile& file, ProbeBuffer&) { return file.size >= kTrailerSize; }
+
+ChainStep ReadId3v1Tags(TagFile& file, const ProbeBuffer&) {
+    uint8_t trailer[kTrailerSize];
+    if (FileSeek(file, int64_t(file.size - kTrailerSize), platform::SeekOrigin::Start) < 0 ||
+        !ReadWhole(file, trailer, kTrailerSize) || std::memcmp(trailer, "TAG", 3) != 0)
+        return ChainStep::End;
+    FillIfEmpty(trailer + 3, TagFields.Title);
+    FillIfEmpty(trailer + 33, TagFields.Artist);
+    return ChainStep::End;
+}

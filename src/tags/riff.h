@@ -1,0 +1,13 @@
+// The tag structures inside AIFF and WAVE chunks.
+#pragma once
+
+#include "tags/byte_view.h"
+
+// Set by the first pass of the WAVE reader when the file has a chunk named "id3 ".
+extern bool Id3ChunkSeen;
+
+// The frames of an ID3v2.3 or ID3v2.4 tag that fills an "id3 " chunk: TIT2 and TPE1, with
+// plain big-endian frame sizes, bounded by the chunk.
+void ParseChunkId3(const ByteView& chunk);
+// The INAM and IART entries of a LIST chunk of type INFO.
+void ParseInfoList(const ByteView& list);

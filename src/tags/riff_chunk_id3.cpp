@@ -1,0 +1,54 @@
+// The ID3v2 tag stored whole in an AIFF or WAVE chunk, read by rules of its own: frame sizes are
+// plain numbers in both versions, and only encodings 0 and 3 are decoded as UTF-8.
+#include <cstring>
+
+#include "tags/riff.h"
+#include "tags/tag_fields.h"
+#include "tags/utf16_field.h"
+
+namespace {
+
+constexpr uint32_t kTagHeader = 10;
+constexpr uint32_t kFrameHeader = 10;
+
+bool IsIdByte(uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z'); }
+
+bool HasFrameId(const ByteView& tag, uint32_t at) {
+    if (!HasBytes(tag, at, 4)) return false;
+    for (uint32_t i = 0; i < 4; ++i) {
+        if (!IsIdByte(tag.data[at + i])) return false;
+    }
+    return true;
+}
+
+// Encoding 0 or 3 is UTF-8; any other is copied as UTF-16 little-endian, an FF FE mark dropped.
+void StoreFrameText(const ByteView& content, Char* target) {
+    if (content.size == 0) return;
+    const uint8_t* text = content.data + 1;
+    uint32_t count = content.size - 1;
+    uint8_t encoding = content.data[0];
+    if (encoding == 0 || encoding == 3) {
+        DecodeUtf8Field(text, count, target);
+        return;
+    }
+    if (count >= 2 && text[0] == 0xFF && text[1] == 0xFE) text += 2, count -= 2;
+    CopyUtf16LeField(text, count, target);
+}
+
+}  // namespace
+
+void ParseChunkId3(const ByteView& chunk) {
+    uint32_t at = kTagHeader;
+    // A zero byte where a frame would begin is the padding that fills the rest of the tag.
+    while (at < chunk.size && chunk.data[at] != 0 && HasFrameId(chunk, at)) {
+        uint32_t size;
+        ByteView content;
+        if (!GetU32BE(chunk, at + 4, &size) || !HasBytes(chunk, at, kFrameHeader)) return;
+        Char* target = HasFourCc(chunk, at, "TIT2")   ? TagFields.Title
+                       : HasFourCc(chunk, at, "TPE1") ? TagFields.Artist
+                                                      : nullptr;
+        if (!SubView(chunk, at + kFrameHeader, size, &content)) return;
+        if (target) StoreFrameText(content, target);
+        at += kFrameHeader + size;
+    }
+}

@@ -1,0 +1,10 @@
+// The Vorbis comment structure that FLAC comment blocks and Ogg comment headers share.
+#pragma once
+
+#include <cstdint>
+
+#include "tags/byte_view.h"
+
+// Parses the structure that begins at `start` of the block, staying inside the block; stores
+// TITLE... and ARTIST... values into TagFields.
+void ParseVorbisComments(const ByteView& block, uint32_t start);

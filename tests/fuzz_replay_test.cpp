@@ -1,0 +1,20 @@
+// The replay driver of the fuzz target: every kept finding and every seed of the corpus goes
+// through the chain as the fuzzer feeds it, in the GCC build, under the sanitizers and Wine.
+#include <gtest/gtest.h>
+
+#include "chain_run.h"
+#include "fixture_files.h"
+
+namespace {
+
+TEST(FuzzReplay, EveryFindingAndSeedGivesACleanResult) {
+    std::vector<Text> files = FilesUnder(FixturesDir());
+    ASSERT_FALSE(files.empty()) << "no fixtures found under " << Utf8(FixturesDir());
+    TempFolder scratch;
+    for (const Text& path : files) {
+        RunChainOver(ReadFileBytes(path), scratch);
+        EXPECT_TRUE(CleanResult()) << FixtureName(path);
+    }
+}
+
+}  // namespace
