@@ -9,7 +9,7 @@
 # under build/bench/.
 set -euo pipefail
 
-rounds=7
+rounds=11
 wine_rounds=3
 files=10000
 wine=1
