@@ -1,0 +1,308 @@
+#!/usr/bin/env bash
+# The benchmark: builds the program and the comparison programs, makes the folders, runs every
+# program several times in alternation after a warm-up, and prints the medians, the ratios
+# against the goals, the peak memory of each run and the size of korvane.exe.
+#
+#   bench/run.sh [--rounds N] [--wine-rounds N] [--files N] [--no-wine] [--only rename|tags|wine]
+#
+# Installs what it needs when it is missing (as root). Everything it builds and makes goes
+# under build/bench/.
+set -euo pipefail
+
+rounds=11
+wine_rounds=3
+files=10000
+wine=1
+only=""
+while [ $# -gt 0 ]; do
+  case $1 in
+  --rounds) rounds=$2; shift 2 ;;
+  --wine-rounds) wine_rounds=$2; shift 2 ;;
+  --files) files=$2; shift 2 ;;
+  --no-wine) wine=0; shift ;;
+  --only) only=$2; shift 2 ;;
+  -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bench=$here/bench
+out=$here/build/bench
+work=$out/work
+results=$out/results
+log=$out/log
+mkdir -p "$out" "$work" "$log"
+rm -rf "$results"
+mkdir -p "$results"
+note() { printf 'bench: %s\n' "$*" >&2; }
+
+# ---- what the benchmark needs ----
+need_packages() {  # need_packages PACKAGE...: installs the missing ones
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "run.sh: missing packages (${missing[*]}); run as root or install them" >&2
+    exit 1
+  fi
+  note "installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log/apt.log" 2>&1
+}
+bash "$here/scripts/install-deps.sh"
+need_packages libtag1-dev pkg-config time binutils-mingw-w64-i686
+
+fixtures=$here/tests/fixtures
+fixture_count=0
+if [ -d "$fixtures" ]; then
+  fixture_count=$(find "$fixtures" -type f | grep -ciE '\.(mp3|ogg|oga|ape|flac|aac|m4a|wav|wma|ac3|opus|wv|aiff|aif|aifc|mpc|dsf|tta|m4r|alac|mqa|mlp|m4b|m4p|mp4)$' || true)
+fi
+if [ "$fixture_count" -eq 0 ]; then
+  need_packages ffmpeg
+fi
+
+# ---- building ----
+note "building"
+cmake -S "$bench" -B "$out/tools" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$log/tools.log" 2>&1
+cmake --build "$out/tools" -j4 >>"$log/tools.log" 2>&1 || { cat "$log/tools.log" >&2; exit 1; }
+(cd "$here" && cmake --preset native -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF) >"$log/native.log" 2>&1
+cmake --build "$out/native" -j4 >>"$log/native.log" 2>&1 || { cat "$log/native.log" >&2; exit 1; }
+korvane=$out/native/korvane
+floor=$out/tools/floor
+taglib=$out/tools/taglib_rename
+stopwatch=$out/tools/stopwatch
+
+exe=""
+console_exe=""
+if [ $wine -eq 1 ]; then
+  (cd "$here" && cmake --preset windows -B "$out/windows" -DBUILD_TESTING=OFF) >"$log/windows.log" 2>&1
+  cmake --build "$out/windows" -j4 >>"$log/windows.log" 2>&1 || { cat "$log/windows.log" >&2; exit 1; }
+  [ -f "$out/windows/korvane.exe" ] && exe=$out/windows/korvane.exe
+  # The console runner of bench/win-console.cpp over the same core: the window's run without its pane.
+  i686-w64-mingw32-g++-posix -std=c++17 -O2 -municode -I"$here/src" "$bench/win-console.cpp" \
+    "$out/windows/libkorvane_core.a" -static -lole32 -lshlwapi -o "$out/windows/win-console.exe" \
+    >>"$log/windows.log" 2>&1 || { cat "$log/windows.log" >&2; exit 1; }
+  console_exe=$out/windows/win-console.exe
+fi
+
+# ---- folders ----
+note "making the folders ($files files each)"
+"$bench/make-folder.sh" names "$files" "$work/names.pristine"
+if [ "$fixture_count" -gt 0 ]; then
+  tag_source=$fixtures
+  tag_source_text="copies of the $fixture_count music files under tests/fixtures/"
+else
+  tag_source=$out/dev-fixtures
+  rm -rf "$tag_source"
+  "$bench/make-dev-fixtures.sh" "$tag_source"
+  tag_source_text="copies of files made here with ffmpeg (tests/fixtures/ holds no music files yet)"
+fi
+"$bench/make-folder.sh" copies "$files" "$work/tags.pristine" "$tag_source"
+
+# A fresh copy of a pristine folder for every run: hard links, so that the copy is quick and
+# a run's renames leave the pristine folder as it was.
+fresh() {  # fresh KIND: prints the path of a fresh copy of KIND.pristine
+  rm -rf "$work/$1.run"
+  cp -al "$work/$1.pristine" "$work/$1.run"
+  sync
+  printf '%s' "$work/$1.run"
+}
+
+# ---- Wine and a display for the window ----
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ $wine -eq 1 ]; then WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true; fi
+}
+wine_prefix=${WINEPREFIX:-$here/build/wineprefix}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+wine_path() { printf 'Z:%s' "${1//\//\\}"; }
+if [ $wine -eq 1 ]; then
+  for display in $(seq 90 130); do
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
+  done
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$log/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$display"
+  # The prefix is made on first use; then one wineserver serves every run.
+  mkdir -p "$work/empty.pristine"
+  WINEPREFIX=$wine_prefix "$here/scripts/wine-run" "$console_exe" "$(wine_path "$work/empty.pristine")" >/dev/null 2>&1 || true
+  WINEPREFIX=$wine_prefix wineserver -w
+  WINEPREFIX=$wine_prefix wineserver -p || note "wineserver could not be kept running; each run starts its own"
+fi
+
+# ---- one measured run ----
+# run ID KIND COMMAND...: runs COMMAND on a fresh copy of folder KIND, whose path replaces the
+# word FOLDER (or WINFOLDER, the same as Wine names it) among the arguments. The wall time
+# goes to results/ID.times, the peak resident size to results/ID.memory, the count of files
+# the run left with their old name to results/ID.unchanged.
+run() {
+  local id=$1 kind=$2
+  shift 2
+  local folder args=() a
+  folder=$(fresh "$kind")
+  for a in "$@"; do
+    case $a in
+    FOLDER) args+=("$folder") ;;
+    WINFOLDER) args+=("$(wine_path "$folder")") ;;
+    *) args+=("$a") ;;
+    esac
+  done
+  "$stopwatch" "$results/$id.times" /usr/bin/time -v -o "$results/$id.time-v" "${args[@]}" \
+    >/dev/null 2>>"$log/$id.stderr" </dev/null
+  awk -F': ' '/Maximum resident set size/ { print $2 }' "$results/$id.time-v" >>"$results/$id.memory"
+  comm -12 <(ls "$work/$kind.pristine") <(ls "$folder") | wc -l >>"$results/$id.unchanged"
+}
+
+# group KIND ROUNDS ID...: a warm-up run of each, then ROUNDS rounds in which every program runs
+# once, the order turned by one place each round. The warm-up's numbers are dropped. With
+# warm_up=0 the rounds start at once (the Wine group, whose runs take minutes, is warmed by the
+# runs over the empty folder before it).
+warm_up=1
+group() {
+  local kind=$1 count=$2
+  shift 2
+  local ids=("$@") n=$# r i id
+  if [ $warm_up -eq 1 ]; then
+    for id in "${ids[@]}"; do
+      run "$id" "$kind" ${commands[$id]}
+      rm -f "$results/$id.times" "$results/$id.memory" "$results/$id.unchanged"
+    done
+  fi
+  for ((r = 0; r < count; r++)); do
+    for ((i = 0; i < n; i++)); do
+      id=${ids[(r + i) % n]}
+      run "$id" "$kind" ${commands[$id]}
+    done
+  done
+}
+
+declare -A commands labels
+commands[floor-names]="$floor FOLDER"
+labels[floor-names]="floor (list once, renameat2)"
+commands[korvane-names]="$korvane --quiet FOLDER"
+labels[korvane-names]="korvane --quiet"
+commands[floor-tags]="$floor FOLDER"
+labels[floor-tags]="floor (list once, renameat2)"
+commands[taglib-tags]="$taglib FOLDER"
+labels[taglib-tags]="TagLib (Title, Artist, rename)"
+commands[korvane-tags]="$korvane --quiet --tags --artist FOLDER"
+labels[korvane-tags]="korvane --quiet --tags --artist"
+commands[console-wine]="timeout 1800 $here/scripts/wine-run $console_exe WINFOLDER"
+labels[console-wine]="console runner under Wine"
+commands[window-wine]="timeout 1800 $here/scripts/wine-run $exe WINFOLDER"
+labels[window-wine]="korvane.exe FOLDER (window)"
+commands[console-empty]=${commands[console-wine]}
+labels[console-empty]="console runner, empty folder"
+commands[window-empty]=${commands[window-wine]}
+labels[window-empty]="korvane.exe, empty folder"
+
+wanted() { [ -z "$only" ] || [ "$only" = "$1" ]; }
+if wanted rename; then
+  note "rename mode: $rounds rounds"
+  group names "$rounds" floor-names korvane-names
+fi
+if wanted tags; then
+  note "tags mode: $rounds rounds"
+  group tags "$rounds" floor-tags taglib-tags korvane-tags
+fi
+if [ $wine -eq 1 ] && wanted wine; then
+  wine_ids=(console-wine)
+  [ -n "$exe" ] && wine_ids+=(window-wine)
+  # The same programs over an empty folder: what Wine itself holds, for the memory rows; these
+  # runs are also the warm-up of the group.
+  group empty 1 "${wine_ids[@]/%-wine/-empty}"
+  note "under Wine: $wine_rounds rounds of ${wine_ids[*]} (minutes a run)"
+  warm_up=0
+  group names "$wine_rounds" "${wine_ids[@]}"
+  warm_up=1
+fi
+
+# ---- the table ----
+median() {  # median FILE: the median of the first column, in milliseconds
+  sort -n "$1" | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1e6 }'
+}
+largest() { sort -n "$1" | tail -1; }
+statuses() { awk '{ print $2 }' "$1" | sort -u | paste -sd/; }
+
+goal_text() {  # goal_text RATIO LIMIT
+  awk -v r="$1" -v g="$2" 'BEGIN { printf "%s (goal <= %.1fx)", (r <= g ? "met" : "MISSED"), g }'
+}
+
+row() {  # row ID BASE-ID GOAL
+  local id=$1 base=$2 goal=$3 m b ratio verdict=""
+  [ -f "$results/$id.times" ] || return 0
+  m=$(median "$results/$id.times")
+  b=$(median "$results/$base.times")
+  ratio=$(awk -v m="$m" -v b="$b" 'BEGIN { printf "%.2f", m / b }')
+  [ -n "$goal" ] && verdict=$(goal_text "$ratio" "$goal")
+  printf '  %-34s %10s %7sx %9s %6s %8s  %s\n' "${labels[$id]}" "$m" "$ratio" \
+    "$(largest "$results/$id.memory")" "$(statuses "$results/$id.times")" \
+    "$(largest "$results/$id.unchanged")" "$verdict"
+}
+header() {
+  printf '\n%s\n' "$1"
+  printf '  %-34s %10s %8s %9s %6s %8s  %s\n' "program" "median ms" "ratio" "peak KB" "exit" "kept" "goal"
+}
+
+{
+  printf 'Korvane benchmark, %s, %s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?')"
+  printf 'medians of %d alternating runs after a warm-up (Wine: %d); %d files a folder;\n' "$rounds" "$wine_rounds" "$files"
+  printf 'ratio: against the first row of the group; peak KB: largest maximum resident set size\n'
+  printf '(/usr/bin/time -v); exit: exit codes seen; kept: files left under their old name (a\n'
+  printf 'rename that found its new name taken, or a name equal to the old one)\n'
+
+  wanted rename && header "rename mode: $files empty files, every extension, a third with an old prefix"
+  row floor-names floor-names ""
+  row korvane-names floor-names 1.2
+
+  wanted tags && header "tags mode: $files files, $tag_source_text"
+  row floor-tags floor-tags ""
+  row taglib-tags floor-tags ""
+  row korvane-tags floor-tags 1.5
+
+  if [ $wine -eq 1 ] && wanted wine; then
+    header "under Wine (scripts/wine-run, Xvfb): rename mode on the $files-file folder"
+    row console-wine console-wine ""
+    if [ -n "$exe" ]; then
+      row window-wine console-wine 2.0
+    else
+      printf '  korvane.exe: not built by this checkout yet\n'
+    fi
+    printf '  (the console runner is bench/win-console.cpp: the same core and run, report to stdout)\n'
+  fi
+
+  printf '\nlimits\n'
+  for id in korvane-names korvane-tags; do
+    [ -f "$results/$id.memory" ] || continue
+    kb=$(largest "$results/$id.memory")
+    printf '  %-46s %7s KB  %s\n' "peak memory, ${labels[$id]}" "$kb" \
+      "$(awk -v k="$kb" 'BEGIN { print (k <= 10240 ? "met" : "MISSED") " (goal <= 10240 KB)" }')"
+  done
+  for id in console-wine window-wine; do
+    [ -f "$results/$id.memory" ] || continue
+    empty=${id%-wine}-empty
+    kb=$(largest "$results/$id.memory")
+    base=$(largest "$results/$empty.memory")
+    printf '  %-46s %7s KB  (%s KB over an empty folder: %s KB is Wine and the program at rest)\n' \
+      "peak memory, ${labels[$id]}" "$kb" "$((kb - base))" "$base"
+  done
+  if [ -n "$exe" ]; then
+    size=$(stat -c %s "$exe")
+    printf '  %-46s %7s KB  %s\n' "size of korvane.exe" "$(awk -v s="$size" 'BEGIN { printf "%.1f", s / 1024 }')" \
+      "$(awk -v s="$size" 'BEGIN { print (s <= 307200 ? "met" : "MISSED") " (goal <= 300 KB)" }')"
+    dlls=$(i686-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }' | sort -u | paste -sd' ')
+    runtime=$(printf '%s\n' $dlls | grep -iE '^(libstdc|libgcc|libwinpthread|msvcp|vcruntime)' || true)
+    stripped=$out/korvane-stripped.exe
+    i686-w64-mingw32-strip -o "$stripped" "$exe"
+    printf '  %-46s %7s KB  (what -s at link time would leave)\n' "size of korvane.exe, stripped copy" \
+      "$(awk -v s="$(stat -c %s "$stripped")" 'BEGIN { printf "%.1f", s / 1024 }')"
+    printf '  %-46s %s\n' "korvane.exe imports" "$dlls"
+    printf '  %-46s %s\n' "self-contained" "$([ -z "$runtime" ] && echo "yes (system DLLs only)" || echo "NO: $runtime")"
+  fi
+} | tee "$out/table.txt"

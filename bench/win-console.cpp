@@ -1,0 +1,59 @@
+// A console runner of the engine for Windows, for the benchmark: the same run as korvane.exe's
+// run from its command line (rename mode, the minus separator; --tags and --artist as in the
+// native console program), with the report written to standard output instead of the window's
+// report pane. Setting the two against each other under Wine shows what the pane costs.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+
+#include "engine/batch_run.h"
+#include "engine/control_ids.h"
+
+namespace {
+
+bool TagsWanted = false;
+bool ArtistWanted = false;
+
+bool IsChecked(void*, int control) {
+    switch (control) {
+        case IDC_MODE_RENAME: return true;
+        case IDC_SEP_MINUS: return true;
+        case IDC_TAG_TITLE: return TagsWanted;
+        case IDC_TAG_ARTIST: return ArtistWanted;
+        default: return false;
+    }
+}
+
+void AppendLog(void*, const Char* text) {
+    char bytes[4 * 560];
+    int n = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(text), -1, bytes, sizeof bytes,
+                                nullptr, nullptr);
+    if (n > 1) std::fwrite(bytes, 1, size_t(n - 1), stdout);
+}
+
+void ClearLog(void*) {}
+void SetProgress(void*, int) {}
+void EndRun(void*) { std::fflush(stdout); }
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const wchar_t* folder = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--tags") == 0) TagsWanted = true;
+        else if (std::wcscmp(argv[i], L"--artist") == 0) ArtistWanted = true;
+        else folder = argv[i];
+    }
+    size_t length = folder ? std::wcslen(folder) : 0;
+    if (length == 0 || length + 2 > platform::kPathCapacity) {
+        std::fputs("usage: win-console [--tags] [--artist] FOLDER\n", stderr);
+        return 2;
+    }
+    for (size_t i = 0; i < length; ++i) FolderPath[i] = Char(folder[i]);
+    if (folder[length - 1] != L'\\') FolderPath[length++] = u'\\';
+    FolderPath[length] = 0;
+    RunHost host{nullptr, IsChecked, AppendLog, ClearLog, SetProgress, EndRun};
+    BatchRun(host);
+    return 0;
+}
