@@ -175,21 +175,22 @@ static FileHandle OpenWith(const Char* path, int flags) {
 
 // A folder opens for reading here, unlike on Windows, but every read of it fails, which is
 // all the program's readers see.
-FileHandle OpenForReading(const Char* path) { return OpenWith(path, O_RDONLY); }
+// Reading tags is no use of the file: its access time stays, where the system allows that
+// (only the owner may ask; anyone else opens it plainly).
+FileHandle OpenForReading(const Char* path) {
+    FileHandle file = OpenWith(path, O_RDONLY | O_NOATIME);
+    return file == kInvalidFile && errno == EPERM ? OpenWith(path, O_RDONLY) : file;
+}
 FileHandle OpenForWriting(const Char* path) { return OpenWith(path, O_WRONLY); }
 FileHandle CreateForWriting(const Char* path) { return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC); }
 
+// One read, as ReadFile does: a regular file gives fewer bytes than asked only at its end.
 int32_t Read(FileHandle file, void* buffer, uint32_t count) {
     if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;
-    uint32_t done = 0;
-    while (done < count) {
-        ssize_t n = read(int(file), static_cast<char*>(buffer) + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return done ? int32_t(done) : -1;
-        if (n == 0) break;
-        done += uint32_t(n);
-    }
-    return int32_t(done);
+    ssize_t n;
+    do n = read(int(file), buffer, count);
+    while (n < 0 && errno == EINTR);
+    return n < 0 ? -1 : int32_t(n);
 }
 
 int32_t Write(FileHandle file, const void* buffer, uint32_t count) {
