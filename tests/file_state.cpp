@@ -1,6 +1,8 @@
 #include "file_state.h"
 
 #include "engine/batch_run.h"
+#include "engine/playlist.h"
+#include "engine/text.h"
 
 namespace file_state {
 
@@ -15,6 +17,12 @@ InsideFolder::InsideFolder() : host(recorder.host()) {
 InsideFolder::~InsideFolder() {
     UseRunHost(nullptr);
     if (saved[0]) platform::SetCurrentDir(saved);
+}
+
+Text PlaylistPathFor(const Text& folder) {
+    TextCopy(FolderPath, platform::kPathCapacity, folder.c_str());
+    MakePlaylistPath();
+    return PlaylistPath;
 }
 
 }  // namespace file_state

@@ -37,4 +37,7 @@ struct InsideFolder {
     Char saved[platform::kPathCapacity];
 };
 
+// The playlist path that a run over folder would write.
+Text PlaylistPathFor(const Text& folder);
+
 }  // namespace file_state

@@ -18,11 +18,7 @@ Text Sep(const Text& path) {
     return out;
 }
 
-Text PlaylistFor(const Text& folder) {
-    TextCopy(FolderPath, platform::kPathCapacity, folder.c_str());
-    MakePlaylistPath();
-    return PlaylistPath;
-}
+using file_state::PlaylistPathFor;
 
 TEST(MakePlaylistPath, IsTheFolderItsLastComponentAndM3u) {
     struct Case {
@@ -36,7 +32,7 @@ TEST(MakePlaylistPath, IsTheFolderItsLastComponentAndM3u) {
         {u"\\home\\user\\Music\\", u"\\home\\user\\Music\\Music.m3u"},
         {u"\\a\\", u"\\a\\a.m3u"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PlaylistFor(Sep(c.folder)), Sep(c.playlist)) << Utf8(c.playlist);
+    for (const Case& c : cases) EXPECT_EQ(PlaylistPathFor(Sep(c.folder)), Sep(c.playlist)) << Utf8(c.playlist);
 }
 
 TEST(MakePlaylistPath, TheLongestFolderFitsItsBufferAndKeepsTheExtension) {
@@ -45,13 +41,13 @@ TEST(MakePlaylistPath, TheLongestFolderFitsItsBufferAndKeepsTheExtension) {
     Text component(255, u'x');
     Text folder = Sep(u"\\a\\" + component + u"\\");
     ASSERT_EQ(folder.size(), 259u);
-    EXPECT_EQ(PlaylistFor(folder), folder + component + u".m3u");
+    EXPECT_EQ(PlaylistPathFor(folder), folder + component + u".m3u");
     EXPECT_EQ(TextLength(PlaylistPath), 518u);
     // A longer last component (possible only in theory) is cut, never the extension.
     Text longer(257, u'y');
     folder = Sep(u"\\" + longer + u"\\");
     ASSERT_EQ(folder.size(), 259u);
-    Text playlist = PlaylistFor(folder);
+    Text playlist = PlaylistPathFor(folder);
     EXPECT_EQ(playlist.size(), 518u);
     EXPECT_EQ(playlist, folder + Text(255, u'y') + u".m3u");
 }

@@ -26,18 +26,14 @@ TEST(PlaylistOnPosix, ANameWithoutWindows1251FormIsWrittenAsTheFileSystemHasIt) 
 
 namespace {
 
-Text PlaylistOf(const Text& folder) {
-    TextCopy(FolderPath, platform::kPathCapacity, folder.c_str());
-    MakePlaylistPath();
-    return PlaylistPath;
-}
+using file_state::PlaylistPathFor;
 
 // POSIX paths have no drive letters: a colon is part of the folder's name, and the root has
 // no name at all.
 TEST(PlaylistOnPosix, AColonIsPartOfTheNameAndTheRootHasNone) {
-    EXPECT_EQ(PlaylistOf(u"/music/Live: 1999/"), u"/music/Live: 1999/Live: 1999.m3u");
-    EXPECT_EQ(PlaylistOf(u"/music/:x/"), u"/music/:x/:x.m3u");
-    EXPECT_EQ(PlaylistOf(u"/"), u"/.m3u");
+    EXPECT_EQ(PlaylistPathFor(u"/music/Live: 1999/"), u"/music/Live: 1999/Live: 1999.m3u");
+    EXPECT_EQ(PlaylistPathFor(u"/music/:x/"), u"/music/:x/:x.m3u");
+    EXPECT_EQ(PlaylistPathFor(u"/"), u"/.m3u");
 }
 
 }  // namespace

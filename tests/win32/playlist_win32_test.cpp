@@ -52,17 +52,13 @@ TEST(PlaylistOnWindows, ANameWithoutWindows1251FormIsWrittenByItsAlias) {
 
 namespace {
 
-Text PlaylistOf(const Text& folder) {
-    TextCopy(FolderPath, platform::kPathCapacity, folder.c_str());
-    MakePlaylistPath();
-    return PlaylistPath;
-}
+using file_state::PlaylistPathFor;
 
 // A drive root is named by its letter; a colon elsewhere cannot be part of a Windows name.
 TEST(PlaylistOnWindows, ADriveRootIsNamedByItsLetter) {
-    EXPECT_EQ(PlaylistOf(u"D:\\"), u"D:\\D.m3u");
-    EXPECT_EQ(PlaylistOf(u"D:\\Music\\Rock\\"), u"D:\\Music\\Rock\\Rock.m3u");
-    EXPECT_EQ(PlaylistOf(u"C:\\" + Text(255, u'x') + u"\\"), u"C:\\" + Text(255, u'x') + u"\\" + Text(255, u'x') + u".m3u");
+    EXPECT_EQ(PlaylistPathFor(u"D:\\"), u"D:\\D.m3u");
+    EXPECT_EQ(PlaylistPathFor(u"D:\\Music\\Rock\\"), u"D:\\Music\\Rock\\Rock.m3u");
+    EXPECT_EQ(PlaylistPathFor(u"C:\\" + Text(255, u'x') + u"\\"), u"C:\\" + Text(255, u'x') + u"\\" + Text(255, u'x') + u".m3u");
 }
 
 }  // namespace
