@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "platform/posix_names.h"
@@ -117,6 +118,44 @@ TEST(Console, HelpShowsExamplesAndTheCreationTimeLimit) {
     EXPECT_NE(run.out.find("cannot set a file's creation time"), std::string::npos);
     EXPECT_NE(run.out.find("examples:"), std::string::npos);
     EXPECT_EQ(RunCli("-V").out, "korvane 2.5.0.0\n");
+}
+
+// The name a tagged file must get: "Artist - Title" and its extension, the characters a name
+// cannot hold replaced, or its old name when it has no Title.
+std::string ExpectedBase(const std::string& file, const std::string& title, const std::string& artist) {
+    if (title.empty()) return file;
+    std::string base = (artist.empty() ? "" : artist + " - ") + title + file.substr(file.rfind('.'));
+    for (char& c : base)
+        if (std::string("\\/?*:|\"<>").find(c) != std::string::npos) c = '_';
+    return base;
+}
+
+TEST(Console, TagsAndArtistNameEveryRealMp3AsItsTaggerWroteIt) {
+    const std::string fixtures = std::string(KORVANE_FIXTURES) + "/mp3/";
+    std::istringstream table(ReadFileBytes(Utf16(fixtures + "expected.tsv")));
+    std::string line;
+    ASSERT_TRUE(std::getline(table, line)) << "expected.tsv is missing";
+    int rows = 0;
+    while (std::getline(table, line)) {
+        std::istringstream row(line);
+        std::string file, title, artist;
+        std::getline(row, file, '\t');
+        std::getline(row, title, '\t');
+        std::getline(row, artist, '\t');
+        // One file a folder, so that two files with the same tags cannot meet.
+        TempFolder folder;
+        WriteFileBytes(folder / Utf16(file), ReadFileBytes(Utf16(fixtures + file)));
+        Result run = RunCli("--tags --artist -q " + Folder(folder));
+        EXPECT_EQ(run.exitCode, 0) << file << ": " << run.out;
+        std::vector<Text> names = ListFolder(folder.path);
+        ASSERT_EQ(names.size(), 1u) << file;
+        std::string name = Utf8(names[0]);
+        EXPECT_TRUE(std::regex_match(name.substr(0, 7), std::regex("[0-9]{4} - "))) << name;
+        EXPECT_EQ(name.substr(7), ExpectedBase(file, title, artist)) << file;
+        EXPECT_EQ(run.out, name + " - OK\nProcessed: 1 files, errors: 0\n") << file;
+        ++rows;
+    }
+    EXPECT_GE(rows, 10);
 }
 
 TEST(Console, AFolderWithoutMusicFilesPrintsNothing) {
