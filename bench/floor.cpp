@@ -13,28 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-const char* const kExtensions[] = {".mp3", ".ogg", ".ape", ".flac", ".aac", ".m4a", ".wav",
-                                   ".wma", ".ac3", ".opus", ".wv",  ".aiff", ".mpc", ".dsf",
-                                   ".tta", ".m4r", ".alac", ".mqa", ".mlp", ".m4b", ".m4p"};
-
-bool HasMusicExtension(const char* name) {
-    const char* dot = strrchr(name, '.');
-    if (!dot || dot == name) return false;
-    for (const char* extension : kExtensions) {
-        if (strcasecmp(dot, extension) == 0) return true;
-    }
-    return false;
-}
-
-bool IsDirectory(int folder, const dirent* entry) {
-    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return entry->d_type == DT_DIR;
-    struct stat st;
-    return fstatat(folder, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
+#include "music_names.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -39,21 +39,8 @@ note() { printf 'bench: %s\n' "$*" >&2; }
 
 # ---- what the benchmark needs ----
 need_packages() {  # need_packages PACKAGE...: installs the missing ones
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "run.sh: missing packages (${missing[*]}); run as root or install them" >&2
-    exit 1
-  fi
-  note "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log/apt.log" 2>&1
+  bash "$here/scripts/install-deps.sh" "$@" >"$log/apt.log" 2>&1 || { cat "$log/apt.log" >&2; exit 1; }
 }
-bash "$here/scripts/install-deps.sh"
 need_packages libtag1-dev pkg-config time binutils-mingw-w64-i686
 
 fixtures=$here/tests/fixtures

@@ -15,29 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "music_names.h"
+
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
 namespace {
-
-const char* const kExtensions[] = {".mp3", ".ogg", ".ape", ".flac", ".aac", ".m4a", ".wav",
-                                   ".wma", ".ac3", ".opus", ".wv",  ".aiff", ".mpc", ".dsf",
-                                   ".tta", ".m4r", ".alac", ".mqa", ".mlp", ".m4b", ".m4p"};
-
-bool HasMusicExtension(const char* name) {
-    const char* dot = strrchr(name, '.');
-    if (!dot || dot == name) return false;
-    for (const char* extension : kExtensions) {
-        if (strcasecmp(dot, extension) == 0) return true;
-    }
-    return false;
-}
-
-bool IsDirectory(const dirent* entry) {
-    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return entry->d_type == DT_DIR;
-    struct stat st;
-    return stat(entry->d_name, &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string Trimmed(const TagLib::String& text) {
     std::string s = text.to8Bit(true);
@@ -81,7 +64,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> names;
     while (dirent* entry = readdir(listing)) {
-        if (!IsDirectory(entry) && HasMusicExtension(entry->d_name)) names.emplace_back(entry->d_name);
+        if (!IsDirectory(dirfd(listing), entry) && HasMusicExtension(entry->d_name)) names.emplace_back(entry->d_name);
     }
     closedir(listing);
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian 12 machine, when run as root.
+# Installs what the build and the tests need on a Debian 12 machine, when run as root, and any
+# further packages named on its command line (the benchmark's, for one).
 # Does nothing for packages that are already there, so it is cheap to run every time.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ googletest libgtest-dev clang libclang-rt-14-dev
           g++-mingw-w64-i686-posix mingw-w64-i686-dev
-          wine wine32:i386 xvfb xauth x11-utils imagemagick xdotool)
+          wine wine32:i386 xvfb xauth x11-utils imagemagick xdotool "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "fixture_files.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/platform.h"
 
@@ -37,4 +38,20 @@ std::vector<Text> FilesUnder(const Text& folder) {
 std::string FixtureName(const Text& path) {
     Text dir = FixturesDir();
     return Utf8(path.compare(0, dir.size(), dir) == 0 ? path.substr(dir.size()) : path);
+}
+
+std::vector<Mp3Expectation> Mp3Expectations() {
+    std::vector<Mp3Expectation> rows;
+    std::istringstream table(ReadFileBytes(FixturesDir() + u"mp3" + platform::kPathSeparator + u"expected.tsv"));
+    std::string line;
+    std::getline(table, line);  // the column names
+    while (std::getline(table, line)) {
+        std::istringstream row(line);
+        Mp3Expectation expectation;
+        std::getline(row, expectation.file, '\t');
+        std::getline(row, expectation.title, '\t');
+        std::getline(row, expectation.artist, '\t');
+        rows.push_back(expectation);
+    }
+    return rows;
 }

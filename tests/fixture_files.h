@@ -13,3 +13,12 @@ Text FixturesDir();
 std::vector<Text> FilesUnder(const Text& folder);
 // The path without the fixtures folder in front, for messages.
 std::string FixtureName(const Text& path);
+
+// One row of tests/fixtures/mp3/expected.tsv: a real MP3 file and the Title and Artist (UTF-8)
+// that its tagger wrote. Empty when the table cannot be read.
+struct Mp3Expectation {
+    std::string file;
+    std::string title;
+    std::string artist;
+};
+std::vector<Mp3Expectation> Mp3Expectations();

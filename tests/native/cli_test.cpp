@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <regex>
-#include <sstream>
 #include <string>
 
+#include "fixture_files.h"
 #include "platform/posix_names.h"
 #include "test_support.h"
 
@@ -131,31 +131,21 @@ std::string ExpectedBase(const std::string& file, const std::string& title, cons
 }
 
 TEST(Console, TagsAndArtistNameEveryRealMp3AsItsTaggerWroteIt) {
-    const std::string fixtures = std::string(KORVANE_FIXTURES) + "/mp3/";
-    std::istringstream table(ReadFileBytes(Utf16(fixtures + "expected.tsv")));
-    std::string line;
-    ASSERT_TRUE(std::getline(table, line)) << "expected.tsv is missing";
-    int rows = 0;
-    while (std::getline(table, line)) {
-        std::istringstream row(line);
-        std::string file, title, artist;
-        std::getline(row, file, '\t');
-        std::getline(row, title, '\t');
-        std::getline(row, artist, '\t');
+    std::vector<Mp3Expectation> rows = Mp3Expectations();
+    for (const Mp3Expectation& row : rows) {
         // One file a folder, so that two files with the same tags cannot meet.
         TempFolder folder;
-        WriteFileBytes(folder / Utf16(file), ReadFileBytes(Utf16(fixtures + file)));
+        WriteFileBytes(folder / Utf16(row.file), ReadFileBytes(FixturesDir() + u"mp3/" + Utf16(row.file)));
         Result run = RunCli("--tags --artist -q " + Folder(folder));
-        EXPECT_EQ(run.exitCode, 0) << file << ": " << run.out;
+        EXPECT_EQ(run.exitCode, 0) << row.file << ": " << run.out;
         std::vector<Text> names = ListFolder(folder.path);
-        ASSERT_EQ(names.size(), 1u) << file;
+        ASSERT_EQ(names.size(), 1u) << row.file;
         std::string name = Utf8(names[0]);
         EXPECT_TRUE(std::regex_match(name.substr(0, 7), std::regex("[0-9]{4} - "))) << name;
-        EXPECT_EQ(name.substr(7), ExpectedBase(file, title, artist)) << file;
-        EXPECT_EQ(run.out, name + " - OK\nProcessed: 1 files, errors: 0\n") << file;
-        ++rows;
+        EXPECT_EQ(name.substr(7), ExpectedBase(row.file, row.title, row.artist)) << row.file;
+        EXPECT_EQ(run.out, name + " - OK\nProcessed: 1 files, errors: 0\n") << row.file;
     }
-    EXPECT_GE(rows, 10);
+    EXPECT_GE(rows.size(), 10u);
 }
 
 TEST(Console, AFolderWithoutMusicFilesPrintsNothing) {
