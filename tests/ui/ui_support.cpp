@@ -86,3 +86,8 @@ std::string Narrow(const std::wstring& text) {
     for (wchar_t c : text) out += c < 128 ? char(c) : '?';
     return out;
 }
+
+bool RunningUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}

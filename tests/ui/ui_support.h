@@ -27,3 +27,6 @@ std::wstring KorvaneExe();
 std::wstring KorvaneFolder();
 
 std::string Narrow(const std::wstring& text);
+
+// True when the tests run under Wine, where a few window details differ from Windows.
+bool RunningUnderWine();
