@@ -50,10 +50,11 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs("usage: win-console [--tags] [--artist] FOLDER\n", stderr);
         return 2;
     }
-    for (size_t i = 0; i < length; ++i) FolderPath[i] = Char(folder[i]);
-    if (folder[length - 1] != L'\\') FolderPath[length++] = u'\\';
-    FolderPath[length] = 0;
+    Char folderPath[platform::kPathCapacity];
+    for (size_t i = 0; i < length; ++i) folderPath[i] = Char(folder[i]);
+    if (folder[length - 1] != L'\\') folderPath[length++] = u'\\';
+    folderPath[length] = 0;
     RunHost host{nullptr, IsChecked, AppendLog, ClearLog, SetProgress, EndRun};
-    BatchRun(host);
+    BatchRun(host, folderPath);
     return 0;
 }

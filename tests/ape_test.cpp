@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bytes.h"
-#include "reader_run.h"
+#include "reader_case.h"
 
 namespace {
 
@@ -21,19 +21,11 @@ std::string ApeTag(const std::string& items, uint32_t count, bool withHeader = f
 std::string TitleAndArtist() { return ApeItem("Title", "Song") + ApeItem("Artist", "Band"); }
 std::string Mac(const std::string& tail) { return "MAC " + Le16(3990) + Zeros(200) + tail; }
 
-struct ApeCase {
-    const char* name;
-    std::string file;
-    Outcome outcome;
-    std::u16string title;
-    std::u16string artist;
-};
-
-class ApeCases : public ::testing::TestWithParam<ApeCase> {};
+class ApeCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ApeCases, ReadsTheTagBehindAValidFooter) {
-    const ApeCase& c = GetParam();
-    MemoryFile m(c.file);
+    const ReaderCase& c = GetParam();
+    MemoryFile m(c.bytes);
     EXPECT_EQ(RunReader(m, ProbeApe, ReadApeTags), c.outcome);
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(Artist(), c.artist);
@@ -42,30 +34,30 @@ TEST_P(ApeCases, ReadsTheTagBehindAValidFooter) {
 INSTANTIATE_TEST_SUITE_P(
     Footers, ApeCases,
     ::testing::Values(
-        ApeCase{"MonkeysAudio", Mac(ApeTag(TitleAndArtist(), 2)), Outcome::End, u"Song", u"Band"},
-        ApeCase{"WavPack", "wvpk" + Zeros(60) + ApeTag(TitleAndArtist(), 2), Outcome::End, u"Song", u"Band"},
-        ApeCase{"Musepack", "MPCK" + Zeros(60) + ApeTag(TitleAndArtist(), 2), Outcome::End, u"Song", u"Band"},
-        ApeCase{"KeysInAnyCase", Mac(ApeTag(ApeItem("TITLE", "Song") + ApeItem("artist", "Band"), 2)), Outcome::End, u"Song", u"Band"},
-        ApeCase{"SortKeysReplace", Mac(ApeTag(TitleAndArtist() + ApeItem("Artist Sort", "Band, The"), 3)), Outcome::End, u"Song", u"Band, The"},
-        ApeCase{"OtherItemsPassedOver", Mac(ApeTag(ApeItem("Album", "A") + ApeItem("Cover Art (Front)", "x.jpg" + Zeros(40)) + TitleAndArtist(), 4)),
+        ReaderCase{"MonkeysAudio", Mac(ApeTag(TitleAndArtist(), 2)), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"WavPack", "wvpk" + Zeros(60) + ApeTag(TitleAndArtist(), 2), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"Musepack", "MPCK" + Zeros(60) + ApeTag(TitleAndArtist(), 2), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"KeysInAnyCase", Mac(ApeTag(ApeItem("TITLE", "Song") + ApeItem("artist", "Band"), 2)), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"SortKeysReplace", Mac(ApeTag(TitleAndArtist() + ApeItem("Artist Sort", "Band, The"), 3)), Outcome::End, u"Song", u"Band, The"},
+        ReaderCase{"OtherItemsPassedOver", Mac(ApeTag(ApeItem("Album", "A") + ApeItem("Cover Art (Front)", "x.jpg" + Zeros(40)) + TitleAndArtist(), 4)),
                 Outcome::End, u"Song", u"Band"},
-        ApeCase{"ShortKeyMatchesNothing", Mac(ApeTag(ApeItem("Ti", "x") + ApeItem("Title", "Song"), 2)), Outcome::End, u"Song", u""},
-        ApeCase{"EmptyValueKeepsTheField", Mac(ApeTag(ApeItem("Title", "Song") + ApeItem("Title", ""), 2)), Outcome::End, u"Song", u""},
-        ApeCase{"WithAHeader", Mac(ApeTag(TitleAndArtist(), 2, true)), Outcome::End, u"Song", u"Band"},
-        ApeCase{"OnlyTheCountedItems", Mac(ApeTag(TitleAndArtist(), 1)), Outcome::End, u"Song", u""},
-        ApeCase{"CountLargerThanTheItems", Mac(ApeTag(TitleAndArtist(), 0xFFFFFFFFu)), Outcome::End, u"Song", u"Band"},
-        ApeCase{"KeyWithoutNul", Mac(ApeTag(ApeItem("Title", "Song") + Le32(4) + Le32(0) + "Artist", 2)), Outcome::End, u"Song", u""},
-        ApeCase{"ValuePastTheBlock", Mac(ApeTag(ApeItem("Title", "Song") + Le32(500) + Le32(0) + "Artist" + Byte(0) + "Band", 2)),
+        ReaderCase{"ShortKeyMatchesNothing", Mac(ApeTag(ApeItem("Ti", "x") + ApeItem("Title", "Song"), 2)), Outcome::End, u"Song", u""},
+        ReaderCase{"EmptyValueKeepsTheField", Mac(ApeTag(ApeItem("Title", "Song") + ApeItem("Title", ""), 2)), Outcome::End, u"Song", u""},
+        ReaderCase{"WithAHeader", Mac(ApeTag(TitleAndArtist(), 2, true)), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"OnlyTheCountedItems", Mac(ApeTag(TitleAndArtist(), 1)), Outcome::End, u"Song", u""},
+        ReaderCase{"CountLargerThanTheItems", Mac(ApeTag(TitleAndArtist(), 0xFFFFFFFFu)), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"KeyWithoutNul", Mac(ApeTag(ApeItem("Title", "Song") + Le32(4) + Le32(0) + "Artist", 2)), Outcome::End, u"Song", u""},
+        ReaderCase{"ValuePastTheBlock", Mac(ApeTag(ApeItem("Title", "Song") + Le32(500) + Le32(0) + "Artist" + Byte(0) + "Band", 2)),
                 Outcome::End, u"Song", u""},
-        ApeCase{"TagSizeOf32", "MPCK" + Zeros(60) + TitleAndArtist() + ApeFooter(32, 2), Outcome::FallThrough, u"", u""},
-        ApeCase{"ZeroItemCount", Mac(TitleAndArtist() + ApeFooter(32 + 29, 0)), Outcome::FallThrough, u"", u""},
-        ApeCase{"TagLargerThanTheFile", Mac(TitleAndArtist() + ApeFooter(100000, 2)), Outcome::FallThrough, u"", u""},
-        ApeCase{"WrongPreamble", Mac(TitleAndArtist() + ApeFooter(32 + 29, 2, "APETAGEx")), Outcome::FallThrough, u"", u""},
-        ApeCase{"Id3v1AfterTheTag", "wvpk" + Zeros(60) + ApeTag(TitleAndArtist(), 2) + "TAG" + Zeros(125),
+        ReaderCase{"TagSizeOf32", "MPCK" + Zeros(60) + TitleAndArtist() + ApeFooter(32, 2), Outcome::FallThrough, u"", u""},
+        ReaderCase{"ZeroItemCount", Mac(TitleAndArtist() + ApeFooter(32 + 29, 0)), Outcome::FallThrough, u"", u""},
+        ReaderCase{"TagLargerThanTheFile", Mac(TitleAndArtist() + ApeFooter(100000, 2)), Outcome::FallThrough, u"", u""},
+        ReaderCase{"WrongPreamble", Mac(TitleAndArtist() + ApeFooter(32 + 29, 2, "APETAGEx")), Outcome::FallThrough, u"", u""},
+        ReaderCase{"Id3v1AfterTheTag", "wvpk" + Zeros(60) + ApeTag(TitleAndArtist(), 2) + "TAG" + Zeros(125),
                 Outcome::FallThrough, u"", u""},
-        ApeCase{"ShorterThanAFooter", "MAC " + Zeros(20), Outcome::FallThrough, u"", u""},
-        ApeCase{"Mp3WithApeTag", "ID3" + Zeros(100) + ApeTag(TitleAndArtist(), 2), Outcome::NotRecognised, u"", u""},
-        ApeCase{"LowerCaseMarker", "mac " + Zeros(60) + ApeTag(TitleAndArtist(), 2), Outcome::NotRecognised, u"", u""}),
-    [](const ::testing::TestParamInfo<ApeCase>& info) { return std::string(info.param.name); });
+        ReaderCase{"ShorterThanAFooter", "MAC " + Zeros(20), Outcome::FallThrough, u"", u""},
+        ReaderCase{"Mp3WithApeTag", "ID3" + Zeros(100) + ApeTag(TitleAndArtist(), 2), Outcome::NotRecognised, u"", u""},
+        ReaderCase{"LowerCaseMarker", "mac " + Zeros(60) + ApeTag(TitleAndArtist(), 2), Outcome::NotRecognised, u"", u""}),
+    CaseName);
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bytes.h"
-#include "reader_run.h"
+#include "reader_case.h"
 #include "tags/asf.h"
 #include "test_support.h"
 
@@ -28,20 +28,13 @@ std::string Asf(const std::string& objects, uint32_t count) {
 }
 std::string FileProperties() { return Object(kFilePropertiesGuid, Zeros(80)); }
 
-struct AsfCase {
-    const char* name;
-    std::string file;
-    std::u16string title;
-    std::u16string artist;
-};
-
-class AsfCases : public ::testing::TestWithParam<AsfCase> {};
+class AsfCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(AsfCases, AnswersAuthorAndTitle) {
-    const AsfCase& c = GetParam();
-    std::memset(&TagFields, 0, sizeof TagFields);
-    MemoryFile m(c.file);
-    ReadAsfTags(m.file);
+    const ReaderCase& c = GetParam();
+    std::memset(&ReaderFields, 0, sizeof ReaderFields);
+    MemoryFile m(c.bytes);
+    ReadAsfTags(m.file, ReaderFields);
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(Artist(), c.artist);
 }
@@ -53,26 +46,26 @@ std::string ContentWithLengths(uint32_t titleLength, uint32_t authorLength, cons
 INSTANTIATE_TEST_SUITE_P(
     Headers, AsfCases,
     ::testing::Values(
-        AsfCase{"BothAttributes", Asf(FileProperties() + Content("Song", "Band"), 2), u"Song", u"Band"},
-        AsfCase{"TitleWithoutAuthor", Asf(Content("Song", ""), 1), u"Song", u""},
-        AsfCase{"AuthorWithoutTitle", Asf(Content("", "Band"), 1), u"", u"Band"},
-        AsfCase{"NoContentDescription", Asf(FileProperties(), 1), u"", u""},
-        AsfCase{"StringsWithoutNul", Asf(ContentWithLengths(4, 4, Utf16Le("Song")), 1), u"So", u"ng"},
-        AsfCase{"LongTitleIsCut", Asf(Content(std::string(300, 't'), "Band"), 1), std::u16string(259, u't'), u"Band"},
-        AsfCase{"OddLength", Asf(ContentWithLengths(5, 0, Utf16Le("Song")), 1), u"Son", u""},
-        AsfCase{"AuthorPastTheObject", Asf(ContentWithLengths(10, 200, Wide("Song") + Wide("Band")), 1), u"Song", u""},
-        AsfCase{"TitlePastTheObject", Asf(ContentWithLengths(300, 10, Wide("Song") + Wide("Band")), 1), u"", u""},
-        AsfCase{"ObjectCountStopsTheWalk", Asf(FileProperties() + Content("Song", "Band"), 1), u"", u""},
-        AsfCase{"FirstContentDescriptionOnly", Asf(Content("One", "") + Content("Two", "Band"), 2), u"One", u""},
-        AsfCase{"ObjectOfSizeZero", Asf(kFilePropertiesGuid + Le64(0) + Content("Song", "Band"), 2), u"", u""},
-        AsfCase{"ObjectPastTheHeader", Asf(kFilePropertiesGuid + Le64(100000) + Content("Song", "Band"), 2), u"", u""},
-        AsfCase{"ContentTooShortForItsLengths", Asf(Object(kContentGuid, Le16(4)), 1), u"", u""},
-        AsfCase{"HeaderLargerThanTheFile", kHeaderGuid + Le64(100000) + Le32(1) + "\x01\x02" + Content("Song", "Band"), u"", u""},
-        AsfCase{"HeaderSmallerThanItself", kHeaderGuid + Le64(10) + Le32(1) + "\x01\x02" + Content("Song", "Band"), u"", u""},
+        ReaderCase{"BothAttributes", Asf(FileProperties() + Content("Song", "Band"), 2), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"TitleWithoutAuthor", Asf(Content("Song", ""), 1), Outcome::End, u"Song", u""},
+        ReaderCase{"AuthorWithoutTitle", Asf(Content("", "Band"), 1), Outcome::End, u"", u"Band"},
+        ReaderCase{"NoContentDescription", Asf(FileProperties(), 1), Outcome::End, u"", u""},
+        ReaderCase{"StringsWithoutNul", Asf(ContentWithLengths(4, 4, Utf16Le("Song")), 1), Outcome::End, u"So", u"ng"},
+        ReaderCase{"LongTitleIsCut", Asf(Content(std::string(300, 't'), "Band"), 1), Outcome::End, std::u16string(259, u't'), u"Band"},
+        ReaderCase{"OddLength", Asf(ContentWithLengths(5, 0, Utf16Le("Song")), 1), Outcome::End, u"Son", u""},
+        ReaderCase{"AuthorPastTheObject", Asf(ContentWithLengths(10, 200, Wide("Song") + Wide("Band")), 1), Outcome::End, u"Song", u""},
+        ReaderCase{"TitlePastTheObject", Asf(ContentWithLengths(300, 10, Wide("Song") + Wide("Band")), 1), Outcome::End, u"", u""},
+        ReaderCase{"ObjectCountStopsTheWalk", Asf(FileProperties() + Content("Song", "Band"), 1), Outcome::End, u"", u""},
+        ReaderCase{"FirstContentDescriptionOnly", Asf(Content("One", "") + Content("Two", "Band"), 2), Outcome::End, u"One", u""},
+        ReaderCase{"ObjectOfSizeZero", Asf(kFilePropertiesGuid + Le64(0) + Content("Song", "Band"), 2), Outcome::End, u"", u""},
+        ReaderCase{"ObjectPastTheHeader", Asf(kFilePropertiesGuid + Le64(100000) + Content("Song", "Band"), 2), Outcome::End, u"", u""},
+        ReaderCase{"ContentTooShortForItsLengths", Asf(Object(kContentGuid, Le16(4)), 1), Outcome::End, u"", u""},
+        ReaderCase{"HeaderLargerThanTheFile", kHeaderGuid + Le64(100000) + Le32(1) + "\x01\x02" + Content("Song", "Band"), Outcome::End, u"", u""},
+        ReaderCase{"HeaderSmallerThanItself", kHeaderGuid + Le64(10) + Le32(1) + "\x01\x02" + Content("Song", "Band"), Outcome::End, u"", u""},
         // Only the first four bytes of the GUID match: not a Header Object.
-        AsfCase{"OtherGuid", kHeaderGuid.substr(0, 4) + std::string(12, 'x') + Asf(Content("Song", "Band"), 1).substr(16), u"", u""},
-        AsfCase{"CutInsideTheHeader", Asf(Content("Song", "Band"), 1).substr(0, 20), u"", u""}),
-    [](const ::testing::TestParamInfo<AsfCase>& info) { return std::string(info.param.name); });
+        ReaderCase{"OtherGuid", kHeaderGuid.substr(0, 4) + std::string(12, 'x') + Asf(Content("Song", "Band"), 1).substr(16), Outcome::End, u"", u""},
+        ReaderCase{"CutInsideTheHeader", Asf(Content("Song", "Band"), 1).substr(0, 20), Outcome::End, u"", u""}),
+    CaseName);
 
 TEST(Asf, AttributesAreAskedByName) {
     MemoryFile m(Asf(Content("Song", "Band", "Copyright"), 1));
@@ -94,15 +87,14 @@ TEST(Wma, ProbeComparesTheFirstFourBytesOnly) {
     EXPECT_EQ(RunReader(shortFile, ProbeWma, ReadWmaTags), Outcome::NotRecognised);
 }
 
-// ReadWmaTags reads by TagFilePath, through the runtime where there is one and the ASF layer
+// ReadWmaTags reads by the file's path, through the runtime where there is one and the ASF layer
 // where there is none; both give the same values for a well-formed file.
 void ReadWmaFile(const Text& path) {
     ASSERT_LT(path.size(), platform::kPathCapacity);
-    std::memcpy(TagFilePath, path.c_str(), (path.size() + 1) * sizeof(Char));
-    std::memset(&TagFields, 0, sizeof TagFields);
-    TagFile closed{nullptr, nullptr, 0};
+    std::memset(&ReaderFields, 0, sizeof ReaderFields);
+    TagFile closed{nullptr, nullptr, 0, path.c_str()};
     platform::ComInitialize();
-    EXPECT_EQ(ReadWmaTags(closed, ProbeBuffer{}), ChainStep::End);
+    EXPECT_EQ(ReadWmaTags(closed, ProbeBuffer{}, ReaderFields), ChainStep::End);
     platform::ComUninitialize();
 }
 

@@ -6,7 +6,6 @@
 
 #include "engine/control_ids.h"
 #include "engine/random_source.h"
-#include "engine/text.h"
 #include "test_support.h"
 
 namespace {
@@ -86,11 +85,13 @@ TEST(BatchRun, ASuccessNamesTheNewNameAndTheSummaryCountsSuccessesOnly) {
     WriteFileBytes(folder / u"b.mp3", "x");
     RecordingHost recorder;
     recorder.checked = CleanMode();
-    RunOver(folder.path, recorder);
+    RunCounts counts = RunOver(folder.path, recorder);
     EXPECT_EQ(ReportedNames(recorder), (std::vector<Text>{u"a.mp3", u"b.mp3"}));
     EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 2 files, errors: 1\r\n");
-    EXPECT_EQ(CurrentRun.successCount, 2u);
-    EXPECT_EQ(CurrentRun.errorCount, 1u);
+    EXPECT_EQ(counts.nameCount, 3u);
+    EXPECT_EQ(counts.index, 3u);
+    EXPECT_EQ(counts.successCount, 2u);
+    EXPECT_EQ(counts.errorCount, 1u);
 }
 
 TEST(BatchRun, AsksThePlaylistOnceBeforeTheScanAndTheModePerFile) {
@@ -162,13 +163,13 @@ TEST(BatchRun, ANameTheRunCreatesIsNotProcessedAgain) {
 TEST(ReportFailure, EntryHasThePhraseTheSystemTextAndALineEnd) {
     RecordingHost recorder;
     RunHost host = recorder.host();
-    UseRunHost(&host);
-    CurrentRun = RunState{};
+    RunState run;
+    run.host = &host;
     // A code the system has no text for still gives a readable line.
     for (uint32_t code : {uint32_t(platform::kErrorNameTooLong), 0x7FFFFF00u}) {
         recorder.log.clear();
         platform::SetLastError(code);
-        ReportFailure(u"Song.mp3", u"FAILED (open file)");
+        ReportFailure(run, u"Song.mp3", u"FAILED (open file)");
         ASSERT_EQ(recorder.log.size(), 1u);
         std::string entry = Utf8(recorder.log[0]);
         const std::string head = "Song.mp3 - FAILED (open file)\r\n  ERROR: ";
@@ -176,8 +177,7 @@ TEST(ReportFailure, EntryHasThePhraseTheSystemTextAndALineEnd) {
         EXPECT_GT(entry.size(), head.size() + 2) << entry;
         EXPECT_EQ(entry.substr(entry.size() - 2), "\r\n");
     }
-    EXPECT_EQ(CurrentRun.errorCount, 2u);
-    UseRunHost(nullptr);
+    EXPECT_EQ(run.counts.errorCount, 2u);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "file_state.h"
 
-#include "engine/batch_run.h"
 #include "engine/playlist.h"
-#include "engine/text.h"
 
 namespace file_state {
 
@@ -10,19 +8,17 @@ InsideFolder::InsideFolder() : host(recorder.host()) {
     saved[0] = 0;
     platform::GetCurrentDir(saved, platform::kPathCapacity);
     platform::SetCurrentDir(folder.path.c_str());
-    UseRunHost(&host);
-    CurrentRun = RunState{};
+    run.host = &host;
 }
 
 InsideFolder::~InsideFolder() {
-    UseRunHost(nullptr);
     if (saved[0]) platform::SetCurrentDir(saved);
 }
 
 Text PlaylistPathFor(const Text& folder) {
-    TextCopy(FolderPath, platform::kPathCapacity, folder.c_str());
-    MakePlaylistPath();
-    return PlaylistPath;
+    Playlist playlist;
+    MakePlaylistPath(playlist, folder.c_str());
+    return playlist.PlaylistPath;
 }
 
 }  // namespace file_state

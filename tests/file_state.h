@@ -24,7 +24,7 @@ intptr_t BlockFile(const Text& path);
 void UnblockFile(intptr_t token);
 
 // For calling the per-file work directly: a temporary folder made the current directory and a
-// recording host in use, both undone when the object goes.
+// run whose host records, the directory restored when the object goes.
 struct InsideFolder {
     InsideFolder();
     ~InsideFolder();
@@ -34,6 +34,7 @@ struct InsideFolder {
     TempFolder folder;
     RecordingHost recorder;
     RunHost host;
+    RunState run;
     Char saved[platform::kPathCapacity];
 };
 

@@ -7,7 +7,6 @@
 #include "engine/batch_run.h"
 #include "engine/control_ids.h"
 #include "engine/random_source.h"
-#include "engine/text.h"
 #include "file_state.h"
 #include "test_support.h"
 
@@ -54,6 +53,8 @@ protected:
     file_state::InsideFolder inside_;
     const TempFolder& folder_ = inside_.folder;
     RecordingHost& recorder_ = inside_.recorder;
+    RunState& run_ = inside_.run;
+    platform::FileTime& BaseTime = run_.BaseTime;
     std::string Log() const { return inside_.Log(); }
 };
 
@@ -74,12 +75,12 @@ TEST_F(RandomizeFileTimesTest, WorkedExamplesFromTheFirstOfJuly2024) {
         WriteFileBytes(folder_ / u"song.mp3", "x");
         RandomState = StateForNextRandom(c.r);
         recorder_.log.clear();
-        RandomizeFileTimes(u"song.mp3");
+        RandomizeFileTimes(run_, u"song.mp3");
         EXPECT_EQ(Log(), "song.mp3 - OK\r\n");
         ExpectTimes(folder_ / u"song.mp3", c.expected);
     }
-    EXPECT_EQ(CurrentRun.successCount, 4u);
-    EXPECT_EQ(CurrentRun.errorCount, 0u);
+    EXPECT_EQ(run_.counts.successCount, 4u);
+    EXPECT_EQ(run_.counts.errorCount, 0u);
 }
 
 TEST_F(RandomizeFileTimesTest, TwoFilesThatDrawTheSameNumberGetTheSameTimes) {
@@ -87,7 +88,7 @@ TEST_F(RandomizeFileTimesTest, TwoFilesThatDrawTheSameNumberGetTheSameTimes) {
     for (const char16_t* name : {u"a.mp3", u"b.mp3"}) {
         WriteFileBytes(folder_ / name, "x");
         RandomState = StateForNextRandom(777);
-        RandomizeFileTimes(name);
+        RandomizeFileTimes(run_, name);
     }
     const uint64_t expected = Units(BaseTime) + 777 * kStep;
     ExpectTimes(folder_ / u"a.mp3", expected);
@@ -96,25 +97,25 @@ TEST_F(RandomizeFileTimesTest, TwoFilesThatDrawTheSameNumberGetTheSameTimes) {
 
 TEST_F(RandomizeFileTimesTest, AMissingFileFailsAtItsMarksWithoutDrawingANumber) {
     RandomState = 12345;
-    RandomizeFileTimes(u"gone.mp3");
+    RandomizeFileTimes(run_, u"gone.mp3");
     const std::string log = Log();
     EXPECT_EQ(log.rfind("gone.mp3 - FAILED (change attributes)\r\n  ERROR: ", 0), 0u) << log;
     EXPECT_GT(log.size(), std::string("gone.mp3 - FAILED (change attributes)\r\n  ERROR: \r\n").size()) << log;
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
     EXPECT_EQ(RandomState, 12345u);
-    EXPECT_EQ(CurrentRun.errorCount, 1u);
-    EXPECT_EQ(CurrentRun.successCount, 0u);
+    EXPECT_EQ(run_.counts.errorCount, 1u);
+    EXPECT_EQ(run_.counts.successCount, 0u);
 }
 
 TEST_F(RandomizeFileTimesTest, WhatCannotBeOpenedForWritingFailsAtTheOpenWithoutDrawingANumber) {
     // A folder has marks that can be cleared but is never opened as a file.
     MakeFolder(folder_ / u"folder.mp3");
     RandomState = 12345;
-    RandomizeFileTimes(u"folder.mp3");
+    RandomizeFileTimes(run_, u"folder.mp3");
     const std::string log = Log();
     EXPECT_EQ(log.rfind("folder.mp3 - FAILED (open file)\r\n  ERROR: ", 0), 0u) << log;
     EXPECT_EQ(RandomState, 12345u);
-    EXPECT_EQ(CurrentRun.errorCount, 1u);
+    EXPECT_EQ(run_.counts.errorCount, 1u);
 }
 
 TEST_F(RandomizeFileTimesTest, AReadOnlyFileGetsItsTimesAndLosesItsMark) {
@@ -123,7 +124,7 @@ TEST_F(RandomizeFileTimesTest, AReadOnlyFileGetsItsTimesAndLosesItsMark) {
     SetReadOnly(folder_ / u"x.wav", true);
     ASSERT_TRUE(IsReadOnly(folder_ / u"x.wav"));
     RandomState = StateForNextRandom(4242);
-    RandomizeFileTimes(u"x.wav");
+    RandomizeFileTimes(run_, u"x.wav");
     EXPECT_EQ(Log(), "x.wav - OK\r\n");
     EXPECT_FALSE(IsReadOnly(folder_ / u"x.wav"));
     ExpectTimes(folder_ / u"x.wav", Units(BaseTime) + 4242 * kStep);
@@ -143,25 +144,27 @@ TEST(DateMode, EveryFileOfARunLiesOnTheGridFromBaseTime) {
     RunOver(folder.path, recorder);
     const platform::FileTime after = platform::CurrentUtcTime();
 
-    EXPECT_GE(Units(BaseTime), Units(before));
-    EXPECT_LE(Units(BaseTime), Units(after));
     EXPECT_EQ(ListFolder(folder.path), names);
     ASSERT_EQ(recorder.log.size(), names.size() + 1);
     EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 5 files, errors: 0\r\n");
 
+    // The run's BaseTime, taken between the two clock readings, is each file's time less the
+    // steps of the number it drew; it is the same for every file.
     RandomState = seed;
+    uint64_t baseTime = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         const Text& entry = recorder.log[i];
         ASSERT_GT(entry.size(), 7u);
         ASSERT_EQ(entry.substr(entry.size() - 7), u" - OK\r\n") << Utf8(entry);
         const Text name = entry.substr(0, entry.size() - 7);
         const uint32_t r = NextRandom();
-        ExpectTimes(folder / name, Units(BaseTime) + r * kStep);
         file_state::Times times{};
         ASSERT_TRUE(file_state::ReadTimes(folder / name, &times));
-        EXPECT_EQ((times.write - Units(BaseTime)) % kStep, 0u);
-        EXPECT_LE(times.write - Units(BaseTime), 99999 * kStep);
+        if (i == 0) baseTime = times.write - r * kStep;
+        ExpectTimes(folder / name, baseTime + r * kStep);
     }
+    EXPECT_GE(baseTime, Units(before));
+    EXPECT_LE(baseTime, Units(after));
 }
 
 TEST(DateMode, AFailedFileIsCountedAndTheRunGoesOn) {

@@ -34,12 +34,12 @@ TEST_P(FormatFixtures, GiveTitleAndArtistThroughReadTags) {
     ASSERT_GT(platform::GetCurrentDir(previous, platform::kPathCapacity), 0u);
     ASSERT_TRUE(platform::SetCurrentDir(folder.path.c_str()));
     platform::ComInitialize();
-    ReadTags(Utf16(name).c_str());
+    TagFieldSet fields;
+    ReadTags(Utf16(name).c_str(), &fields);
     platform::ComUninitialize();
     platform::SetCurrentDir(previous);
-    EXPECT_EQ(Utf8(TagFields.Title), Utf8(c.title));
-    EXPECT_EQ(Utf8(TagFields.Artist), Utf8(c.artist));
-    EXPECT_EQ(TagBaseName[0], 0);
+    EXPECT_EQ(Utf8(fields.Title), Utf8(c.title));
+    EXPECT_EQ(Utf8(fields.Artist), Utf8(c.artist));
 }
 
 const std::u16string kTitle = u"Fixture Title";

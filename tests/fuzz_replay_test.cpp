@@ -12,8 +12,7 @@ TEST(FuzzReplay, EveryFindingAndSeedGivesACleanResult) {
     ASSERT_FALSE(files.empty()) << "no fixtures found under " << Utf8(FixturesDir());
     TempFolder scratch;
     for (const Text& path : files) {
-        RunChainOver(ReadFileBytes(path), scratch);
-        EXPECT_TRUE(CleanResult()) << FixtureName(path);
+        EXPECT_TRUE(CleanResult(RunChainOver(ReadFileBytes(path), scratch))) << FixtureName(path);
     }
 }
 

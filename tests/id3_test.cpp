@@ -24,9 +24,10 @@ struct Case {
 void ExpectCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         MemoryFile memory(c.file);
-        ReadTagsFromFile(memory.file);
-        EXPECT_EQ(Units(TagFields.Title), c.title) << c.name;
-        EXPECT_EQ(Units(TagFields.Artist), c.artist) << c.name;
+        TagFieldSet fields;
+        ReadTagsFromFile(memory.file, &fields);
+        EXPECT_EQ(Units(fields.Title), c.title) << c.name;
+        EXPECT_EQ(Units(fields.Artist), c.artist) << c.name;
     }
 }
 

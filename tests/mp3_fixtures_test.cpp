@@ -13,9 +13,10 @@ TEST(Mp3Fixtures, GiveTheTitleAndArtistTheirTaggersWrote) {
     Text folder = FixturesDir() + u"mp3" + platform::kPathSeparator;
     std::vector<Mp3Expectation> rows = Mp3Expectations();
     for (const Mp3Expectation& row : rows) {
-        ReadTags((folder + Utf16(row.file)).c_str());
-        EXPECT_EQ(Utf8(TagFields.Title), row.title) << row.file;
-        EXPECT_EQ(Utf8(TagFields.Artist), row.artist) << row.file;
+        TagFieldSet fields;
+        ReadTags((folder + Utf16(row.file)).c_str(), &fields);
+        EXPECT_EQ(Utf8(fields.Title), row.title) << row.file;
+        EXPECT_EQ(Utf8(fields.Artist), row.artist) << row.file;
     }
     EXPECT_GE(rows.size(), 10u);
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bytes.h"
-#include "reader_run.h"
+#include "reader_case.h"
 
 namespace {
 
@@ -25,19 +25,11 @@ std::string Mp4(const std::string& moovChildren, const std::string& before = "",
 }
 std::string Tagged(const std::string& items) { return Mp4(Udta(Meta(Ilst(items)))); }
 
-struct Mp4Case {
-    const char* name;
-    std::string file;
-    Outcome outcome;
-    std::u16string title;
-    std::u16string artist;
-};
-
-class Mp4Cases : public ::testing::TestWithParam<Mp4Case> {};
+class Mp4Cases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(Mp4Cases, GivesTheItemValues) {
-    const Mp4Case& c = GetParam();
-    MemoryFile m(c.file);
+    const ReaderCase& c = GetParam();
+    MemoryFile m(c.bytes);
     EXPECT_EQ(RunReader(m, ProbeMp4, ReadMp4Tags), c.outcome);
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(Artist(), c.artist);
@@ -57,46 +49,46 @@ std::string ValuePastMoovEnd() {
 INSTANTIATE_TEST_SUITE_P(
     Items, Mp4Cases,
     ::testing::Values(
-        Mp4Case{"BothItems", Tagged(Item(kNam, "Song") + Item(kArt, "Band")), Outcome::End, u"Song", u"Band"},
-        Mp4Case{"TitleOnly", Tagged(Item(kNam, "Song")), Outcome::End, u"Song", u""},
-        Mp4Case{"ArtistFirst", Tagged(Item(kArt, "Band") + Item(kNam, "Song")), Outcome::End, u"Song", u"Band"},
-        Mp4Case{"LaterTitleWins", Tagged(Item(kNam, "First title") + Item(kNam, "Second")), Outcome::End, u"Second", u""},
-        Mp4Case{"Utf8Value", Tagged(Item(kNam, "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F")), Outcome::End, u"Песня", u""},
-        Mp4Case{"OtherItemsPassedOver",
+        ReaderCase{"BothItems", Tagged(Item(kNam, "Song") + Item(kArt, "Band")), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"TitleOnly", Tagged(Item(kNam, "Song")), Outcome::End, u"Song", u""},
+        ReaderCase{"ArtistFirst", Tagged(Item(kArt, "Band") + Item(kNam, "Song")), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"LaterTitleWins", Tagged(Item(kNam, "First title") + Item(kNam, "Second")), Outcome::End, u"Second", u""},
+        ReaderCase{"Utf8Value", Tagged(Item(kNam, "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F")), Outcome::End, u"Песня", u""},
+        ReaderCase{"OtherItemsPassedOver",
                 Tagged(Item("\xA9" "alb", "Album") + Item(kNam, "Song") + Item("trkn", Zeros(8)) + Item(kArt, "Band")),
                 Outcome::End, u"Song", u"Band"},
-        Mp4Case{"MetaAfterUdtaInsideMoov", Mp4(Udta(Box("free", Zeros(4))) + Meta(Ilst(Item(kNam, "Song")))),
+        ReaderCase{"MetaAfterUdtaInsideMoov", Mp4(Udta(Box("free", Zeros(4))) + Meta(Ilst(Item(kNam, "Song")))),
                 Outcome::End, u"Song", u""},
-        Mp4Case{"MoovAfterMdat", Mp4(Udta(Meta(Ilst(Item(kNam, "Song")))), Box("mdat", Zeros(100000))),
+        ReaderCase{"MoovAfterMdat", Mp4(Udta(Meta(Ilst(Item(kNam, "Song")))), Box("mdat", Zeros(100000))),
                 Outcome::End, u"Song", u""},
-        Mp4Case{"LongTitleThenArtistInLastBytes", LongTitleThenArtistAtTheEnd(), Outcome::End,
+        ReaderCase{"LongTitleThenArtistInLastBytes", LongTitleThenArtistAtTheEnd(), Outcome::End,
                 std::u16string(259, u'T'), u"Last"},
-        Mp4Case{"DataBoxOf16BytesGivesNoValue", Tagged(Box(kNam, Box("data", Zeros(8))) + Item(kArt, "Band")),
+        ReaderCase{"DataBoxOf16BytesGivesNoValue", Tagged(Box(kNam, Box("data", Zeros(8))) + Item(kArt, "Band")),
                 Outcome::End, u"", u"Band"},
-        Mp4Case{"FirstChildNotData", Tagged(Box(kNam, Box("mean", "com.apple") + Data("Hidden")) + Item(kArt, "Band")),
+        ReaderCase{"FirstChildNotData", Tagged(Box(kNam, Box("mean", "com.apple") + Data("Hidden")) + Item(kArt, "Band")),
                 Outcome::End, u"", u"Band"},
-        Mp4Case{"EmptyItemListEndsTheChain", Mp4(Udta(Meta(Ilst(""))) + Box("free", Zeros(8))), Outcome::End, u"", u""},
+        ReaderCase{"EmptyItemListEndsTheChain", Mp4(Udta(Meta(Ilst(""))) + Box("free", Zeros(8))), Outcome::End, u"", u""},
         // A box is met only when its header ends before the moov body end: an empty ilst there is not.
-        Mp4Case{"EmptyItemListInTheLastBytesIsNotMet", Tagged(""), Outcome::FallThrough, u"", u""},
-        Mp4Case{"ValuePastMoovEndIsNotStored", ValuePastMoovEnd(), Outcome::End, u"", u"Kept"},
-        Mp4Case{"ItemOfSizeZeroEndsTheWalk", Tagged(Item(kArt, "Band") + Be32(0) + kNam + Data("Song")),
+        ReaderCase{"EmptyItemListInTheLastBytesIsNotMet", Tagged(""), Outcome::FallThrough, u"", u""},
+        ReaderCase{"ValuePastMoovEndIsNotStored", ValuePastMoovEnd(), Outcome::End, u"", u"Kept"},
+        ReaderCase{"ItemOfSizeZeroEndsTheWalk", Tagged(Item(kArt, "Band") + Be32(0) + kNam + Data("Song")),
                 Outcome::End, u"", u"Band"},
-        Mp4Case{"DataChildOfSizeZeroEndsTheWalk",
+        ReaderCase{"DataChildOfSizeZeroEndsTheWalk",
                 Tagged(Box(kArt, Be32(0) + "data" + Zeros(8) + "Band") + Item(kNam, "Song")), Outcome::End, u"", u""},
-        Mp4Case{"NoMoov", Ftyp() + Box("mdat", Zeros(64)), Outcome::FallThrough, u"", u""},
-        Mp4Case{"NoIlst", Mp4(Udta(Meta(Box("free", Zeros(16))))), Outcome::FallThrough, u"", u""},
-        Mp4Case{"NoMeta", Mp4(Udta(Box("free", Zeros(16)))), Outcome::FallThrough, u"", u""},
-        Mp4Case{"NoUdta", Mp4(""), Outcome::FallThrough, u"", u""},
-        Mp4Case{"TopLevelBoxOfSizeZero", Ftyp() + Be32(0) + "mdat" + Zeros(16) + Box("moov", Udta(Meta(Ilst(Item(kNam, "x"))))),
+        ReaderCase{"NoMoov", Ftyp() + Box("mdat", Zeros(64)), Outcome::FallThrough, u"", u""},
+        ReaderCase{"NoIlst", Mp4(Udta(Meta(Box("free", Zeros(16))))), Outcome::FallThrough, u"", u""},
+        ReaderCase{"NoMeta", Mp4(Udta(Box("free", Zeros(16)))), Outcome::FallThrough, u"", u""},
+        ReaderCase{"NoUdta", Mp4(""), Outcome::FallThrough, u"", u""},
+        ReaderCase{"TopLevelBoxOfSizeZero", Ftyp() + Be32(0) + "mdat" + Zeros(16) + Box("moov", Udta(Meta(Ilst(Item(kNam, "x"))))),
                 Outcome::FallThrough, u"", u""},
-        Mp4Case{"TopLevelBoxWith64BitSize", Ftyp() + Be32(1) + "mdat" + Be32(0) + Be32(24) + Zeros(8),
+        ReaderCase{"TopLevelBoxWith64BitSize", Ftyp() + Be32(1) + "mdat" + Be32(0) + Be32(24) + Zeros(8),
                 Outcome::FallThrough, u"", u""},
-        Mp4Case{"MoovLargerThanTheFile", Ftyp() + Be32(1000) + "moov" + Udta(Meta(Ilst(Item(kNam, "Song")))),
+        ReaderCase{"MoovLargerThanTheFile", Ftyp() + Be32(1000) + "moov" + Udta(Meta(Ilst(Item(kNam, "Song")))),
                 Outcome::FallThrough, u"", u""},
-        Mp4Case{"MoovTooSmallForItsHeader", Ftyp() + Be32(4) + "moov", Outcome::FallThrough, u"", u""},
-        Mp4Case{"NotFtyp", Box("free", "") + Tagged(Item(kNam, "Song")), Outcome::NotRecognised, u"", u""},
-        Mp4Case{"ShorterThanTheProbe", "\0\0\0\x08" "ftyp", Outcome::NotRecognised, u"", u""}),
-    [](const ::testing::TestParamInfo<Mp4Case>& info) { return std::string(info.param.name); });
+        ReaderCase{"MoovTooSmallForItsHeader", Ftyp() + Be32(4) + "moov", Outcome::FallThrough, u"", u""},
+        ReaderCase{"NotFtyp", Box("free", "") + Tagged(Item(kNam, "Song")), Outcome::NotRecognised, u"", u""},
+        ReaderCase{"ShorterThanTheProbe", "\0\0\0\x08" "ftyp", Outcome::NotRecognised, u"", u""}),
+    CaseName);
 
 TEST(Mp4, SeeksOverTheMediaDataWithoutReadingIt) {
     MemoryFile m(Mp4(Udta(Meta(Ilst(Item(kNam, "Song")))), Box("mdat", Zeros(100000))));

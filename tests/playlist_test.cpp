@@ -4,7 +4,6 @@
 
 #include "engine/batch_run.h"
 #include "engine/control_ids.h"
-#include "engine/text.h"
 #include "file_state.h"
 #include "test_support.h"
 
@@ -42,7 +41,7 @@ TEST(MakePlaylistPath, TheLongestFolderFitsItsBufferAndKeepsTheExtension) {
     Text folder = Sep(u"\\a\\" + component + u"\\");
     ASSERT_EQ(folder.size(), 259u);
     EXPECT_EQ(PlaylistPathFor(folder), folder + component + u".m3u");
-    EXPECT_EQ(TextLength(PlaylistPath), 518u);
+    EXPECT_EQ(PlaylistPathFor(folder).size(), 518u);
     // A longer last component (possible only in theory) is cut, never the extension.
     Text longer(257, u'y');
     folder = Sep(u"\\" + longer + u"\\");
@@ -56,18 +55,20 @@ TEST(MakePlaylistPath, TheLongestFolderFitsItsBufferAndKeepsTheExtension) {
 class PlaylistLines : public ::testing::Test {
 protected:
     void SetUp() override {
-        TextCopy(PlaylistPath, 519, (folder_ / u"list.m3u").c_str());
-        OpenPlaylist();
-        ASSERT_NE(PlaylistFile, platform::kInvalidFile);
+        TextCopy(playlist_.PlaylistPath, kPlaylistPathCapacity, (folder_ / u"list.m3u").c_str());
+        OpenPlaylist(playlist_);
+        ASSERT_TRUE(IsPlaylistOpen(playlist_));
     }
     void TearDown() override {
-        if (PlaylistFile != platform::kInvalidFile) ClosePlaylist();
+        if (IsPlaylistOpen(playlist_)) ClosePlaylist(playlist_);
     }
+    void AppendPlaylistLine(const Char* name) { ::AppendPlaylistLine(playlist_, name); }
     std::string Bytes() {
-        ClosePlaylist();
+        ClosePlaylist(playlist_);
         return ReadFileBytes(folder_ / u"list.m3u");
     }
     TempFolder folder_;
+    Playlist playlist_;
 };
 
 TEST_F(PlaylistLines, AnOddLengthNameIsItsBytesAndCrLf) {
@@ -111,16 +112,17 @@ TEST_F(PlaylistLines, AQuestionMarkThatIsPartOfAPosixNameStillGivesTheName) {
 TEST(OpenPlaylist, EmptiesAnExistingFileAndFailsQuietly) {
     TempFolder folder;
     WriteFileBytes(folder / u"list.m3u", "old contents\r\n");
-    TextCopy(PlaylistPath, 519, (folder / u"list.m3u").c_str());
-    OpenPlaylist();
-    ASSERT_NE(PlaylistFile, platform::kInvalidFile);
-    ClosePlaylist();
+    Playlist playlist;
+    TextCopy(playlist.PlaylistPath, kPlaylistPathCapacity, (folder / u"list.m3u").c_str());
+    OpenPlaylist(playlist);
+    ASSERT_TRUE(IsPlaylistOpen(playlist));
+    ClosePlaylist(playlist);
     EXPECT_EQ(ReadFileBytes(folder / u"list.m3u"), "");
 
-    TextCopy(PlaylistPath, 519, (folder / Sep(u"missing\\list.m3u")).c_str());
-    OpenPlaylist();
-    EXPECT_EQ(PlaylistFile, platform::kInvalidFile);
-    AppendPlaylistLine(u"a.mp3");
+    TextCopy(playlist.PlaylistPath, kPlaylistPathCapacity, (folder / Sep(u"missing\\list.m3u")).c_str());
+    OpenPlaylist(playlist);
+    EXPECT_FALSE(IsPlaylistOpen(playlist));
+    AppendPlaylistLine(playlist, u"a.mp3");
     EXPECT_FALSE(FileExists(folder / Sep(u"missing\\list.m3u")));
 }
 
@@ -221,7 +223,6 @@ TEST(PlaylistRun, APlaylistThatCannotBeCreatedIsNotReported) {
     ASSERT_EQ(recorder.log.size(), 2u);
     EXPECT_EQ(Utf8(recorder.log[0]), "a.mp3 - OK\r\n");
     EXPECT_EQ(Utf8(recorder.log[1]), "Processed: 1 files, errors: 0\r\n");
-    EXPECT_EQ(PlaylistFile, platform::kInvalidFile);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_files.h"
 #include "id3_fixture.h"
 #include "memory_file.h"
 #include "tags/tag_chain.h"
@@ -101,6 +102,7 @@ TEST(TagDecoders, FoldedFourCcMatchSetsBit0x20OfEachByte) {
 // ---- the chain over a table of stand-in links ----
 
 std::vector<std::string> Calls;
+TagFieldSet ChainFields;
 bool Recognise[4];
 ChainStep Outcome[4];
 uint8_t FirstBytes[10];
@@ -108,33 +110,31 @@ uint8_t FirstBytes[10];
 template <int N>
 bool FakeProbe(TagFile&, ProbeBuffer& head) {
     if (N == 0) std::memcpy(FirstBytes, head.bytes, 10);
-    Calls.push_back("probe " + std::to_string(N) + (TagFields.Title[0] ? " title" : "") + (TagBaseName[0] ? " base" : ""));
+    Calls.push_back("probe " + std::to_string(N) + (ChainFields.Title[0] ? " title" : ""));
     return Recognise[N];
 }
 template <int N>
-ChainStep FakeReader(TagFile&, const ProbeBuffer&) {
+ChainStep FakeReader(TagFile&, const ProbeBuffer&, TagFieldSet& fields) {
     Calls.push_back("read " + std::to_string(N));
-    FillField(TagFields.Title, u"Stored");
-    FillField(TagBaseName, u"Left over");
+    FillField(fields.Title, u"Stored");
     return Outcome[N];
 }
 void RecordClose(TagFile&) { Calls.push_back("close"); }
 
 const ChainLink kFakeChain[] = {
-    {FakeProbe<0>, FakeReader<0>, false, false},
-    {FakeProbe<1>, FakeReader<1>, true, false},
-    {FakeProbe<2>, FakeReader<2>, true, true},
-    {FakeProbe<3>, FakeReader<3>, false, false},
+    {FakeProbe<0>, FakeReader<0>, FieldsBefore::Kept, FileBefore::Open},
+    {FakeProbe<1>, FakeReader<1>, FieldsBefore::Emptied, FileBefore::Open},
+    {FakeProbe<2>, FakeReader<2>, FieldsBefore::Emptied, FileBefore::Closed},
+    {FakeProbe<3>, FakeReader<3>, FieldsBefore::Kept, FileBefore::Open},
 };
 
 std::vector<std::string> RunFakeChain(std::vector<bool> recognise, std::vector<ChainStep> outcome) {
     Calls.clear();
     for (int k = 0; k < 4; ++k) Recognise[k] = recognise[k], Outcome[k] = outcome[k];
-    FillField(TagFields.Title, u"From the last file");
-    FillField(TagBaseName, u"From the last file");
+    FillField(ChainFields.Title, u"From the last file");
     MemoryFile memory("0123456789abcdef");
     memory.position = 7;
-    RunTagChain(memory.file, kFakeChain, 4, RecordClose);
+    RunTagChain(memory.file, kFakeChain, 4, RecordClose, ChainFields);
     return Calls;
 }
 
@@ -166,12 +166,13 @@ TEST(TagChain, WalksTheLinksInOrderAndClosesTheFileOnce) {
 TEST(TagChain, KeepsWhatAReaderStoredUntilALinkThatClears) {
     // The fields of the last file are gone at the first probe; a fall-through's values stay
     // up to the next clearing link (links 1 and 2 above clear, so probe 3 saw nothing there).
-    const ChainLink noClearing[] = {{FakeProbe<0>, FakeReader<0>, false, false}, {FakeProbe<3>, FakeReader<3>, false, false}};
+    const ChainLink noClearing[] = {{FakeProbe<0>, FakeReader<0>, FieldsBefore::Kept, FileBefore::Open},
+                                    {FakeProbe<3>, FakeReader<3>, FieldsBefore::Kept, FileBefore::Open}};
     Calls.clear();
     Recognise[0] = true, Outcome[0] = F, Recognise[3] = false;
     MemoryFile memory("0123456789");
-    RunTagChain(memory.file, noClearing, 2, RecordClose);
-    EXPECT_EQ(Calls, (std::vector<std::string>{"probe 0", "read 0", "probe 3 title base", "close"}));
+    RunTagChain(memory.file, noClearing, 2, RecordClose, ChainFields);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"probe 0", "read 0", "probe 3 title", "close"}));
 }
 
 TEST(TagChain, TheFirstProbeGetsTheFirstTenBytes) {
@@ -180,41 +181,40 @@ TEST(TagChain, TheFirstProbeGetsTheFirstTenBytes) {
 }
 
 TEST(TagChain, TheTableOrdersContainersBeforeTheId3Family) {
-    struct Expected {
-        ProbeFn probe;
-        ReaderFn read;
-        bool clears;
-        bool closes;
-    };
-    const Expected expected[] = {
-        {ProbeMp4, ReadMp4Tags, false, false},      {ProbeFlac, ReadFlacTags, false, false},
-        {ProbeOgg, ReadOggTags, true, false},       {ProbeAiff, ReadAiffTags, true, false},
-        {ProbeWave, ReadWaveTags, true, false},     {ProbeWma, ReadWmaTags, true, true},
-        {ProbeApe, ReadApeTags, true, false},       {ProbeId3v2, ReadId3v2Tags, false, false},
-        {ProbeId3v22, ReadId3v22Tags, false, false}, {ProbeId3v1, ReadId3v1Tags, false, false},
+    const FieldsBefore kept = FieldsBefore::Kept, emptied = FieldsBefore::Emptied;
+    const FileBefore open = FileBefore::Open, closed = FileBefore::Closed;
+    const ChainLink expected[] = {
+        {ProbeMp4, ReadMp4Tags, kept, open},       {ProbeFlac, ReadFlacTags, kept, open},
+        {ProbeOgg, ReadOggTags, emptied, open},    {ProbeAiff, ReadAiffTags, emptied, open},
+        {ProbeWave, ReadWaveTags, emptied, open},  {ProbeWma, ReadWmaTags, emptied, closed},
+        {ProbeApe, ReadApeTags, emptied, open},    {ProbeId3v2, ReadId3v2Tags, kept, open},
+        {ProbeId3v22, ReadId3v22Tags, kept, open}, {ProbeId3v1, ReadId3v1Tags, kept, open},
     };
     ASSERT_EQ(kTagChainLength, 10u);
     for (uint32_t k = 0; k < kTagChainLength; ++k) {
         EXPECT_EQ(kTagChain[k].probe, expected[k].probe) << k;
         EXPECT_EQ(kTagChain[k].read, expected[k].read) << k;
-        EXPECT_EQ(kTagChain[k].clearsFields, expected[k].clears) << k;
-        EXPECT_EQ(kTagChain[k].closesFile, expected[k].closes) << k;
+        EXPECT_EQ(kTagChain[k].fields, expected[k].fields) << k;
+        EXPECT_EQ(kTagChain[k].file, expected[k].file) << k;
     }
 }
 
 // ---- the chain over real readers ----
 
+// The fields of the last file read through TitleOf.
+TagFieldSet LastRead;
+
 Units TitleOf(const Bytes& file) {
     MemoryFile memory(file);
-    ReadTagsFromFile(memory.file);
-    return TagFields.Title;
+    ReadTagsFromFile(memory.file, &LastRead);
+    return LastRead.Title;
 }
 
 TEST(TagChain, NothingFromOneFileIsSeenByTheNext) {
     EXPECT_EQ(TitleOf(Tag(3, Frame("TIT2", Content(0, "First"))) + Trailer("Old", "Band")), u"First");
-    EXPECT_EQ(Units(TagFields.Artist), u"Band");
+    EXPECT_EQ(Units(LastRead.Artist), u"Band");
     EXPECT_EQ(TitleOf(Audio()), u"");
-    EXPECT_EQ(Units(TagFields.Artist), u"");
+    EXPECT_EQ(Units(LastRead.Artist), u"");
 }
 
 TEST(TagChain, EmptyAndTinyFilesGiveEmptyFields) {
@@ -244,7 +244,7 @@ TEST(TagChain, ContainerFilesDoNotReachTheId3Family) {
         GTEST_SKIP() << "the FLAC, WAVE and AIFF readers are not in this build";
     EXPECT_EQ(TitleOf(aiff), u"");
     EXPECT_EQ(TitleOf(flac), u"");
-    EXPECT_EQ(Units(TagFields.Artist), u"");
+    EXPECT_EQ(Units(LastRead.Artist), u"");
     EXPECT_EQ(TitleOf(wave), u"");
     EXPECT_FALSE(Claims(ProbeWave, lowerWave));
     EXPECT_EQ(TitleOf(lowerWave), u"Trailer title");
@@ -256,9 +256,9 @@ TEST(TagChain, ContainersThatFallThroughLeaveTheTrailer) {
     Bytes wavpack = "wvpk" + Be(0, 4) + Audio(64) + trailer;
     if (!Claims(ProbeMp4, mp4) || !Claims(ProbeApe, wavpack)) GTEST_SKIP() << "the MP4 and APE readers are not in this build";
     EXPECT_EQ(TitleOf(mp4), u"Trailer title");
-    EXPECT_EQ(Units(TagFields.Artist), u"Trailer artist");
+    EXPECT_EQ(Units(LastRead.Artist), u"Trailer artist");
     EXPECT_EQ(TitleOf(wavpack), u"Trailer title");
-    EXPECT_EQ(Units(TagFields.Artist), u"Trailer artist");
+    EXPECT_EQ(Units(LastRead.Artist), u"Trailer artist");
 }
 
 // ---- ReadTags on real files ----
@@ -269,64 +269,76 @@ struct NamedFile {
     NamedFile(const Text& fileName, const Bytes& bytes) : name(folder / fileName) { WriteFileBytes(name, bytes); }
 };
 
-TEST(ReadTags, ReadsTheFileByItsFullPathAndEmptiesTheBaseName) {
+TEST(ReadTags, ReadsTheFileByItsName) {
     NamedFile file(u"песня.mp3", Tag(3, Frame("TIT2", Content(0, "Song"))) + Audio() + Trailer("", "Band"));
-    FillField(TagBaseName, u"From the last file");
-    ReadTags(file.name.c_str());
-    EXPECT_EQ(Units(TagFields.Title), u"Song");
-    EXPECT_EQ(Units(TagFields.Artist), u"Band");
-    EXPECT_EQ(Units(TagFilePath), file.name);
-    EXPECT_EQ(TagBaseName[0], 0);
+    TagFieldSet fields;
+    ReadTags(file.name.c_str(), &fields);
+    EXPECT_EQ(Units(fields.Title), u"Song");
+    EXPECT_EQ(Units(fields.Artist), u"Band");
 }
 
+// The WMA reader opens the file again by its full path: a bare name in the current folder,
+// with letters outside ASCII, must give that path.
 TEST(ReadTags, ResolvesABareNameInTheCurrentFolder) {
-    NamedFile file(u"song.mp3", Audio() + Trailer("Song", "Band"));
+    Bytes wma = ReadFileBytes(FixturesDir() + u"wma" + platform::kPathSeparator + u"tagged.wma");
+    ASSERT_FALSE(wma.empty());
+    NamedFile file(u"песня.wma", wma);
+    WriteFileBytes(file.folder / u"song.mp3", Audio() + Trailer("Song", "Band"));
     Char saved[platform::kPathCapacity];
     ASSERT_GT(platform::GetCurrentDir(saved, platform::kPathCapacity), 0u);
     ASSERT_TRUE(platform::SetCurrentDir(file.folder.path.c_str()));
-    ReadTags(u"song.mp3");
+    TagFieldSet mp3, byPath;
+    ReadTags(u"song.mp3", &mp3);
+    platform::ComInitialize();
+    ReadTags(u"песня.wma", &byPath);
+    platform::ComUninitialize();
     platform::SetCurrentDir(saved);
-    EXPECT_EQ(Units(TagFields.Title), u"Song");
-    EXPECT_EQ(Units(TagFilePath), file.name);
+    EXPECT_EQ(Units(mp3.Title), u"Song");
+    EXPECT_EQ(Units(byPath.Title), u"Fixture Title");
+    EXPECT_EQ(Units(byPath.Artist), u"Fixture Artist");
 }
 
 TEST(ReadTags, ClosesTheFileAgain) {
     NamedFile file(u"song.mp3", Tag(4, Frame("TIT2", Content(3, "Song"), SizeForm::SyncSafe)) + Audio());
-    ReadTags(file.name.c_str());
-    EXPECT_EQ(Units(TagFields.Title), u"Song");
+    TagFieldSet fields;
+    ReadTags(file.name.c_str(), &fields);
+    EXPECT_EQ(Units(fields.Title), u"Song");
     // Windows refuses to rename a file that is still open without delete sharing.
     EXPECT_TRUE(platform::RenameNoReplace(file.name.c_str(), (file.folder / u"moved.mp3").c_str()));
 }
 
 TEST(ReadTags, AFileThatCannotBeOpenedGivesEmptyFields) {
     TempFolder folder;
-    FillField(TagFields.Title, u"From the last file");
-    FillField(TagFields.Artist, u"From the last file");
-    FillField(TagBaseName, u"From the last file");
-    ReadTags((folder / u"missing.mp3").c_str());
-    EXPECT_EQ(TagFields.Title[0], 0);
-    EXPECT_EQ(TagFields.Artist[0], 0);
-    EXPECT_EQ(TagBaseName[0], 0);
+    TagFieldSet fields;
+    FillField(fields.Title, u"From the last file");
+    FillField(fields.Artist, u"From the last file");
+    ReadTags((folder / u"missing.mp3").c_str(), &fields);
+    EXPECT_EQ(fields.Title[0], 0);
+    EXPECT_EQ(fields.Artist[0], 0);
     MakeFolder(folder / u"folder.mp3");
-    ReadTags((folder / u"folder.mp3").c_str());
-    EXPECT_EQ(TagFields.Title[0], 0);
+    ReadTags((folder / u"folder.mp3").c_str(), &fields);
+    EXPECT_EQ(fields.Title[0], 0);
 }
 
 TEST(ReadTags, APathLongerThanTheBufferIsNeverOpenedCutShort) {
     TempFolder folder;
-    // The file that the path cut to 259 characters would name, with tags of its own.
+    // The file that the path cut to 259 characters would name, with tags of its own; a WMA
+    // file, which is opened again by its path.
     size_t keep = platform::kPathCapacity - 1 - folder.path.size();
     ASSERT_GT(keep, 10u);
     ASSERT_LT(keep, 250u);
     Text cutName(keep, u'a');
-    WriteFileBytes(folder / cutName, Audio() + Trailer("Wrong file", "Wrong file"));
-    NamedFile earlier(u"earlier.mp3", Audio() + Trailer("Earlier", "Earlier"));
-    ReadTags(earlier.name.c_str());
-    ASSERT_EQ(Units(TagFields.Title), u"Earlier");
-    ReadTags((folder / (cutName + u"aaaaaaaaaaaaaaaaaaaa.mp3")).c_str());
-    EXPECT_EQ(TagFields.Title[0], 0);
-    EXPECT_EQ(TagFields.Artist[0], 0);
-    EXPECT_EQ(TagFilePath[0], 0) << "neither the cut path nor the earlier one is left for the WMA reader";
+    Bytes wma = ReadFileBytes(FixturesDir() + u"wma" + platform::kPathSeparator + u"tagged.wma");
+    ASSERT_FALSE(wma.empty());
+    WriteFileBytes(folder / cutName, wma);
+    const Text longName = folder / (cutName + u"aaaaaaaaaaaaaaaaaaaa.wma");
+    WriteFileBytes(longName, wma);  // where the system takes so long a path
+    TagFieldSet fields;
+    platform::ComInitialize();
+    ReadTags(longName.c_str(), &fields);
+    platform::ComUninitialize();
+    EXPECT_EQ(fields.Title[0], 0);
+    EXPECT_EQ(fields.Artist[0], 0);
 }
 
 }  // namespace

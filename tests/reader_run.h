@@ -11,15 +11,16 @@
 
 enum class Outcome { NotRecognised, End, FallThrough };
 
+// The fields the reader tests fill and look at.
+inline TagFieldSet ReaderFields;
+
 inline Outcome RunReader(MemoryFile& m, ProbeFn probe, ReaderFn reader) {
-    std::memset(&TagFields, 0, sizeof TagFields);
+    std::memset(&ReaderFields, 0, sizeof ReaderFields);
     ProbeBuffer head{};
-    FileSeek(m.file, 0, platform::SeekOrigin::Start);
-    int32_t got = FileRead(m.file, head.bytes, 10);
-    head.length = got > 0 ? uint32_t(got) : 0;
+    ReadHead(m.file, head, 10);
     if (!probe(m.file, head)) return Outcome::NotRecognised;
-    return reader(m.file, head) == ChainStep::End ? Outcome::End : Outcome::FallThrough;
+    return reader(m.file, head, ReaderFields) == ChainStep::End ? Outcome::End : Outcome::FallThrough;
 }
 
-inline std::u16string Title() { return TagFields.Title; }
-inline std::u16string Artist() { return TagFields.Artist; }
+inline std::u16string Title() { return ReaderFields.Title; }
+inline std::u16string Artist() { return ReaderFields.Artist; }

@@ -5,7 +5,6 @@
 #include "engine/batch_run.h"
 #include "engine/control_ids.h"
 #include "engine/random_source.h"
-#include "engine/text.h"
 #include "tags/tag_fields.h"
 #include "test_support.h"
 
@@ -155,13 +154,13 @@ Text RenameWithTags(const TagCase& c, RecordingHost* recorder) {
     platform::SetCurrentDir(folder.path.c_str());
     recorder->checked = c.options;
     RunHost host = recorder->host();
-    UseRunHost(&host);
-    TextCopy(TagFields.Artist, platform::kPathCapacity, c.artist);
-    TextCopy(TagFields.Title, platform::kPathCapacity, c.title);
-    TagBaseName[0] = 0;
+    RunState run;
+    run.host = &host;
+    TagFieldSet tags{};
+    TextCopy(tags.Artist, platform::kPathCapacity, c.artist);
+    TextCopy(tags.Title, platform::kPathCapacity, c.title);
     RandomState = StateForNextPrefix(33);
-    RenameOneFile(c.oldName, true);
-    UseRunHost(nullptr);
+    RenameOneFile(run, c.oldName, &tags);
     platform::SetCurrentDir(saved);
     std::vector<Text> names = ListFolder(folder.path);
     return names.size() == 1 ? names[0] : Text(u"<several files>");
@@ -208,12 +207,13 @@ TEST(RenameOneFile, TagBuiltNamesAreCutToFitButKeepTheExtension) {
     for (int i = 0; i < 200; ++i) rockets += u"\U0001F680";
     RecordingHost pairsRecorder;
     RunHost host = pairsRecorder.host();
-    UseRunHost(&host);
-    TagFields.Artist[0] = 0;
-    TextCopy(TagFields.Title, platform::kPathCapacity, rockets.c_str());
-    ASSERT_TRUE(BuildTagBaseName(u"song.mp3"));
-    UseRunHost(nullptr);
-    Text base = TagBaseName;
+    RunState run;
+    run.host = &host;
+    TagFieldSet tags{};
+    TextCopy(tags.Title, platform::kPathCapacity, rockets.c_str());
+    Char tagBaseName[platform::kPathCapacity];
+    ASSERT_TRUE(BuildTagBaseName(run, u"song.mp3", tags, tagBaseName));
+    Text base = tagBaseName;
     EXPECT_EQ(base.size(), 243u + 4u);
     EXPECT_EQ(base.substr(0, 243), rockets.substr(0, 243));
     EXPECT_EQ(base.substr(243), u".mp3");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bytes.h"
-#include "reader_run.h"
+#include "reader_case.h"
 #include "tags/riff.h"
 
 namespace {
@@ -27,94 +27,84 @@ std::string Info(const std::string& entries) { return "INFO" + entries; }
 std::string TaggedInfo() { return Info(InfoEntry("INAM", Pad("List title")) + InfoEntry("IART", Pad("List artist"))); }
 std::string Comm() { return Zeros(18); }
 
-struct RiffCase {
-    const char* name;
-    std::string file;
-    Outcome outcome;
-    std::u16string title;
-    std::u16string artist;
-};
-
-class AiffCases : public ::testing::TestWithParam<RiffCase> {};
-class WaveCases : public ::testing::TestWithParam<RiffCase> {};
+class AiffCases : public ::testing::TestWithParam<ReaderCase> {};
+class WaveCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(AiffCases, WalksTheChunks) {
-    const RiffCase& c = GetParam();
-    MemoryFile m(c.file);
+    const ReaderCase& c = GetParam();
+    MemoryFile m(c.bytes);
     EXPECT_EQ(RunReader(m, ProbeAiff, ReadAiffTags), c.outcome);
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(Artist(), c.artist);
 }
 
 TEST_P(WaveCases, WalksTheChunks) {
-    const RiffCase& c = GetParam();
-    MemoryFile m(c.file);
+    const ReaderCase& c = GetParam();
+    MemoryFile m(c.bytes);
     EXPECT_EQ(RunReader(m, ProbeWave, ReadWaveTags), c.outcome);
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(Artist(), c.artist);
 }
 
-auto CaseName = [](const ::testing::TestParamInfo<RiffCase>& info) { return std::string(info.param.name); };
-
 INSTANTIATE_TEST_SUITE_P(
     Chunks, AiffCases,
     ::testing::Values(
-        RiffCase{"Id3AfterSoundData", Aiff(AiffChunk("COMM", Comm()) + AiffChunk("SSND", Zeros(4001)) + AiffChunk("ID3 ", Titled())),
+        ReaderCase{"Id3AfterSoundData", Aiff(AiffChunk("COMM", Comm()) + AiffChunk("SSND", Zeros(4001)) + AiffChunk("ID3 ", Titled())),
                  Outcome::End, u"Song", u"Band"},
-        RiffCase{"Id3Version4", Aiff(AiffChunk("COMM", Comm()) + AiffChunk("ID3 ", Titled(4))), Outcome::End, u"Song", u"Band"},
-        RiffCase{"LowerCaseChunkName", Aiff(AiffChunk("id3 ", Titled())), Outcome::End, u"Song", u"Band"},
-        RiffCase{"LowerCaseFormAndType", Aiff(AiffChunk("ID3 ", Titled()), "form", "aifc"), Outcome::End, u"Song", u"Band"},
-        RiffCase{"AifcUpperCase", Aiff(AiffChunk("ID3 ", Titled()), "FORM", "AIFC"), Outcome::End, u"Song", u"Band"},
-        RiffCase{"Id3v22IsPassedOver", Aiff(AiffChunk("ID3 ", Id3Tag(2, "TT2" + Be24(5) + Byte(0) + "Song"))), Outcome::End, u"", u""},
+        ReaderCase{"Id3Version4", Aiff(AiffChunk("COMM", Comm()) + AiffChunk("ID3 ", Titled(4))), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"LowerCaseChunkName", Aiff(AiffChunk("id3 ", Titled())), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"LowerCaseFormAndType", Aiff(AiffChunk("ID3 ", Titled()), "form", "aifc"), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"AifcUpperCase", Aiff(AiffChunk("ID3 ", Titled()), "FORM", "AIFC"), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"Id3v22IsPassedOver", Aiff(AiffChunk("ID3 ", Id3Tag(2, "TT2" + Be24(5) + Byte(0) + "Song"))), Outcome::End, u"", u""},
         // The walk goes on after the ID3v2.2 chunk, odd size and pad byte included, by big-endian sizes.
-        RiffCase{"WalkGoesOnAfterId3v22",
+        ReaderCase{"WalkGoesOnAfterId3v22",
                  Aiff(AiffChunk("ID3 ", Id3Tag(2, "TT2" + Be24(5) + Byte(0) + "Song", 3)) + AiffChunk("SSND", Zeros(300)) +
                       AiffChunk("ID3 ", Titled())),
                  Outcome::End, u"Song", u"Band"},
-        RiffCase{"NoTagChunk", Aiff(AiffChunk("COMM", Comm()) + AiffChunk("SSND", Zeros(100))), Outcome::End, u"", u""},
-        RiffCase{"ChunkLargerThanTheFile", Aiff(AiffChunk("COMM", Comm()) + "ID3 " + Be32(9000) + Titled()),
+        ReaderCase{"NoTagChunk", Aiff(AiffChunk("COMM", Comm()) + AiffChunk("SSND", Zeros(100))), Outcome::End, u"", u""},
+        ReaderCase{"ChunkLargerThanTheFile", Aiff(AiffChunk("COMM", Comm()) + "ID3 " + Be32(9000) + Titled()),
                  Outcome::End, u"", u""},
-        RiffCase{"Id3ChunkCutShortInItsHeader", Aiff(AiffChunk("COMM", Comm()) + "ID3 \0\0"), Outcome::End, u"", u""},
-        RiffCase{"RiffIsNotAiff", Wave(WaveChunk("id3 ", Titled())), Outcome::NotRecognised, u"", u""},
-        RiffCase{"OtherFormType", Aiff(AiffChunk("ID3 ", Titled()), "FORM", "8SVX"), Outcome::NotRecognised, u"", u""}),
+        ReaderCase{"Id3ChunkCutShortInItsHeader", Aiff(AiffChunk("COMM", Comm()) + "ID3 \0\0"), Outcome::End, u"", u""},
+        ReaderCase{"RiffIsNotAiff", Wave(WaveChunk("id3 ", Titled())), Outcome::NotRecognised, u"", u""},
+        ReaderCase{"OtherFormType", Aiff(AiffChunk("ID3 ", Titled()), "FORM", "8SVX"), Outcome::NotRecognised, u"", u""}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, WaveCases,
     ::testing::Values(
-        RiffCase{"InfoList", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("LIST", TaggedInfo()) + WaveChunk("data", Zeros(100))),
+        ReaderCase{"InfoList", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("LIST", TaggedInfo()) + WaveChunk("data", Zeros(100))),
                  Outcome::End, u"List title", u"List artist"},
-        RiffCase{"InfoListAfterData", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("data", Zeros(101)) + WaveChunk("LIST", TaggedInfo())),
+        ReaderCase{"InfoListAfterData", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("data", Zeros(101)) + WaveChunk("LIST", TaggedInfo())),
                  Outcome::End, u"List title", u"List artist"},
-        RiffCase{"Id3Chunk", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("data", Zeros(100)) + WaveChunk("id3 ", Titled())),
+        ReaderCase{"Id3Chunk", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("data", Zeros(100)) + WaveChunk("id3 ", Titled())),
                  Outcome::End, u"Song", u"Band"},
-        RiffCase{"Id3WinsOverAnEarlierList",
+        ReaderCase{"Id3WinsOverAnEarlierList",
                  Wave(WaveChunk("LIST", TaggedInfo()) + WaveChunk("data", Zeros(100)) + WaveChunk("ID3 ", Titled())),
                  Outcome::End, u"Song", u"Band"},
-        RiffCase{"UnusableId3KeepsTheListUnread",
+        ReaderCase{"UnusableId3KeepsTheListUnread",
                  Wave(WaveChunk("LIST", TaggedInfo()) + WaveChunk("id3 ", Id3Tag(2, "TT2" + Be24(5) + Byte(0) + "Song"))),
                  Outcome::End, u"", u""},
-        RiffCase{"AdtlListBeforeInfoList",
+        ReaderCase{"AdtlListBeforeInfoList",
                  Wave(WaveChunk("LIST", "adtl" + WaveChunk("labl", Le32(1) + "Cue")) + WaveChunk("LIST", TaggedInfo())),
                  Outcome::End, u"List title", u"List artist"},
-        RiffCase{"LowerCaseListAndInfo", Wave(WaveChunk("list", "info" + InfoEntry("inam", "Lower"))), Outcome::End, u"Lower", u""},
-        RiffCase{"OnlyTheFirstInfoList", Wave(WaveChunk("LIST", Info(InfoEntry("INAM", "One"))) + WaveChunk("LIST", Info(InfoEntry("INAM", "Two")))),
+        ReaderCase{"LowerCaseListAndInfo", Wave(WaveChunk("list", "info" + InfoEntry("inam", "Lower"))), Outcome::End, u"Lower", u""},
+        ReaderCase{"OnlyTheFirstInfoList", Wave(WaveChunk("LIST", Info(InfoEntry("INAM", "One"))) + WaveChunk("LIST", Info(InfoEntry("INAM", "Two")))),
                  Outcome::End, u"One", u""},
-        RiffCase{"NoTagChunk", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("data", Zeros(100))) + "TAG" + Zeros(125),
+        ReaderCase{"NoTagChunk", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("data", Zeros(100))) + "TAG" + Zeros(125),
                  Outcome::End, u"", u""},
-        RiffCase{"ListLargerThanTheFile", Wave(WaveChunk("fmt ", Zeros(16)) + "LIST" + Le32(5000) + TaggedInfo()), Outcome::End, u"", u""},
-        RiffCase{"ListShorterThanItsType", Wave(WaveChunk("LIST", "IN") + WaveChunk("LIST", TaggedInfo())),
+        ReaderCase{"ListLargerThanTheFile", Wave(WaveChunk("fmt ", Zeros(16)) + "LIST" + Le32(5000) + TaggedInfo()), Outcome::End, u"", u""},
+        ReaderCase{"ListShorterThanItsType", Wave(WaveChunk("LIST", "IN") + WaveChunk("LIST", TaggedInfo())),
                  Outcome::End, u"List title", u"List artist"},
-        RiffCase{"LowerCaseRiffWave", "riff" + Le32(4) + "wave" + WaveChunk("LIST", TaggedInfo()), Outcome::NotRecognised, u"", u""}),
+        ReaderCase{"LowerCaseRiffWave", "riff" + Le32(4) + "wave" + WaveChunk("LIST", TaggedInfo()), Outcome::NotRecognised, u"", u""}),
     CaseName);
 
-TEST(Wave, Id3ChunkSeenIsClearedForEachFile) {
-    MemoryFile withId3(Wave(WaveChunk("id3 ", Id3Tag(2, ""))));
-    RunReader(withId3, ProbeWave, ReadWaveTags);
-    EXPECT_TRUE(Id3ChunkSeen);
+TEST(Wave, TheId3ChunkOfOneFileDoesNotHideTheListOfTheNext) {
+    // An "id3 " chunk, even one without a usable tag, hides the file's LIST chunks.
+    MemoryFile withId3(Wave(WaveChunk("id3 ", Id3Tag(2, "")) + WaveChunk("LIST", TaggedInfo())));
+    EXPECT_EQ(RunReader(withId3, ProbeWave, ReadWaveTags), Outcome::End);
+    EXPECT_EQ(Title(), u"");
     MemoryFile withList(Wave(WaveChunk("LIST", TaggedInfo())));
     EXPECT_EQ(RunReader(withList, ProbeWave, ReadWaveTags), Outcome::End);
-    EXPECT_FALSE(Id3ChunkSeen);
     EXPECT_EQ(Title(), u"List title");
 }
 
@@ -134,23 +124,16 @@ TEST(Aiff, FailingSeekEndsTheChain) {
 
 // ---- ParseChunkId3 ----
 
-struct FrameCase {
-    const char* name;
-    std::string frames;
-    std::u16string title;
-    std::u16string artist;
-};
-
-class ChunkId3Frames : public ::testing::TestWithParam<FrameCase> {};
+class ChunkId3Frames : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ChunkId3Frames, ReadsTitleAndArtist) {
-    const FrameCase& c = GetParam();
+    const ReaderCase& c = GetParam();
     for (uint32_t version : {3u, 4u}) {
         SCOPED_TRACE(version);
-        std::memset(&TagFields, 0, sizeof TagFields);
-        std::string tag = Id3Tag(version, c.frames, 0);
+        std::memset(&ReaderFields, 0, sizeof ReaderFields);
+        std::string tag = Id3Tag(version, c.bytes, 0);
         std::vector<uint8_t> block(tag.begin(), tag.end());
-        ParseChunkId3(ByteView{block.data(), uint32_t(block.size())});
+        ParseChunkId3(ByteView{block.data(), uint32_t(block.size())}, ReaderFields);
         EXPECT_EQ(Title(), c.title);
         EXPECT_EQ(Artist(), c.artist);
     }
@@ -161,47 +144,40 @@ std::string Utf16Frame(const std::string& id, const std::string& ascii) { return
 INSTANTIATE_TEST_SUITE_P(
     Frames, ChunkId3Frames,
     ::testing::Values(
-        FrameCase{"Encoding0IsUtf8", Frame("TIT2", Byte(0) + "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"), u"Песня", u""},
-        FrameCase{"Encoding3IsUtf8", Frame("TIT2", "\x03\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"), u"Песня", u""},
-        FrameCase{"Encoding1DropsTheMark", Utf16Frame("TIT2", "Song") + Utf16Frame("TPE1", "Band"), u"Song", u"Band"},
-        FrameCase{"Encoding2IsCopiedAsLittleEndian", Frame("TIT2", "\x02" + Utf16Le("Song")), u"Song", u""},
-        FrameCase{"Encoding1WithoutAMark", Frame("TIT2", "\x01" + Utf16Le("Song")), u"Song", u""},
-        FrameCase{"Utf16EndsAtItsNul", Frame("TIT2", "\x01\xFF\xFE" + Utf16Le("Song") + Zeros(2) + Utf16Le("More")), u"Song", u""},
-        FrameCase{"OddLastByteIsACharacter", Frame("TIT2", "\x01\xFF\xFE" + Utf16Le("So") + "n"), u"Son", u""},
-        FrameCase{"Utf16Of300CharactersIsCut", Utf16Frame("TIT2", std::string(300, 'u')), std::u16string(259, u'u'), u""},
+        ReaderCase{"Encoding0IsUtf8", Frame("TIT2", Byte(0) + "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"), Outcome::End, u"Песня", u""},
+        ReaderCase{"Encoding3IsUtf8", Frame("TIT2", "\x03\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"), Outcome::End, u"Песня", u""},
+        ReaderCase{"Encoding1DropsTheMark", Utf16Frame("TIT2", "Song") + Utf16Frame("TPE1", "Band"), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"Encoding2IsCopiedAsLittleEndian", Frame("TIT2", "\x02" + Utf16Le("Song")), Outcome::End, u"Song", u""},
+        ReaderCase{"Encoding1WithoutAMark", Frame("TIT2", "\x01" + Utf16Le("Song")), Outcome::End, u"Song", u""},
+        ReaderCase{"Utf16EndsAtItsNul", Frame("TIT2", "\x01\xFF\xFE" + Utf16Le("Song") + Zeros(2) + Utf16Le("More")), Outcome::End, u"Song", u""},
+        ReaderCase{"OddLastByteIsACharacter", Frame("TIT2", "\x01\xFF\xFE" + Utf16Le("So") + "n"), Outcome::End, u"Son", u""},
+        ReaderCase{"Utf16Of300CharactersIsCut", Utf16Frame("TIT2", std::string(300, 'u')), Outcome::End, std::u16string(259, u'u'), u""},
         // 300 bytes: the size bytes 00 00 01 2C, which as a syncsafe number would be 172.
-        FrameCase{"SizeIsAPlainNumber", Frame("TIT2", "\x03" + std::string(299, 'p')) + Frame("TPE1", "\x03" "Band"),
+        ReaderCase{"SizeIsAPlainNumber", Frame("TIT2", "\x03" + std::string(299, 'p')) + Frame("TPE1", "\x03" "Band"), Outcome::End,
                   std::u16string(259, u'p'), u"Band"},
-        FrameCase{"LaterFrameReplaces", Frame("TIT2", "\x03" "First") + Frame("TIT2", "\x03" "Second"), u"Second", u""},
-        FrameCase{"EmptyUtf16TextEmptiesTheTarget", Frame("TIT2", "\x03" "First") + Frame("TIT2", "\x01\xFF\xFE"), u"", u""},
-        FrameCase{"EmptyUtf8TextKeepsTheTarget", Frame("TIT2", "\x03" "First") + Frame("TIT2", "\x03"), u"First", u""},
-        FrameCase{"FrameOfSizeZeroGivesNoValue", Frame("TIT2", "") + Frame("TPE1", "\x03" "Band"), u"", u"Band"},
-        FrameCase{"OtherFramesPassedOver", Frame("TALB", "\x03" "Album") + Frame("TIT2", "\x03" "Song"), u"Song", u""},
-        FrameCase{"LowerCaseIdEndsTheWalk", Frame("tit2", "\x03" "x") + Frame("TIT2", "\x03" "Song"), u"", u""},
-        FrameCase{"PaddingEndsTheWalk", Frame("TIT2", "\x03" "Song") + Zeros(10) + Frame("TPE1", "\x03" "Band"), u"Song", u""},
-        FrameCase{"FramePastTheChunkEnd", Frame("TPE1", "\x03" "Band") + "TIT2" + Be32(1000) + Zeros(2) + "\x03" "Song",
+        ReaderCase{"LaterFrameReplaces", Frame("TIT2", "\x03" "First") + Frame("TIT2", "\x03" "Second"), Outcome::End, u"Second", u""},
+        ReaderCase{"EmptyUtf16TextEmptiesTheTarget", Frame("TIT2", "\x03" "First") + Frame("TIT2", "\x01\xFF\xFE"), Outcome::End, u"", u""},
+        ReaderCase{"EmptyUtf8TextKeepsTheTarget", Frame("TIT2", "\x03" "First") + Frame("TIT2", "\x03"), Outcome::End, u"First", u""},
+        ReaderCase{"FrameOfSizeZeroGivesNoValue", Frame("TIT2", "") + Frame("TPE1", "\x03" "Band"), Outcome::End, u"", u"Band"},
+        ReaderCase{"OtherFramesPassedOver", Frame("TALB", "\x03" "Album") + Frame("TIT2", "\x03" "Song"), Outcome::End, u"Song", u""},
+        ReaderCase{"LowerCaseIdEndsTheWalk", Frame("tit2", "\x03" "x") + Frame("TIT2", "\x03" "Song"), Outcome::End, u"", u""},
+        ReaderCase{"PaddingEndsTheWalk", Frame("TIT2", "\x03" "Song") + Zeros(10) + Frame("TPE1", "\x03" "Band"), Outcome::End, u"Song", u""},
+        ReaderCase{"FramePastTheChunkEnd", Frame("TPE1", "\x03" "Band") + "TIT2" + Be32(1000) + Zeros(2) + "\x03" "Song", Outcome::End,
                   u"", u"Band"},
-        FrameCase{"HeaderCutByTheChunkEnd", Frame("TPE1", "\x03" "Band") + "TIT2" + Be24(0), u"", u"Band"},
-        FrameCase{"IdCutByTheChunkEnd", Frame("TPE1", "\x03" "Band") + "TI", u"", u"Band"},
-        FrameCase{"HugeSizeOfAnotherFrame", Frame("TPE1", "\x03" "Band") + "PRIV" + Be32(0xFFFFFFF0u) + Zeros(2), u"", u"Band"}),
-    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+        ReaderCase{"HeaderCutByTheChunkEnd", Frame("TPE1", "\x03" "Band") + "TIT2" + Be24(0), Outcome::End, u"", u"Band"},
+        ReaderCase{"IdCutByTheChunkEnd", Frame("TPE1", "\x03" "Band") + "TI", Outcome::End, u"", u"Band"},
+        ReaderCase{"HugeSizeOfAnotherFrame", Frame("TPE1", "\x03" "Band") + "PRIV" + Be32(0xFFFFFFF0u) + Zeros(2), Outcome::End, u"", u"Band"}),
+    CaseName);
 
 // ---- ParseInfoList ----
 
-struct InfoCase {
-    const char* name;
-    std::string list;
-    std::u16string title;
-    std::u16string artist;
-};
-
-class InfoLists : public ::testing::TestWithParam<InfoCase> {};
+class InfoLists : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(InfoLists, ReadsInamAndIart) {
-    const InfoCase& c = GetParam();
-    std::memset(&TagFields, 0, sizeof TagFields);
-    std::vector<uint8_t> block(c.list.begin(), c.list.end());
-    ParseInfoList(ByteView{block.data(), uint32_t(block.size())});
+    const ReaderCase& c = GetParam();
+    std::memset(&ReaderFields, 0, sizeof ReaderFields);
+    std::vector<uint8_t> block(c.bytes.begin(), c.bytes.end());
+    ParseInfoList(ByteView{block.data(), uint32_t(block.size())}, ReaderFields);
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(Artist(), c.artist);
 }
@@ -209,17 +185,17 @@ TEST_P(InfoLists, ReadsInamAndIart) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, InfoLists,
     ::testing::Values(
-        InfoCase{"OddSizeThenPadThenArtist", Info(InfoEntry("INAM", "Odd") + Zeros(1) + InfoEntry("IART", "Band")), u"Odd", u"Band"},
-        InfoCase{"NulTerminatedTexts", Info(InfoEntry("IART", std::string("Band\0", 5)) + Zeros(1) + InfoEntry("INAM", std::string("Song\0\0", 6))),
+        ReaderCase{"OddSizeThenPadThenArtist", Info(InfoEntry("INAM", "Odd") + Zeros(1) + InfoEntry("IART", "Band")), Outcome::End, u"Odd", u"Band"},
+        ReaderCase{"NulTerminatedTexts", Info(InfoEntry("IART", std::string("Band\0", 5)) + Zeros(1) + InfoEntry("INAM", std::string("Song\0\0", 6))), Outcome::End,
                  u"Song", u"Band"},
-        InfoCase{"OtherEntriesPassedOver", Info(InfoEntry("ICMT", "Comment!") + InfoEntry("INAM", "Song") + InfoEntry("ICRD", "2020")),
+        ReaderCase{"OtherEntriesPassedOver", Info(InfoEntry("ICMT", "Comment!") + InfoEntry("INAM", "Song") + InfoEntry("ICRD", "2020")), Outcome::End,
                  u"Song", u""},
-        InfoCase{"ManyPadBytes", Info(Zeros(7) + InfoEntry("INAM", "Song")), u"Song", u""},
-        InfoCase{"LaterEntryReplaces", Info(InfoEntry("INAM", "First") + Zeros(1) + InfoEntry("INAM", "Two")), u"Two", u""},
-        InfoCase{"EntryPastTheEnd", Info(InfoEntry("IART", "Band") + "INAM" + Le32(100) + "Song"), u"", u"Band"},
-        InfoCase{"HeaderCutByTheEnd", Info(InfoEntry("IART", "Band") + "INAM" + Le16(0)), u"", u"Band"},
-        InfoCase{"HugeEntrySize", Info(InfoEntry("IART", "Band") + "ICMT" + Le32(0xFFFFFFFFu) + "x"), u"", u"Band"},
-        InfoCase{"TypeOnly", "INFO", u"", u""}),
-    [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
+        ReaderCase{"ManyPadBytes", Info(Zeros(7) + InfoEntry("INAM", "Song")), Outcome::End, u"Song", u""},
+        ReaderCase{"LaterEntryReplaces", Info(InfoEntry("INAM", "First") + Zeros(1) + InfoEntry("INAM", "Two")), Outcome::End, u"Two", u""},
+        ReaderCase{"EntryPastTheEnd", Info(InfoEntry("IART", "Band") + "INAM" + Le32(100) + "Song"), Outcome::End, u"", u"Band"},
+        ReaderCase{"HeaderCutByTheEnd", Info(InfoEntry("IART", "Band") + "INAM" + Le16(0)), Outcome::End, u"", u"Band"},
+        ReaderCase{"HugeEntrySize", Info(InfoEntry("IART", "Band") + "ICMT" + Le32(0xFFFFFFFFu) + "x"), Outcome::End, u"", u"Band"},
+        ReaderCase{"TypeOnly", "INFO", Outcome::End, u"", u""}),
+    CaseName);
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/batch_run.h"
-#include "engine/text.h"
+#include "text/utf8.h"
 
 namespace {
 RecordingHost& Recorder(void* context) { return *static_cast<RecordingHost*>(context); }
@@ -39,10 +39,9 @@ Text RecordingHost::LogText() const {
     return all;
 }
 
-void RunOver(const Text& folder, RecordingHost& host) {
-    TextCopy(FolderPath, platform::kPathCapacity, folder.c_str());
+RunCounts RunOver(const Text& folder, RecordingHost& host) {
     RunHost h = host.host();
-    BatchRun(h);
+    return BatchRun(h, folder.c_str());
 }
 
 uint32_t StateForNextPrefix(uint32_t number) {
@@ -53,41 +52,16 @@ uint32_t StateForNextPrefix(uint32_t number) {
 }
 
 std::string Utf8(const Text& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
-        if (c < 0x80) out += char(c);
-        else if (c < 0x800) out += char(0xC0 | c >> 6), out += char(0x80 | (c & 0x3F));
-        else if (c < 0x10000)
-            out += char(0xE0 | c >> 12), out += char(0x80 | (c >> 6 & 0x3F)), out += char(0x80 | (c & 0x3F));
-        else
-            out += char(0xF0 | c >> 18), out += char(0x80 | (c >> 12 & 0x3F)),
-                out += char(0x80 | (c >> 6 & 0x3F)), out += char(0x80 | (c & 0x3F));
-    }
+    std::string out(3 * text.size(), '\0');
+    out.resize(Utf16ToUtf8(text.c_str(), uint32_t(text.size()), reinterpret_cast<uint8_t*>(&out[0]),
+                           uint32_t(out.size()), InvalidUtf8::Replace));
     return out;
 }
 
 Text Utf16(const std::string& utf8) {
-    Text out;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char b = utf8[i];
-        uint32_t c, n;
-        if (b < 0x80) c = b, n = 1;
-        else if (b < 0xE0) c = b & 0x1F, n = 2;
-        else if (b < 0xF0) c = b & 0x0F, n = 3;
-        else c = b & 0x07, n = 4;
-        for (uint32_t k = 1; k < n && i + k < utf8.size(); ++k) c = c << 6 | (utf8[i + k] & 0x3F);
-        i += n;
-        if (c >= 0x10000) {
-            out += Char(0xD800 + ((c - 0x10000) >> 10));
-            out += Char(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += Char(c);
-        }
-    }
+    auto bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    Text out(utf8.size(), u'\0');
+    out.resize(Utf8ToUtf16(bytes, uint32_t(utf8.size()), &out[0], uint32_t(out.size()), InvalidUtf8::Replace));
     return out;
 }
 

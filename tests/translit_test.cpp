@@ -6,7 +6,7 @@
 
 #include "engine/control_ids.h"
 #include "engine/random_source.h"
-#include "engine/text.h"
+#include "text/text.h"
 #include "test_support.h"
 
 namespace {

@@ -38,8 +38,7 @@ TEST(TruncationContract, EveryFixtureCutAtEveryLengthGivesACleanResult) {
     for (const Text& path : files) {
         const std::string bytes = ReadFileBytes(path);
         for (size_t n : IsAsfStart(bytes) ? AsfCutLengths(bytes.size()) : CutLengths(bytes.size())) {
-            RunChainOver(bytes.substr(0, n), scratch);
-            ASSERT_TRUE(CleanResult()) << FixtureName(path) << " cut at " << n;
+            ASSERT_TRUE(CleanResult(RunChainOver(bytes.substr(0, n), scratch))) << FixtureName(path) << " cut at " << n;
         }
     }
 }

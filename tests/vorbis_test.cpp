@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bytes.h"
-#include "reader_run.h"
+#include "reader_case.h"
 #include "tags/vorbis.h"
 
 namespace {
@@ -20,9 +20,11 @@ std::string FlacBlock(uint32_t type, bool last, const std::string& body) {
 }
 std::string StreamInfo(bool last = false) { return FlacBlock(0, last, Zeros(34)); }
 std::string Flac(const std::string& blocks) { return "fLaC" + blocks; }
-std::string FlacWith(const std::vector<std::string>& texts) {
-    return Flac(StreamInfo() + FlacBlock(4, false, Comments(texts)) + FlacBlock(1, true, Zeros(16))) + Zeros(64);
+// Files around a comment structure already built.
+std::string FlacAround(const std::string& comments) {
+    return Flac(StreamInfo() + FlacBlock(4, false, comments) + FlacBlock(1, true, Zeros(16))) + Zeros(64);
 }
+std::string FlacWith(const std::vector<std::string>& texts) { return FlacAround(Comments(texts)); }
 
 std::string OggPage(uint32_t sequence, const std::string& body) {
     std::string lacing;
@@ -38,25 +40,20 @@ std::string OggPage(uint32_t sequence, const std::string& body) {
 }
 std::string VorbisId() { return "\x01vorbis" + Zeros(23); }
 std::string VorbisComments(const std::vector<std::string>& texts) { return "\x03vorbis" + Comments(texts) + "\x01"; }
-std::string OggVorbis(const std::vector<std::string>& texts) {
-    return OggPage(0, VorbisId()) + OggPage(1, VorbisComments(texts)) + OggPage(2, Zeros(40));
+std::string OggVorbisAround(const std::string& comments) {
+    return OggPage(0, VorbisId()) + OggPage(1, "\x03vorbis" + comments + "\x01") + OggPage(2, Zeros(40));
 }
-std::string OggOpus(const std::vector<std::string>& texts) {
-    return OggPage(0, "OpusHead" + Zeros(11)) + OggPage(1, "OpusTags" + Comments(texts)) + OggPage(2, Zeros(40));
+std::string OggOpusAround(const std::string& comments) {
+    return OggPage(0, "OpusHead" + Zeros(11)) + OggPage(1, "OpusTags" + comments) + OggPage(2, Zeros(40));
 }
+std::string OggVorbis(const std::vector<std::string>& texts) { return OggVorbisAround(Comments(texts)); }
+std::string OggOpus(const std::vector<std::string>& texts) { return OggOpusAround(Comments(texts)); }
 
-struct CommentCase {
-    const char* name;
-    std::vector<std::string> texts;
-    std::u16string title;
-    std::u16string artist;
-};
-
-class CommentCases : public ::testing::TestWithParam<CommentCase> {};
+class CommentCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(CommentCases, FlacOggVorbisAndOggOpusAgree) {
-    const CommentCase& c = GetParam();
-    const std::string files[] = {FlacWith(c.texts), OggVorbis(c.texts), OggOpus(c.texts)};
+    const ReaderCase& c = GetParam();
+    const std::string files[] = {FlacAround(c.bytes), OggVorbisAround(c.bytes), OggOpusAround(c.bytes)};
     const ProbeFn probes[] = {ProbeFlac, ProbeOgg, ProbeOgg};
     const ReaderFn readers[] = {ReadFlacTags, ReadOggTags, ReadOggTags};
     for (int i = 0; i < 3; ++i) {
@@ -71,66 +68,53 @@ TEST_P(CommentCases, FlacOggVorbisAndOggOpusAgree) {
 INSTANTIATE_TEST_SUITE_P(
     Comments, CommentCases,
     ::testing::Values(
-        CommentCase{"UpperCaseKeys", {"TITLE=Song", "ARTIST=Band"}, u"Song", u"Band"},
-        CommentCase{"LowerCaseKeys", {"artist=Band", "title=Song"}, u"Song", u"Band"},
-        CommentCase{"MixedCaseKeys", {"TiTlE=Song", "aRtIsT=Band"}, u"Song", u"Band"},
-        CommentCase{"OtherKeysPassedOver", {"ALBUM=A", "TITLE=Song", "DATE=2020", "ARTIST=Band", "GENRE=G"}, u"Song", u"Band"},
-        CommentCase{"EqualsInsideTheValue", {"TITLE=a=b"}, u"a=b", u""},
-        CommentCase{"NothingAfterTheEquals", {"TITLE="}, u"", u""},
-        CommentCase{"NoEquals", {"TITLE"}, u"", u""},
-        CommentCase{"EmptyValueKeepsTheEarlierOne", {"TITLE=Song", "TITLE="}, u"Song", u""},
-        CommentCase{"TitleSortReplacesTitle", {"TITLE=x", "TITLESORT=y"}, u"y", u""},
-        CommentCase{"ArtistSortReplacesArtist", {"ARTIST=Band", "ARTISTSORT=Band, The"}, u"", u"Band, The"},
-        CommentCase{"ShorterThanFourBytes", {"TIT", "ART=x", "TITLE=Song"}, u"Song", u""},
-        CommentCase{"Utf8Value", {"TITLE=\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"}, u"Песня", u""},
-        CommentCase{"NoComments", {}, u"", u""}),
-    [](const ::testing::TestParamInfo<CommentCase>& info) { return std::string(info.param.name); });
+        ReaderCase{"UpperCaseKeys", Comments({"TITLE=Song", "ARTIST=Band"}), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"LowerCaseKeys", Comments({"artist=Band", "title=Song"}), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"MixedCaseKeys", Comments({"TiTlE=Song", "aRtIsT=Band"}), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"OtherKeysPassedOver", Comments({"ALBUM=A", "TITLE=Song", "DATE=2020", "ARTIST=Band", "GENRE=G"}), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"EqualsInsideTheValue", Comments({"TITLE=a=b"}), Outcome::End, u"a=b", u""},
+        ReaderCase{"NothingAfterTheEquals", Comments({"TITLE="}), Outcome::End, u"", u""},
+        ReaderCase{"NoEquals", Comments({"TITLE"}), Outcome::End, u"", u""},
+        ReaderCase{"EmptyValueKeepsTheEarlierOne", Comments({"TITLE=Song", "TITLE="}), Outcome::End, u"Song", u""},
+        ReaderCase{"TitleSortReplacesTitle", Comments({"TITLE=x", "TITLESORT=y"}), Outcome::End, u"y", u""},
+        ReaderCase{"ArtistSortReplacesArtist", Comments({"ARTIST=Band", "ARTISTSORT=Band, The"}), Outcome::End, u"", u"Band, The"},
+        ReaderCase{"ShorterThanFourBytes", Comments({"TIT", "ART=x", "TITLE=Song"}), Outcome::End, u"Song", u""},
+        ReaderCase{"Utf8Value", Comments({"TITLE=\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"}), Outcome::End, u"Песня", u""},
+        ReaderCase{"NoComments", Comments({}), Outcome::End, u"", u""}),
+    CaseName);
 
 // ---- the parse's bounds ----
 
-struct BoundsCase {
-    const char* name;
-    std::string block;
-    std::u16string title;
-};
-
-class CommentBounds : public ::testing::TestWithParam<BoundsCase> {};
+class CommentBounds : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(CommentBounds, StaysInsideItsBlockAndKeepsWhatItStored) {
-    const BoundsCase& c = GetParam();
-    std::memset(&TagFields, 0, sizeof TagFields);
+    const ReaderCase& c = GetParam();
+    std::memset(&ReaderFields, 0, sizeof ReaderFields);
     // A copy of exactly the block's size, so that a read past it shows under the sanitizers.
-    std::vector<uint8_t> block(c.block.begin(), c.block.end());
-    ParseVorbisComments(ByteView{block.data(), uint32_t(block.size())}, 0);
+    std::vector<uint8_t> block(c.bytes.begin(), c.bytes.end());
+    ParseVorbisComments(ByteView{block.data(), uint32_t(block.size())}, 0, ReaderFields);
     EXPECT_EQ(Title(), c.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, CommentBounds,
     ::testing::Values(
-        BoundsCase{"VendorLengthPastTheEnd", Le32(0xFFFFFFF0u) + "vendor", u""},
-        BoundsCase{"NoRoomForTheCount", Le32(2) + "ab", u""},
-        BoundsCase{"CommentLengthPastTheEnd", Comments({"TITLE=Kept"}).substr(0, 4 + 11) + Le32(2) +
-                                                  Le32(10) + "TITLE=Kept" + Le32(100) + "TITLE=Lost", u"Kept"},
-        BoundsCase{"CountLargerThanTheComments", Le32(0) + Le32(0xFFFFFFFFu) + Le32(9) + "TITLE=One", u"One"},
-        BoundsCase{"CommentCutByTheBlockEnd", Le32(0) + Le32(1) + Le32(10) + "TITLE=Cu", u""},
-        BoundsCase{"Empty", "", u""}),
-    [](const ::testing::TestParamInfo<BoundsCase>& info) { return std::string(info.param.name); });
+        ReaderCase{"VendorLengthPastTheEnd", Le32(0xFFFFFFF0u) + "vendor", Outcome::End, u"", u""},
+        ReaderCase{"NoRoomForTheCount", Le32(2) + "ab", Outcome::End, u"", u""},
+        ReaderCase{"CommentLengthPastTheEnd", Comments({"TITLE=Kept"}).substr(0, 4 + 11) + Le32(2) +
+                                                  Le32(10) + "TITLE=Kept" + Le32(100) + "TITLE=Lost", Outcome::End, u"Kept", u""},
+        ReaderCase{"CountLargerThanTheComments", Le32(0) + Le32(0xFFFFFFFFu) + Le32(9) + "TITLE=One", Outcome::End, u"One", u""},
+        ReaderCase{"CommentCutByTheBlockEnd", Le32(0) + Le32(1) + Le32(10) + "TITLE=Cu", Outcome::End, u"", u""},
+        ReaderCase{"Empty", "", Outcome::End, u"", u""}),
+    CaseName);
 
 // ---- FLAC ----
 
-struct FlacCase {
-    const char* name;
-    std::string file;
-    Outcome outcome;
-    std::u16string title;
-};
-
-class FlacCases : public ::testing::TestWithParam<FlacCase> {};
+class FlacCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(FlacCases, WalksTheMetadataBlocks) {
-    const FlacCase& c = GetParam();
-    MemoryFile m(c.file);
+    const ReaderCase& c = GetParam();
+    MemoryFile m(c.bytes);
     EXPECT_EQ(RunReader(m, ProbeFlac, ReadFlacTags), c.outcome);
     EXPECT_EQ(Title(), c.title);
 }
@@ -138,31 +122,31 @@ TEST_P(FlacCases, WalksTheMetadataBlocks) {
 INSTANTIATE_TEST_SUITE_P(
     Blocks, FlacCases,
     ::testing::Values(
-        FlacCase{"CommentBlockIsTheLast", Flac(StreamInfo() + FlacBlock(4, true, Comments({"TITLE=Song"}))), Outcome::End, u"Song"},
-        FlacCase{"CommentBlockAfterOthers",
+        ReaderCase{"CommentBlockIsTheLast", Flac(StreamInfo() + FlacBlock(4, true, Comments({"TITLE=Song"}))), Outcome::End, u"Song", u""},
+        ReaderCase{"CommentBlockAfterOthers",
                  Flac(StreamInfo() + FlacBlock(3, false, Zeros(18)) + FlacBlock(2, false, "appl") +
                       FlacBlock(4, false, Comments({"TITLE=Song"})) + FlacBlock(1, true, Zeros(8))),
-                 Outcome::End, u"Song"},
-        FlacCase{"OnlyStreamInfoFlaggedLast", Flac(StreamInfo(true) + FlacBlock(4, true, Comments({"TITLE=Hidden"}))),
-                 Outcome::End, u""},
-        FlacCase{"BlocksEndWithoutComments",
+                 Outcome::End, u"Song", u""},
+        ReaderCase{"OnlyStreamInfoFlaggedLast", Flac(StreamInfo(true) + FlacBlock(4, true, Comments({"TITLE=Hidden"}))),
+                 Outcome::End, u"", u""},
+        ReaderCase{"BlocksEndWithoutComments",
                  Flac(StreamInfo() + FlacBlock(1, true, Zeros(8))) + FlacBlock(4, true, Comments({"TITLE=Audio"})),
-                 Outcome::End, u""},
-        FlacCase{"OnlyTheFirstCommentBlock",
+                 Outcome::End, u"", u""},
+        ReaderCase{"OnlyTheFirstCommentBlock",
                  Flac(StreamInfo() + FlacBlock(4, false, Comments({"TITLE=First"})) +
                       FlacBlock(4, true, Comments({"TITLE=Second"}))),
-                 Outcome::End, u"First"},
-        FlacCase{"CommentBlockLargerThanTheFile", Flac(StreamInfo()) + Byte(0x84) + Be24(5000) + Comments({"TITLE=Song"}),
-                 Outcome::End, u""},
-        FlacCase{"EndsInsideABlockHeader", Flac(StreamInfo()) + "\x01\x00", Outcome::End, u""},
-        FlacCase{"EndsAfterTheFirstBlock", Flac(StreamInfo()), Outcome::End, u""},
-        FlacCase{"ManyEmptyBlocksThenComments",
+                 Outcome::End, u"First", u""},
+        ReaderCase{"CommentBlockLargerThanTheFile", Flac(StreamInfo()) + Byte(0x84) + Be24(5000) + Comments({"TITLE=Song"}),
+                 Outcome::End, u"", u""},
+        ReaderCase{"EndsInsideABlockHeader", Flac(StreamInfo()) + "\x01\x00", Outcome::End, u"", u""},
+        ReaderCase{"EndsAfterTheFirstBlock", Flac(StreamInfo()), Outcome::End, u"", u""},
+        ReaderCase{"ManyEmptyBlocksThenComments",
                  Flac(StreamInfo() + [] { std::string s; for (int i = 0; i < 1000; ++i) s += FlacBlock(1, false, ""); return s; }() +
                       FlacBlock(4, true, Comments({"TITLE=Song"}))),
-                 Outcome::End, u"Song"},
-        FlacCase{"ShortMarker", "fLaC\0\0", Outcome::NotRecognised, u""},
-        FlacCase{"LowerCaseMarker", "flac" + StreamInfo(true), Outcome::NotRecognised, u""}),
-    [](const ::testing::TestParamInfo<FlacCase>& info) { return std::string(info.param.name); });
+                 Outcome::End, u"Song", u""},
+        ReaderCase{"ShortMarker", "fLaC\0\0", Outcome::NotRecognised, u"", u""},
+        ReaderCase{"LowerCaseMarker", "flac" + StreamInfo(true), Outcome::NotRecognised, u"", u""}),
+    CaseName);
 
 TEST(Flac, FailingSeekPastTheFirstBlockFallsThrough) {
     MemoryFile m(FlacWith({"TITLE=Song"}));
@@ -186,19 +170,11 @@ TEST(Flac, ReadsNothingAfterTheLastMetadataBlock) {
 
 // ---- Ogg ----
 
-struct OggCase {
-    const char* name;
-    std::string file;
-    Outcome outcome;
-    std::u16string title;
-    std::u16string artist;
-};
-
-class OggCases : public ::testing::TestWithParam<OggCase> {};
+class OggCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(OggCases, FindsPageOne) {
-    const OggCase& c = GetParam();
-    MemoryFile m(c.file);
+    const ReaderCase& c = GetParam();
+    MemoryFile m(c.bytes);
     EXPECT_EQ(RunReader(m, ProbeOgg, ReadOggTags), c.outcome);
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(Artist(), c.artist);
@@ -214,25 +190,25 @@ std::string CommentHeaderLongerThanPageOne() {
 INSTANTIATE_TEST_SUITE_P(
     Pages, OggCases,
     ::testing::Values(
-        OggCase{"Vorbis", OggVorbis({"TITLE=Song", "ARTIST=Band"}), Outcome::End, u"Song", u"Band"},
-        OggCase{"Opus", OggOpus({"TITLE=Song", "ARTIST=Band"}), Outcome::End, u"Song", u"Band"},
-        OggCase{"OtherCodecOnPageOne", OggPage(0, "\x7F" "FLAC" + Zeros(20)) + OggPage(1, "\x84" + Comments({"TITLE=x"})),
+        ReaderCase{"Vorbis", OggVorbis({"TITLE=Song", "ARTIST=Band"}), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"Opus", OggOpus({"TITLE=Song", "ARTIST=Band"}), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"OtherCodecOnPageOne", OggPage(0, "\x7F" "FLAC" + Zeros(20)) + OggPage(1, "\x84" + Comments({"TITLE=x"})),
                 Outcome::End, u"", u""},
-        OggCase{"PageWithoutSegments", OggPage(0, VorbisId()) + OggPage(7, "") + OggPage(1, VorbisComments({"TITLE=Song"})),
+        ReaderCase{"PageWithoutSegments", OggPage(0, VorbisId()) + OggPage(7, "") + OggPage(1, VorbisComments({"TITLE=Song"})),
                 Outcome::End, u"Song", u""},
-        OggCase{"CommentHeaderLongerThanPageOne", CommentHeaderLongerThanPageOne(), Outcome::End, u"Song", u"Band"},
-        OggCase{"BodyOfManySegments", OggPage(0, VorbisId()) + OggPage(1, VorbisComments({"TITLE=" + std::string(1000, 's')})),
+        ReaderCase{"CommentHeaderLongerThanPageOne", CommentHeaderLongerThanPageOne(), Outcome::End, u"Song", u"Band"},
+        ReaderCase{"BodyOfManySegments", OggPage(0, VorbisId()) + OggPage(1, VorbisComments({"TITLE=" + std::string(1000, 's')})),
                 Outcome::End, std::u16string(259, u's'), u""},
-        OggCase{"LaterPageNotOggS", OggPage(0, VorbisId()) + "OggX" + OggPage(1, VorbisComments({"TITLE=x"})).substr(4),
+        ReaderCase{"LaterPageNotOggS", OggPage(0, VorbisId()) + "OggX" + OggPage(1, VorbisComments({"TITLE=x"})).substr(4),
                 Outcome::FallThrough, u"", u""},
-        OggCase{"EndsAfterTheFirstPage", OggPage(0, VorbisId()), Outcome::End, u"", u""},
-        OggCase{"LaterPageHeaderCutShort", OggPage(0, VorbisId()) + OggPage(1, VorbisComments({"TITLE=x"})).substr(0, 20),
+        ReaderCase{"EndsAfterTheFirstPage", OggPage(0, VorbisId()), Outcome::End, u"", u""},
+        ReaderCase{"LaterPageHeaderCutShort", OggPage(0, VorbisId()) + OggPage(1, VorbisComments({"TITLE=x"})).substr(0, 20),
                 Outcome::End, u"", u""},
-        OggCase{"SegmentTableCutShort", OggPage(0, VorbisId()).substr(0, 27), Outcome::End, u"", u""},
-        OggCase{"PageOneBodyLargerThanTheFile", OggPage(0, VorbisId()) + OggPage(1, VorbisComments({"TITLE=x"})).substr(0, 40),
+        ReaderCase{"SegmentTableCutShort", OggPage(0, VorbisId()).substr(0, 27), Outcome::End, u"", u""},
+        ReaderCase{"PageOneBodyLargerThanTheFile", OggPage(0, VorbisId()) + OggPage(1, VorbisComments({"TITLE=x"})).substr(0, 40),
                 Outcome::End, u"", u""},
-        OggCase{"FirstPageHeaderCutShort", OggPage(0, VorbisId()).substr(0, 26), Outcome::NotRecognised, u"", u""}),
-    [](const ::testing::TestParamInfo<OggCase>& info) { return std::string(info.param.name); });
+        ReaderCase{"FirstPageHeaderCutShort", OggPage(0, VorbisId()).substr(0, 26), Outcome::NotRecognised, u"", u""}),
+    CaseName);
 
 TEST(Ogg, FailingSeekEndsTheChain) {
     MemoryFile m(OggVorbis({"TITLE=Song"}));

@@ -69,12 +69,13 @@ int main(int argc, char** argv) {
 
     std::string folder;
     if (!ResolveFolder(options.folder, &folder, &error)) return Refuse(error);
-    if (!platform::FromUtf8(folder.c_str(), FolderPath, platform::kPathCapacity)) {
+    Char folderPath[platform::kPathCapacity];
+    if (!platform::FromUtf8(folder.c_str(), folderPath, platform::kPathCapacity)) {
         return Refuse("the path of " + folder + " is longer than 259 characters");
     }
 
     ConsoleHost console{&options, !options.quiet && isatty(STDERR_FILENO) != 0, false};
     RunHost host = MakeConsoleHost(&console);
-    BatchRun(host);
-    return CurrentRun.errorCount ? kExitSomeFailed : kExitDone;
+    RunCounts counts = BatchRun(host, folderPath);
+    return counts.errorCount ? kExitSomeFailed : kExitDone;
 }

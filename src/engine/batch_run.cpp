@@ -10,61 +10,44 @@
 #include "engine/control_ids.h"
 #include "engine/extension_table.h"
 #include "engine/file_times.h"
-#include "engine/playlist.h"
 #include "engine/rename.h"
-#include "engine/text.h"
 #include "tags/tag_fields.h"
 
 using platform::kPathCapacity;
 
-Char FolderPath[kPathCapacity];
-platform::FileTime BaseTime;
-RunState CurrentRun;
-
 namespace {
 
-const RunHost* Host = nullptr;
-
-Char SavedDirectory[kPathCapacity];
-// FolderPath and "*.*".
-Char SearchMask[kPathCapacity + 3];
-// The longest entry: a 259-character name, " - ", the longest phrase, "\r\n  ERROR: " and a
-// 259-character error text.
-constexpr uint32_t kEntryCapacity = 559;
-Char Entry[kEntryCapacity];
-Char ErrorText[kPathCapacity];
-
 // The FileList: names back to back, each ended by a zero unit; an empty name ends the list.
-struct FileListBlock {
+struct FileList {
     std::unique_ptr<Char[]> units;
     uint64_t capacity = 0;  // in units
 };
 
-void Log(const Char* text) { Host->AppendLog(Host->context, text); }
+void Log(RunState& run, const Char* text) { run.host->AppendLog(run.host->context, text); }
 
 // Calls visit(name) for every member of the folder that is no directory and has a music extension.
 template <typename Visit>
-void ScanFolder(Visit visit) {
+void ScanFolder(const Char* searchMask, Visit visit) {
     platform::DirEntry entry;
-    platform::DirSearch* search = platform::FindFirst(SearchMask, &entry);
-    if (!search) return;
+    platform::FolderSearch search(searchMask, &entry);
+    if (!search.found()) return;
     do {
         if (!entry.isDirectory && HasMusicExtension(entry.name)) visit(entry.name);
-    } while (platform::FindNext(search, &entry));
-    platform::FindClose(search);
+    } while (search.Next(&entry));
 }
 
 // The first pass counts the names and sums 2L + 4 bytes each; the block is twice that sum, so
 // names that appear before the second pass still find room.
-bool BuildFileList(FileListBlock* list) {
+bool BuildFileList(RunState& run, FileList* list) {
     uint64_t sizeSum = 0;
-    CurrentRun.nameCount = 0;
-    ScanFolder([&](const Char* name) {
+    uint32_t& count = run.counts.nameCount;
+    count = 0;
+    ScanFolder(run.searchMask, [&](const Char* name) {
         sizeSum += 2 * uint64_t(TextLength(name)) + 4;
-        ++CurrentRun.nameCount;
+        ++count;
     });
     sizeSum *= 2;
-    if (CurrentRun.nameCount == 0) return false;
+    if (count == 0) return false;
 
     list->capacity = sizeSum / sizeof(Char);
     list->units.reset(new (std::nothrow) Char[size_t(list->capacity)]());
@@ -73,115 +56,115 @@ bool BuildFileList(FileListBlock* list) {
 
     // The second pass applies the same tests; a name that no longer fits (one unit stays for
     // the empty name that ends the list) is left for the next run.
-    CurrentRun.nameCount = 0;
+    count = 0;
     uint64_t used = 0;
-    ScanFolder([&](const Char* name) {
+    ScanFolder(run.searchMask, [&](const Char* name) {
         uint64_t units = uint64_t(TextLength(name)) + 1;
         if (units > list->capacity - 1 - used) return;
         std::memcpy(list->units.get() + used, name, size_t(units) * sizeof(Char));
         used += units;
-        ++CurrentRun.nameCount;
+        ++count;
     });
-    return CurrentRun.nameCount != 0;
+    return count != 0;
 }
 
-void ProcessFile(const Char* name) {
-    if (IsOptionChecked(IDC_MODE_DATES)) {
-        RandomizeFileTimes(name);
-    } else if (IsOptionChecked(IDC_MODE_RENAME) && IsOptionChecked(IDC_TAG_TITLE)) {
-        ReadTags(name);
-        RenameOneFile(name, true);
+void ProcessFile(RunState& run, const Char* name) {
+    if (IsOptionChecked(run, IDC_MODE_DATES)) {
+        RandomizeFileTimes(run, name);
+    } else if (IsOptionChecked(run, IDC_MODE_RENAME) && IsOptionChecked(run, IDC_TAG_TITLE)) {
+        TagFieldSet tags;
+        ReadTags(name, &tags);
+        RenameOneFile(run, name, &tags);
     } else {
-        RenameOneFile(name, false);
+        RenameOneFile(run, name, nullptr);
     }
 }
 
-void WalkFileList(const FileListBlock& list) {
-    CurrentRun.index = CurrentRun.successCount = CurrentRun.errorCount = 0;
+void WalkFileList(RunState& run, const FileList& list) {
+    RunCounts& counts = run.counts;
+    counts.index = counts.successCount = counts.errorCount = 0;
     const Char* name = list.units.get();
     while (*name) {
-        ProcessFile(name);
-        ++CurrentRun.index;
-        Host->SetProgress(Host->context, int(int64_t(CurrentRun.index) * 100 / int64_t(CurrentRun.nameCount)));
+        ProcessFile(run, name);
+        ++counts.index;
+        run.host->SetProgress(run.host->context, int(int64_t(counts.index) * 100 / int64_t(counts.nameCount)));
         name += TextLength(name) + 1;
     }
 }
 
-void WriteSummary() {
-    if (PlaylistFile != platform::kInvalidFile) {
-        TextCopy(Entry, kEntryCapacity, u"Playlist saved to:\r\n");
-        TextAppend(Entry, kEntryCapacity, PlaylistPath);
-        TextAppend(Entry, kEntryCapacity, u"\r\n");
-        Log(Entry);
+void WriteSummary(RunState& run) {
+    if (IsPlaylistOpen(run.playlist)) {
+        TextCopy(run.entry, kEntryCapacity, u"Playlist saved to:\r\n");
+        TextAppend(run.entry, kEntryCapacity, run.playlist.PlaylistPath);
+        TextAppend(run.entry, kEntryCapacity, u"\r\n");
+        Log(run, run.entry);
     }
-    TextCopy(Entry, kEntryCapacity, u"Processed: ");
-    TextAppendUnsigned(Entry, kEntryCapacity, CurrentRun.successCount);
-    TextAppend(Entry, kEntryCapacity, u" files, errors: ");
-    TextAppendUnsigned(Entry, kEntryCapacity, CurrentRun.errorCount);
-    TextAppend(Entry, kEntryCapacity, u"\r\n");
-    Log(Entry);
+    TextCopy(run.entry, kEntryCapacity, u"Processed: ");
+    TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.successCount);
+    TextAppend(run.entry, kEntryCapacity, u" files, errors: ");
+    TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.errorCount);
+    TextAppend(run.entry, kEntryCapacity, u"\r\n");
+    Log(run, run.entry);
 }
 
 // Set-up steps 4 to 8, the scan, the loop and the summary: everything between entering the
 // folder and leaving it again.
-void RunInFolder() {
-    Host->ClearLog(Host->context);
-    BaseTime = platform::CurrentUtcTime();
-    TextCopy(SearchMask, sizeof SearchMask / sizeof(Char), FolderPath);
-    TextAppend(SearchMask, sizeof SearchMask / sizeof(Char), u"*.*");
-    MakePlaylistPath();
-    PlaylistFile = platform::kInvalidFile;
-    if (IsOptionChecked(IDC_PLAYLIST)) OpenPlaylist();
-    CurrentRun = RunState{};
-    Host->SetProgress(Host->context, 0);
+void RunInFolder(RunState& run, const Char* folderPath) {
+    run.host->ClearLog(run.host->context);
+    run.BaseTime = platform::CurrentUtcTime();
+    TextCopy(run.searchMask, sizeof run.searchMask / sizeof(Char), folderPath);
+    TextAppend(run.searchMask, sizeof run.searchMask / sizeof(Char), u"*.*");
+    MakePlaylistPath(run.playlist, folderPath);
+    if (IsOptionChecked(run, IDC_PLAYLIST)) OpenPlaylist(run.playlist);
+    run.counts = RunCounts{};
+    run.host->SetProgress(run.host->context, 0);
 
-    FileListBlock list;
-    if (!BuildFileList(&list)) return;
-    WalkFileList(list);
+    FileList list;
+    if (!BuildFileList(run, &list)) return;
+    WalkFileList(run, list);
     list.units.reset();
-    WriteSummary();
+    WriteSummary(run);
 }
 
 }  // namespace
 
-void UseRunHost(const RunHost* host) { Host = host; }
+bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
 
-bool IsOptionChecked(int control) { return Host->IsChecked(Host->context, control); }
-
-void BatchRun(const RunHost& host) {
-    Host = &host;
+RunCounts BatchRun(const RunHost& host, const Char* folderPath) {
+    RunState run;
+    run.host = &host;
     platform::ComInitialize();
-    if (platform::GetCurrentDir(SavedDirectory, kPathCapacity) != 0) {
-        if (platform::SetCurrentDir(FolderPath)) RunInFolder();
-        platform::SetCurrentDir(SavedDirectory);
-        if (PlaylistFile != platform::kInvalidFile) ClosePlaylist();
+    if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) != 0) {
+        if (platform::SetCurrentDir(folderPath)) RunInFolder(run, folderPath);
+        platform::SetCurrentDir(run.savedDirectory);
+        if (IsPlaylistOpen(run.playlist)) ClosePlaylist(run.playlist);
     }
     host.EndRun(host.context);
     platform::ComUninitialize();
-    Host = nullptr;
+    return run.counts;
 }
 
-void ReportSuccess(const Char* name) {
-    TextCopy(Entry, kEntryCapacity, name);
-    TextAppend(Entry, kEntryCapacity, u" - OK\r\n");
-    Log(Entry);
-    ++CurrentRun.successCount;
-    if (PlaylistFile != platform::kInvalidFile) AppendPlaylistLine(name);
+void ReportSuccess(RunState& run, const Char* name) {
+    TextCopy(run.entry, kEntryCapacity, name);
+    TextAppend(run.entry, kEntryCapacity, u" - OK\r\n");
+    Log(run, run.entry);
+    ++run.counts.successCount;
+    if (IsPlaylistOpen(run.playlist)) AppendPlaylistLine(run.playlist, name);
 }
 
-void ReportFailure(const Char* oldName, const Char* phrase) {
+void ReportFailure(RunState& run, const Char* oldName, const Char* phrase) {
     uint32_t code = platform::LastError();
-    if (platform::ErrorText(code, ErrorText, kPathCapacity) == 0) {
+    if (platform::ErrorText(code, run.errorText, kPathCapacity) == 0) {
         // The system has no text for this code: name the code itself.
-        TextCopy(ErrorText, kPathCapacity, u"Error code ");
-        TextAppendUnsigned(ErrorText, kPathCapacity, code);
-        TextAppend(ErrorText, kPathCapacity, u"\r\n");
+        TextCopy(run.errorText, kPathCapacity, u"Error code ");
+        TextAppendUnsigned(run.errorText, kPathCapacity, code);
+        TextAppend(run.errorText, kPathCapacity, u"\r\n");
     }
-    TextCopy(Entry, kEntryCapacity, oldName);
-    TextAppend(Entry, kEntryCapacity, u" - ");
-    TextAppend(Entry, kEntryCapacity, phrase);
-    TextAppend(Entry, kEntryCapacity, u"\r\n  ERROR: ");
-    TextAppend(Entry, kEntryCapacity, ErrorText);
-    Log(Entry);
-    ++CurrentRun.errorCount;
+    TextCopy(run.entry, kEntryCapacity, oldName);
+    TextAppend(run.entry, kEntryCapacity, u" - ");
+    TextAppend(run.entry, kEntryCapacity, phrase);
+    TextAppend(run.entry, kEntryCapacity, u"\r\n  ERROR: ");
+    TextAppend(run.entry, kEntryCapacity, run.errorText);
+    Log(run, run.entry);
+    ++run.counts.errorCount;
 }

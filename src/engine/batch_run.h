@@ -2,35 +2,46 @@
 // and the teardown. Every per-file outcome goes through ReportSuccess or ReportFailure.
 #pragma once
 
+#include "engine/playlist.h"
 #include "engine/run_host.h"
 #include "platform/platform.h"
 
-// The folder of the next run, written by the front end while no run exists. It always ends
-// with the platform's path separator.
-extern Char FolderPath[platform::kPathCapacity];
-
-// The run's start time as a FILETIME in UTC, taken once at set-up; the date mode times from it.
-extern platform::FileTime BaseTime;
-
-// What a run counts, overwritten at the start of every run.
-struct RunState {
-    uint32_t nameCount;     // names in the FileList
-    uint32_t index;         // names processed so far
+// What a run counts.
+struct RunCounts {
+    uint32_t nameCount;  // names in the FileList
+    uint32_t index;      // names processed so far
     uint32_t successCount;
     uint32_t errorCount;
 };
-extern RunState CurrentRun;
 
-// The body of the worker: runs once over FolderPath and ends with host.EndRun.
-void BatchRun(const RunHost& host);
+// The longest report entry: a 259-character name, " - ", the longest phrase, "\r\n  ERROR: "
+// and a 259-character error text.
+constexpr uint32_t kEntryCapacity = 559;
 
-// The host that the per-file work asks its options through and reports to. BatchRun sets it
-// for the length of a run; tests of the per-file work set it themselves.
-void UseRunHost(const RunHost* host);
-bool IsOptionChecked(int control);
+// Everything one run keeps from its set-up to its teardown. BatchRun owns it; the per-file
+// work is handed it to ask its options, find BaseTime and report its outcome.
+struct RunState {
+    const RunHost* host = nullptr;
+    // The run's start time as a FILETIME in UTC, taken once at set-up; the date mode times from it.
+    platform::FileTime BaseTime{};
+    RunCounts counts{};
+    Playlist playlist;
+    Char savedDirectory[platform::kPathCapacity] = {};
+    // The folder path and "*.*".
+    Char searchMask[platform::kPathCapacity + 3] = {};
+    Char entry[kEntryCapacity] = {};
+    Char errorText[platform::kPathCapacity] = {};
+};
+
+// The body of the worker: runs once over folderPath (a full path that ends with the
+// platform's separator) and ends with host.EndRun. Returns what the run counted.
+RunCounts BatchRun(const RunHost& host, const Char* folderPath);
+
+// True when the front end has the control (an IDC_ number) checked at this moment.
+bool IsOptionChecked(const RunState& run, int control);
 
 // Appends "<name> - OK", counts the success and adds the playlist line.
-void ReportSuccess(const Char* name);
+void ReportSuccess(RunState& run, const Char* name);
 // Called right after the failing system call: appends the failure entry with the system's
 // text for the thread's last error, and counts the failure.
-void ReportFailure(const Char* oldName, const Char* phrase);
+void ReportFailure(RunState& run, const Char* oldName, const Char* phrase);

@@ -1,7 +1,5 @@
 #include "engine/extension_table.h"
 
-#include "engine/text.h"
-
 namespace {
 // In table order; the first equal entry makes the name match.
 const Char* const ExtensionTable[] = {
@@ -12,18 +10,10 @@ const Char* const ExtensionTable[] = {
 }  // namespace
 
 bool HasMusicExtension(const Char* name) {
-    uint32_t length = TextLength(name);
-    // Positions L-1 down to 1: a dot at position 0 starts no extension.
-    uint32_t dot = length;
-    for (uint32_t at = length; at-- > 1;) {
-        if (name[at] == u'.') {
-            dot = at;
-            break;
-        }
-    }
-    if (dot == length) return false;
-    for (const Char* extension : ExtensionTable) {
-        if (platform::CompareNoCase(name + dot, extension) == 0) return true;
+    const Char* extension = FindExtension(name);
+    if (*extension == 0) return false;
+    for (const Char* entry : ExtensionTable) {
+        if (platform::CompareNoCase(extension, entry) == 0) return true;
     }
     return false;
 }

@@ -4,16 +4,11 @@
 
 #include <cstring>
 
-#include "engine/batch_run.h"
-#include "engine/text.h"
 #include "platform/codepages.h"
-
-Char PlaylistPath[519];
-platform::FileHandle PlaylistFile = platform::kInvalidFile;
+#include "text/utf8.h"
 
 namespace {
 
-constexpr uint32_t kPlaylistPathCapacity = sizeof PlaylistPath / sizeof PlaylistPath[0];
 constexpr uint32_t kLineCapacity = 1024;
 const char kExtension[] = ".m3u";
 
@@ -22,11 +17,11 @@ bool IsDriveColon(Char unit) { return platform::kPathSeparator == u'\\' && unit 
 
 bool EndsComponent(Char unit) { return unit == 0 || unit == platform::kPathSeparator || IsDriveColon(unit); }
 
-// The start of FolderPath's last component; a drive root such as D:\ gives its drive letter.
-uint32_t LastComponentStart(uint32_t length) {
+// The start of the folder path's last component; a drive root such as D:\ gives its drive letter.
+uint32_t LastComponentStart(const Char* folderPath, uint32_t length) {
     uint32_t p = length >= 2 ? length - 2 : 0;
-    while (p > 0 && FolderPath[p] != platform::kPathSeparator) --p;
-    return IsDriveColon(FolderPath[p + 1]) ? p : p + 1;
+    while (p > 0 && folderPath[p] != platform::kPathSeparator) --p;
+    return IsDriveColon(folderPath[p + 1]) ? p : p + 1;
 }
 
 // The Windows-1251 bytes of text without the terminator; 0 when it has no Windows-1251 form.
@@ -46,33 +41,7 @@ uint32_t ToCp1251(const Char* text, uint8_t* line) {
 // The UTF-8 bytes of text (a lone surrogate as U+FFFD); 259 units take at most 777 bytes.
 uint32_t ToUtf8(const Char* text, uint8_t* line) {
     std::memset(line, 0, kLineCapacity);
-    uint32_t at = 0;
-    for (uint32_t i = 0; text[i] && i < platform::kPathCapacity - 1; ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (kLineCapacity - at < 4) break;
-        if (c < 0x80) {
-            line[at++] = uint8_t(c);
-        } else if (c < 0x800) {
-            line[at++] = uint8_t(0xC0 | c >> 6);
-            line[at++] = uint8_t(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            line[at++] = uint8_t(0xE0 | c >> 12);
-            line[at++] = uint8_t(0x80 | (c >> 6 & 0x3F));
-            line[at++] = uint8_t(0x80 | (c & 0x3F));
-        } else {
-            line[at++] = uint8_t(0xF0 | c >> 18);
-            line[at++] = uint8_t(0x80 | (c >> 12 & 0x3F));
-            line[at++] = uint8_t(0x80 | (c >> 6 & 0x3F));
-            line[at++] = uint8_t(0x80 | (c & 0x3F));
-        }
-    }
-    return at;
+    return Utf16ToUtf8(text, platform::kPathCapacity - 1, line, kLineCapacity, InvalidUtf8::Replace);
 }
 
 // The bytes that name a file in the playlist: its Windows-1251 form, else the Windows-1251
@@ -90,35 +59,37 @@ uint32_t LineFor(const Char* name, uint8_t* line) {
 
 }  // namespace
 
-void MakePlaylistPath() {
-    PlaylistPath[0] = 0;
-    uint32_t length = TextLength(FolderPath);
+void MakePlaylistPath(Playlist& playlist, const Char* folderPath) {
+    Char* path = playlist.PlaylistPath;
+    path[0] = 0;
+    uint32_t length = TextLength(folderPath);
     if (length == 0) return;
-    TextCopy(PlaylistPath, kPlaylistPathCapacity, FolderPath);
+    TextCopy(path, kPlaylistPathCapacity, folderPath);
     // The component gives up its end, never the extension, should it not fit.
-    uint32_t at = TextLength(PlaylistPath);
+    uint32_t at = TextLength(path);
     uint32_t room = kPlaylistPathCapacity - 1 - (sizeof kExtension - 1);
-    for (uint32_t i = LastComponentStart(length); !EndsComponent(FolderPath[i]) && at < room; ++i)
-        PlaylistPath[at++] = FolderPath[i];
-    for (const char* e = kExtension; *e; ++e) PlaylistPath[at++] = Char(*e);
-    PlaylistPath[at] = 0;
+    for (uint32_t i = LastComponentStart(folderPath, length); !EndsComponent(folderPath[i]) && at < room; ++i)
+        path[at++] = folderPath[i];
+    for (const char* e = kExtension; *e; ++e) path[at++] = Char(*e);
+    path[at] = 0;
 }
 
-void OpenPlaylist() {
-    PlaylistFile = PlaylistPath[0] ? platform::CreateForWriting(PlaylistPath) : platform::kInvalidFile;
+void OpenPlaylist(Playlist& playlist) {
+    playlist.PlaylistFile =
+        playlist.PlaylistPath[0] ? platform::CreateForWriting(playlist.PlaylistPath) : platform::kInvalidFile;
 }
 
-void AppendPlaylistLine(const Char* name) {
-    if (PlaylistFile == platform::kInvalidFile || !name[0]) return;
+void AppendPlaylistLine(Playlist& playlist, const Char* name) {
+    if (!IsPlaylistOpen(playlist) || !name[0]) return;
     uint8_t line[kLineCapacity];
     uint32_t size = LineFor(name, line);
     if (size == 0) return;
     // Failed writes are not reported: the run goes on, and the summary still names the file.
-    platform::Write(PlaylistFile, line, size);
-    platform::Write(PlaylistFile, "\r\n", 2);
+    platform::Write(playlist.PlaylistFile, line, size);
+    platform::Write(playlist.PlaylistFile, "\r\n", 2);
 }
 
-void ClosePlaylist() {
-    platform::Close(PlaylistFile);
-    PlaylistFile = platform::kInvalidFile;
+void ClosePlaylist(Playlist& playlist) {
+    platform::Close(playlist.PlaylistFile);
+    playlist.PlaylistFile = platform::kInvalidFile;
 }

@@ -9,5 +9,7 @@ uint32_t NextRandom();
 // lo to hi inclusive (lo <= hi), taking one step.
 uint32_t RandomInRange(uint32_t lo, uint32_t hi);
 
-// The generator's state, process-wide; 0 means not seeded yet. Tests set it directly.
+// The generator's state: the one piece of the engine's state that outlives a run, since the
+// sequence carries over from run to run within the process. 0 means not seeded yet. Only the
+// run's worker calls the generator, one run at a time; tests set the state directly.
 extern uint32_t RandomState;

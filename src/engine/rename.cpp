@@ -1,23 +1,17 @@
 #include "engine/rename.h"
 
-#include "engine/batch_run.h"
 #include "engine/control_ids.h"
 #include "engine/random_source.h"
-#include "engine/text.h"
 #include "engine/translit.h"
-#include "tags/tag_fields.h"
+#include "text/utf16.h"
 
 using platform::kPathCapacity;
-
-Char NewName[kPathCapacity];
 
 namespace {
 
 // The longest prefix: four digits and " - ". Tag-built names leave room for it, so that every
 // tag-built name fits whatever the separator.
 constexpr uint32_t kLongestPrefix = 7;
-// The longest name that NTFS, FAT and most other file systems take; tags are cut to fit it.
-constexpr uint32_t kLongestFileName = 255;
 
 bool IsPrefixSeparator(Char c) { return c == u' ' || c == u'.' || c == u'-' || c == u'_'; }
 
@@ -40,30 +34,21 @@ void RemoveBlanks(Char* text) {
     text[length - start] = 0;
 }
 
-// The old name's last dot onwards, or its end when it has no dot.
-const Char* Extension(const Char* name) {
-    const Char* dot = nullptr;
-    for (const Char* at = name; *at; ++at)
-        if (*at == u'.') dot = at;
-    return dot ? dot : name + TextLength(name);
-}
-
 // Appends text but stops at limit units of content, never between the two halves of a
 // surrogate pair.
 void AppendBounded(Char* buffer, uint32_t limit, const Char* text) {
     uint32_t at = TextLength(buffer);
     while (*text && at < limit) {
-        bool pair = *text >= 0xD800 && *text <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF;
-        if (pair && at + 1 >= limit) break;
-        buffer[at++] = *text++;
-        if (pair) buffer[at++] = *text++;
+        uint32_t units = CharacterUnits(text);
+        if (units > limit - at) break;
+        for (uint32_t k = 0; k < units; ++k) buffer[at++] = *text++;
     }
     buffer[at] = 0;
 }
 
-const Char* ChooseSeparator() {
-    if (IsOptionChecked(IDC_SEP_MINUS)) return u" - ";
-    if (IsOptionChecked(IDC_SEP_DOT)) return u". ";
+const Char* ChooseSeparator(const RunState& run) {
+    if (IsOptionChecked(run, IDC_SEP_MINUS)) return u" - ";
+    if (IsOptionChecked(run, IDC_SEP_DOT)) return u". ";
     return u" ";
 }
 
@@ -75,57 +60,60 @@ const Char* StripNumericPrefix(const Char* name) {
     while (IsPrefixSeparator(*at)) ++at;
     // Skipping must not run through the extension's dot: such a name keeps its whole stem, so
     // that it keeps its extension and a shuffle and a clean give it back.
-    if (Extension(at) == at + TextLength(at) && Extension(name)[0] == u'.') return name;
+    if (*FindExtension(at) == 0 && *FindExtension(name) == u'.') return name;
     return at;
 }
 
-bool BuildTagBaseName(const Char* oldName) {
-    RemoveBlanks(TagFields.Artist);
-    RemoveBlanks(TagFields.Title);
-    TagBaseName[0] = 0;
-    if (TagFields.Title[0] == 0) return false;
+bool BuildTagBaseName(const RunState& run, const Char* oldName, TagFieldSet& tags, Char* tagBaseName) {
+    RemoveBlanks(tags.Artist);
+    RemoveBlanks(tags.Title);
+    tagBaseName[0] = 0;
+    if (tags.Title[0] == 0) return false;
 
     // Artist and Title are cut, never the extension, so that the prefix and the whole
     // extension still fit a file name.
-    const Char* extension = Extension(oldName);
+    const Char* extension = FindExtension(oldName);
     // List names end in one of the table's short extensions.
     uint32_t limit = kLongestFileName - kLongestPrefix - TextLength(extension);
-    if (TagFields.Artist[0] != 0 && IsOptionChecked(IDC_TAG_ARTIST)) {
-        AppendBounded(TagBaseName, limit, TagFields.Artist);
-        AppendBounded(TagBaseName, limit, u" - ");
+    if (tags.Artist[0] != 0 && IsOptionChecked(run, IDC_TAG_ARTIST)) {
+        AppendBounded(tagBaseName, limit, tags.Artist);
+        AppendBounded(tagBaseName, limit, u" - ");
     }
-    AppendBounded(TagBaseName, limit, TagFields.Title);
-    TextAppend(TagBaseName, kPathCapacity, extension);
-    for (Char* at = TagBaseName; *at; ++at)
+    AppendBounded(tagBaseName, limit, tags.Title);
+    TextAppend(tagBaseName, kPathCapacity, extension);
+    for (Char* at = tagBaseName; *at; ++at)
         if (IsForbiddenInName(*at)) *at = u'_';
     return true;
 }
 
-bool BuildNewName(const Char* baseName) {
+bool BuildNewName(const RunState& run, const Char* baseName, Char* newName) {
     uint32_t number = RandomInRange(0, 9999);
-    const Char* separator = ChooseSeparator();
+    const Char* separator = ChooseSeparator(run);
     if (4 + TextLength(separator) + TextLength(baseName) > kPathCapacity - 1) return false;
-    NewName[0] = 0;
-    TextAppendUnsigned(NewName, kPathCapacity, number, 4);
-    TextAppend(NewName, kPathCapacity, separator);
-    TextAppend(NewName, kPathCapacity, baseName);
-    if (IsOptionChecked(IDC_TRANSLIT)) TransliterateName(NewName);
+    newName[0] = 0;
+    TextAppendUnsigned(newName, kPathCapacity, number, 4);
+    TextAppend(newName, kPathCapacity, separator);
+    TextAppend(newName, kPathCapacity, baseName);
+    if (IsOptionChecked(run, IDC_TRANSLIT)) TransliterateName(newName);
     return true;
 }
 
-void RenameOneFile(const Char* oldName, bool tagsRead) {
-    const Char* baseName = tagsRead && BuildTagBaseName(oldName) ? TagBaseName : StripNumericPrefix(oldName);
-    if (IsOptionChecked(IDC_MODE_CLEAN)) {
+void RenameOneFile(RunState& run, const Char* oldName, TagFieldSet* tags) {
+    Char TagBaseName[kPathCapacity];
+    const Char* baseName =
+        tags && BuildTagBaseName(run, oldName, *tags, TagBaseName) ? TagBaseName : StripNumericPrefix(oldName);
+    Char NewName[kPathCapacity];
+    if (IsOptionChecked(run, IDC_MODE_CLEAN)) {
         TextCopy(NewName, kPathCapacity, baseName);
-    } else if (!BuildNewName(baseName)) {
+    } else if (!BuildNewName(run, baseName, NewName)) {
         // The prefix would push the name past what a name may hold: the file keeps its name.
         platform::SetLastError(platform::kErrorNameTooLong);
-        ReportFailure(oldName, u"FAILED (rename file)");
+        ReportFailure(run, oldName, u"FAILED (rename file)");
         return;
     }
     if (platform::RenameNoReplace(oldName, NewName)) {
-        ReportSuccess(NewName);
+        ReportSuccess(run, NewName);
     } else {
-        ReportFailure(oldName, u"FAILED (rename file)");
+        ReportFailure(run, oldName, u"FAILED (rename file)");
     }
 }

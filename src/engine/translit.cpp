@@ -1,7 +1,7 @@
 // Russian Cyrillic letters of a new name become Latin letters; every other unit stays.
 #include "engine/translit.h"
 
-#include "engine/text.h"
+#include "text/utf16.h"
 
 namespace {
 
@@ -38,15 +38,10 @@ const Char* LatinFor(Char unit) {
     return nullptr;
 }
 
-// One step of the walk: a table letter, a surrogate pair kept whole, or any other single unit.
-uint32_t ItemLength(const Char* at) {
-    bool pair = at[0] >= 0xD800 && at[0] <= 0xDBFF && at[1] >= 0xDC00 && at[1] <= 0xDFFF;
-    return pair ? 2 : 1;
-}
-
-// What the item at `at` becomes, and how many units of input it takes.
+// What the item at `at` (a table letter, a surrogate pair kept whole, or any other single
+// unit) becomes, and how many units of input it takes.
 const Char* OutputOf(const Char* at, uint32_t* taken, uint32_t* outLength) {
-    *taken = ItemLength(at);
+    *taken = CharacterUnits(at);
     if (const Char* latin = LatinFor(*at)) {
         *outLength = TextLength(latin);
         return latin;
@@ -79,9 +74,6 @@ uint32_t OutputLength(const Char* name, uint32_t from, uint32_t to) {
     return total;
 }
 
-// The longest name a folder entry takes on NTFS, FAT and (in Latin letters) ext4.
-constexpr uint32_t kLongestFileName = 255;
-
 }  // namespace
 
 void TransliterateName(Char* name) {
@@ -89,14 +81,8 @@ void TransliterateName(Char* name) {
     while (length < platform::kPathCapacity - 1 && name[length]) ++length;
     // Growth stops at the longest name a file system takes; a longer name never grows.
     const uint32_t limit = length > kLongestFileName ? length : kLongestFileName;
-    // The extension runs from the last dot after the first unit; it is never cut.
-    uint32_t dot = length;
-    for (uint32_t i = length; i-- > 1;) {
-        if (name[i] == u'.') {
-            dot = i;
-            break;
-        }
-    }
+    // The extension is never cut.
+    uint32_t dot = uint32_t(FindExtension(name) - name);
     uint32_t extension = OutputLength(name, dot, length);
     if (extension > limit) return;  // cannot be kept whole: the name stays as it was
     // The base name gives up its last whole letters when the result would not fit.

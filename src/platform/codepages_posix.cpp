@@ -2,10 +2,11 @@
 // give (MultiByteToWideChar with flags 0; WideCharToMultiByte without best-fit replacements).
 #include "platform/codepages.h"
 
+#include "text/utf8.h"
+
 namespace codepages {
 namespace {
 
-constexpr uint32_t kReplacement = 0xFFFD;
 constexpr uint32_t kLargestCount = 0x7FFFFFFF;  // the converters take their counts as int
 
 // Windows-1251 bytes 0x80 to 0xFF; 0x98, which the code page leaves unassigned, maps to U+0098.
@@ -28,66 +29,6 @@ const Char kCp1251High[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-// How many continuation bytes a lead byte announces; 0 for a byte that starts no sequence
-// (a continuation byte, the overlong leads C0 and C1, and F5 to FF).
-uint32_t TrailCount(uint32_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 1;
-    if (lead >= 0xE0 && lead <= 0xEF) return 2;
-    if (lead >= 0xF0 && lead <= 0xF4) return 3;
-    return 0;
-}
-
-bool IsContinuation(uint32_t byte) { return (byte & 0xC0) == 0x80; }
-
-// The second byte's range that rules out overlong forms, UTF-16 surrogates and code points
-// above U+10FFFF.
-bool SecondByteFits(uint32_t lead, uint32_t second) {
-    switch (lead) {
-        case 0xE0: return second >= 0xA0;
-        case 0xED: return second <= 0x9F;
-        case 0xF0: return second >= 0x90;
-        case 0xF4: return second <= 0x8F;
-        default: return true;
-    }
-}
-
-// Decodes the sequence at *at and moves *at past it. An invalid sequence gives U+FFFD once for
-// the bytes it consumed: a byte that starts nothing alone; a lead with the continuation bytes
-// before the first that does not fit; a lead whose sequence the end cuts short, everything left.
-uint32_t DecodeOne(const uint8_t* bytes, uint32_t count, uint32_t* at) {
-    uint32_t lead = bytes[(*at)++];
-    if (lead < 0x80) return lead;
-    uint32_t trail = TrailCount(lead);
-    if (trail == 0) return kReplacement;
-    if (trail > count - *at) {
-        *at = count;
-        return kReplacement;
-    }
-    if (!IsContinuation(bytes[*at])) return kReplacement;
-    uint32_t second = bytes[(*at)++];
-    if (!SecondByteFits(lead, second)) return kReplacement;
-    uint32_t code = (lead & (0x3Fu >> trail)) << 6 | (second & 0x3F);
-    for (uint32_t k = 1; k < trail; ++k) {
-        if (!IsContinuation(bytes[*at])) return kReplacement;
-        code = code << 6 | (bytes[(*at)++] & 0x3F);
-    }
-    return code;
-}
-
-// Writes the UTF-16 form of code at out[length] when it fits; returns the units it takes.
-uint32_t PutCode(uint32_t code, Char* out, uint32_t length, uint32_t capacity) {
-    if (code < 0x10000) {
-        if (length < capacity) out[length] = Char(code);
-        return 1;
-    }
-    code -= 0x10000;
-    if (length + 1 < capacity) {
-        out[length] = Char(0xD800 | code >> 10);
-        out[length + 1] = Char(0xDC00 | (code & 0x3FF));
-    }
-    return 2;
-}
-
 uint32_t Cp1251Byte(Char unit) {
     if (unit < 0x80) return unit;
     for (uint32_t k = 0; k < 128; ++k)
@@ -98,15 +39,8 @@ uint32_t Cp1251Byte(Char unit) {
 }  // namespace
 
 uint32_t Utf8ToUtf16(const uint8_t* bytes, uint32_t count, Char* out, uint32_t capacity) {
-    if (count == 0 || count > kLargestCount) return 0;
-    uint32_t needed = 0;
-    for (uint32_t at = 0; at < count;) needed += PutCode(DecodeOne(bytes, count, &at), out, 0, 0);
-    if (capacity == 0) return needed;
-    if (needed > capacity) return 0;
-    uint32_t length = 0;
-    for (uint32_t at = 0; at < count;)
-        length += PutCode(DecodeOne(bytes, count, &at), out, length, capacity);
-    return length;
+    if (count > kLargestCount) return 0;
+    return ::Utf8ToUtf16(bytes, count, out, capacity, InvalidUtf8::Replace);
 }
 
 uint32_t Cp1251ToUtf16(const uint8_t* bytes, uint32_t count, Char* out, uint32_t capacity) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-using Char = char16_t;
+#include "text/text.h"
 
 namespace platform {
 
@@ -29,6 +29,20 @@ DirSearch* FindFirst(const Char* mask, DirEntry* entry);
 bool FindNext(DirSearch* search, DirEntry* entry);
 void FindClose(DirSearch* search);
 
+// A directory search owned for its length: started with its first entry, closed when it goes.
+class FolderSearch {
+public:
+    FolderSearch(const Char* mask, DirEntry* first) : search_(FindFirst(mask, first)) {}
+    ~FolderSearch() { FindClose(search_); }
+    FolderSearch(const FolderSearch&) = delete;
+    FolderSearch& operator=(const FolderSearch&) = delete;
+    bool found() const { return search_ != nullptr; }
+    bool Next(DirEntry* entry) { return FindNext(search_, entry); }
+
+private:
+    DirSearch* search_;
+};
+
 // ---- current directory ----
 // Writes the current directory into buffer (capacity units with the terminator);
 // returns its length, or 0 on failure or when it does not fit.
@@ -50,6 +64,25 @@ int32_t Write(FileHandle file, const void* buffer, uint32_t count);
 // The new position, or -1; a position past the end is accepted.
 int64_t Seek(FileHandle file, int64_t offset, SeekOrigin origin);
 void Close(FileHandle file);
+
+// An open file owned for its length: closed when it goes, unless handed on with Release.
+class OwnedFile {
+public:
+    explicit OwnedFile(FileHandle file = kInvalidFile) : file_(file) {}
+    ~OwnedFile() { Close(file_); }
+    OwnedFile(const OwnedFile&) = delete;
+    OwnedFile& operator=(const OwnedFile&) = delete;
+    bool IsOpen() const { return file_ != kInvalidFile; }
+    FileHandle get() const { return file_; }
+    FileHandle Release() {
+        FileHandle file = file_;
+        file_ = kInvalidFile;
+        return file;
+    }
+
+private:
+    FileHandle file_;
+};
 
 // ---- attributes and times ----
 // Clears the read-only, hidden and system marks (SetFileAttributesW with 0).

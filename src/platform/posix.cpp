@@ -1,5 +1,5 @@
 // The kernel services on POSIX, with the effects the Windows layer has. Names cross this edge
-// as UTF-8; inside the program they are UTF-16.
+// as the system's bytes; inside the program they are UTF-16.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <string>
 
 #include "platform/platform.h"
 #include "platform/posix_names.h"
@@ -21,70 +19,6 @@
 namespace platform {
 
 const Char kPathSeparator = u'/';
-
-// UTF-16 to UTF-8 for the system's calls.
-std::string ToUtf8(const Char* text) {
-    std::string out;
-    for (; *text; ++text) {
-        uint32_t c = *text;
-        if (c >= 0xD800 && c <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[1] - 0xDC00);
-            ++text;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | c >> 12);
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | c >> 18);
-            out += char(0x80 | (c >> 12 & 0x3F));
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// UTF-8 from the system to UTF-16.
-bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* length) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    uint32_t n = 0;
-    auto put = [&](uint32_t unit) {
-        if (n + 1 >= capacity) return false;
-        buffer[n++] = Char(unit);
-        return true;
-    };
-    while (*p) {
-        uint32_t c = *p, extra = 0;
-        if (c < 0x80) extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF) extra = 1, c &= 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) extra = 2, c &= 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) extra = 3, c &= 0x07;
-        else c = 0xFFFD, extra = 0;
-        ++p;
-        uint32_t i = 0;
-        for (; i < extra && (p[i] & 0xC0) == 0x80; ++i) c = c << 6 | (p[i] & 0x3F);
-        if (i < extra || (extra == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
-            (extra == 3 && (c < 0x10000 || c > 0x10FFFF))) {
-            c = 0xFFFD;
-        }
-        p += i;
-        bool ok = c >= 0x10000 ? put(0xD800 + ((c - 0x10000) >> 10)) && put(0xDC00 + ((c - 0x10000) & 0x3FF))
-                               : put(c);
-        if (!ok) return false;
-    }
-    if (capacity == 0) return false;
-    buffer[n] = 0;
-    if (length) *length = n;
-    return true;
-}
 
 namespace {
 
@@ -116,10 +50,11 @@ static bool FillEntry(DirSearch* search, DirEntry* entry) {
 
 DirSearch* FindFirst(const Char* mask, DirEntry* entry) {
     // The mask is "<folder>/<pattern>"; every pattern the program uses means every member.
-    std::string path = ToUtf8(mask);
-    size_t slash = path.rfind('/');
-    path = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    DIR* dir = opendir(path.c_str());
+    SystemName path;
+    if (!ToSystemName(mask, &path)) return nullptr;
+    char* slash = strrchr(path.bytes, '/');
+    if (slash) slash[1] = 0;
+    DIR* dir = opendir(slash ? path.bytes : ".");
     if (!dir) return nullptr;
     DirSearch* search = new DirSearch{dir, dirfd(dir)};
     if (!FillEntry(search, entry)) {
@@ -138,37 +73,11 @@ void FindClose(DirSearch* search) {
     delete search;
 }
 
-uint32_t GetCurrentDir(Char* buffer, uint32_t capacity) {
-    char path[4096];
-    if (!getcwd(path, sizeof path)) return 0;
-    uint32_t length = 0;
-    if (!FromUtf8(path, buffer, capacity, &length)) {
-        errno = ERANGE;
-        return 0;
-    }
-    return length;
-}
-
-// The current directory as the system last gave it, so that full paths need no system call;
-// empty until first asked. Only SetCurrentDir changes the directory.
-static std::string CurrentDirectory;
-
-static bool RefreshCurrentDirectory() {
-    char path[4096];
-    if (!getcwd(path, sizeof path)) return false;
-    CurrentDirectory = path;
-    return true;
-}
-
-bool SetCurrentDir(const Char* path) {
-    if (chdir(ToUtf8(path).c_str()) != 0) return false;
-    if (!RefreshCurrentDirectory()) CurrentDirectory.clear();
-    return true;
-}
-
 static FileHandle OpenWith(const Char* path, int flags) {
+    SystemName name;
+    if (!ToSystemName(path, &name)) return kInvalidFile;
     int fd;
-    do fd = open(ToUtf8(path).c_str(), flags | O_CLOEXEC, 0666);
+    do fd = open(name.bytes, flags | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
     return fd < 0 ? kInvalidFile : fd;
 }
@@ -217,11 +126,12 @@ void Close(FileHandle file) {
 
 bool ClearAttributes(const Char* path) {
     // POSIX has no hidden or system mark; "read-only" is the owner's missing write permission.
-    std::string name = ToUtf8(path);
+    SystemName name;
+    if (!ToSystemName(path, &name)) return false;
     struct stat st;
-    if (stat(name.c_str(), &st) != 0) return false;
+    if (stat(name.bytes, &st) != 0) return false;
     if (st.st_mode & S_IWUSR) return true;
-    return chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+    return chmod(name.bytes, (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
 bool SetFileTimes(FileHandle file, const FileTime& time) {
@@ -245,80 +155,6 @@ FileTime CurrentUtcTime() {
     return FileTime{uint32_t(units), uint32_t(units >> 32)};
 }
 
-bool RenameNoReplace(const Char* oldName, const Char* newName) {
-    std::string from = ToUtf8(oldName), to = ToUtf8(newName);
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    int error = errno;
-    if (error == EEXIST) {
-        // The target exists: a success only when it is this very file, under its own name or
-        // under a case variant of it on a case-insensitive file system (as MoveFileW allows).
-        struct stat a, b;
-        if (stat(from.c_str(), &a) == 0 && stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-            a.st_ino == b.st_ino) {
-            if (from == to) return true;
-            if (CompareNoCase(oldName, newName) == 0 && rename(from.c_str(), to.c_str()) == 0) return true;
-        }
-        errno = EEXIST;
-        return false;
-    }
-    if (error == EINVAL || error == ENOSYS) {
-        // A file system without RENAME_NOREPLACE: a hard link fails when the name exists.
-        if (link(from.c_str(), to.c_str()) == 0) {
-            unlink(from.c_str());
-            return true;
-        }
-        if (errno == EEXIST) return false;
-        struct stat st;
-        if (lstat(to.c_str(), &st) == 0) {
-            errno = EEXIST;
-            return false;
-        }
-        if (rename(from.c_str(), to.c_str()) == 0) return true;
-    }
-    errno = error;
-    return false;
-}
-
-uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity) {
-    // Like GetFullPathNameW: made absolute against the current directory and freed of "." and
-    // ".." steps by the text alone; the path need not exist.
-    std::string path = ToUtf8(name);
-    if (path.empty()) {
-        errno = ENOENT;
-        return 0;
-    }
-    if (path[0] != '/') {
-        if (CurrentDirectory.empty() && !RefreshCurrentDirectory()) return 0;
-        path = CurrentDirectory + "/" + path;
-    }
-    std::string out;
-    size_t at = 0;
-    while (at <= path.size()) {
-        size_t next = path.find('/', at);
-        if (next == std::string::npos) next = path.size();
-        std::string step = path.substr(at, next - at);
-        if (step == "..") {
-            size_t cut = out.rfind('/');
-            out.resize(cut == std::string::npos ? 0 : cut);
-        } else if (!step.empty() && step != ".") {
-            out += "/" + step;
-        }
-        at = next + 1;
-    }
-    if (out.empty() || path.back() == '/') out += "/";
-    std::u16string wide(out.size() + 1, u'\0');
-    uint32_t length = 0;
-    if (!FromUtf8(out.c_str(), &wide[0], uint32_t(wide.size()), &length)) return 0;
-    if (length + 1 > capacity) return length + 1;
-    memcpy(buffer, wide.data(), (length + 1) * sizeof(Char));
-    return length;
-}
-
-uint32_t ShortPath(const Char*, Char*, uint32_t) {
-    errno = ENOTSUP;
-    return 0;
-}
-
 static uint32_t FoldCase(uint32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 0x20;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
@@ -340,20 +176,18 @@ const uint32_t kErrorNameTooLong = ENAMETOOLONG;
 void SetLastError(uint32_t code) { errno = int(code); }
 
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {
-    if (capacity == 0) return 0;
+    if (capacity < 3) return 0;
     char text[256];
     const char* message = strerror_r(int(code), text, sizeof text);
     if (!message || !*message) return 0;
-    std::string line = std::string(message) + "\r\n";
     // Cut to the buffer, keeping the line end.
-    std::u16string wide(line.size() + 1, u'\0');
     uint32_t length = 0;
-    if (!FromUtf8(line.c_str(), &wide[0], uint32_t(wide.size()), &length)) return 0;
-    if (length + 1 > capacity) {
-        length = capacity - 1;
-        if (length >= 2) wide[length - 2] = u'\r', wide[length - 1] = u'\n';
-    }
-    memcpy(buffer, wide.data(), length * sizeof(Char));
+    Char wide[sizeof text + 1];
+    if (!FromUtf8(message, wide, sizeof text + 1, &length)) return 0;
+    if (length > capacity - 3) length = capacity - 3;
+    for (uint32_t k = 0; k < length; ++k) buffer[k] = wide[k];
+    buffer[length++] = u'\r';
+    buffer[length++] = u'\n';
     buffer[length] = 0;
     return length;
 }

@@ -1,5 +1,4 @@
-// The POSIX edge's conversions between the program's UTF-16 and the system's UTF-8, for the
-// console front end.
+// The POSIX edge's conversions between the program's UTF-16 and the system's bytes (UTF-8).
 #pragma once
 
 #include <string>
@@ -8,10 +7,20 @@
 
 namespace platform {
 
-// A lone surrogate becomes U+FFFD.
+// A name or path as the system takes it, held on the stack so that no call allocates. The
+// longest text the program hands the system (a 518-character playlist path) fits.
+struct SystemName {
+    char bytes[2048];
+};
+
+// False (errno ENAMETOOLONG) when the text's bytes do not fit.
+bool ToSystemName(const Char* text, SystemName* out);
+
+// The same as a string, for the console front end and the tests.
 std::string ToUtf8(const Char* text);
-// A byte that starts no valid sequence becomes U+FFFD; false when the text and its terminator
-// do not fit capacity units.
+
+// Bytes from the system to UTF-16; false when the text and its terminator do not fit
+// capacity units.
 bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* length = nullptr);
 
 }  // namespace platform

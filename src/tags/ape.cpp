@@ -4,7 +4,6 @@
 
 #include "tags/byte_view.h"
 #include "tags/readers.h"
-#include "tags/tag_fields.h"
 
 namespace {
 
@@ -12,7 +11,7 @@ constexpr uint32_t kFooter = 32;
 constexpr uint32_t kItemHeader = 8;  // value length and item flags
 
 // The items from the block's start: value length, flags, key with its NUL, value.
-void ParseApeItems(const ByteView& tag, uint32_t count) {
+void ParseApeItems(const ByteView& tag, uint32_t count, TagFieldSet& fields) {
     uint32_t at = 0;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t valueLength;
@@ -25,9 +24,9 @@ void ParseApeItems(const ByteView& tag, uint32_t count) {
         if (!SubView(tag, key + keyLength + 1, valueLength, &value)) return;
         // A key shorter than four letters holds its NUL among them and matches neither.
         if (keyLength >= 4 && FoldedFourCcMatch(tag.data + key, "titl")) {
-            DecodeUtf8Field(value.data, value.size, TagFields.Title);
+            DecodeUtf8Field(value.data, value.size, fields.Title);
         } else if (keyLength >= 4 && FoldedFourCcMatch(tag.data + key, "arti")) {
-            DecodeUtf8Field(value.data, value.size, TagFields.Artist);
+            DecodeUtf8Field(value.data, value.size, fields.Artist);
         }
         at = key + keyLength + 1 + valueLength;
     }
@@ -36,15 +35,12 @@ void ParseApeItems(const ByteView& tag, uint32_t count) {
 }  // namespace
 
 bool ProbeApe(TagFile& file, ProbeBuffer& head) {
-    if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return false;
-    int32_t got = FileRead(file, head.bytes, 4);
-    head.length = got > 0 ? uint32_t(got) : 0;
-    return head.length == 4 && (std::memcmp(head.bytes, "MAC ", 4) == 0 ||
+    return ReadHead(file, head, 4) && (std::memcmp(head.bytes, "MAC ", 4) == 0 ||
                                 std::memcmp(head.bytes, "wvpk", 4) == 0 ||
                                 std::memcmp(head.bytes, "MPCK", 4) == 0);
 }
 
-ChainStep ReadApeTags(TagFile& file, const ProbeBuffer&) {
+ChainStep ReadApeTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
     if (file.size < kFooter) return ChainStep::FallThrough;
     if (FileSeek(file, int64_t(file.size - kFooter), platform::SeekOrigin::Start) < 0) return ChainStep::FallThrough;
     uint8_t bytes[kFooter];
@@ -59,6 +55,6 @@ ChainStep ReadApeTags(TagFile& file, const ProbeBuffer&) {
     if (FileSeek(file, int64_t(file.size - tagSize), platform::SeekOrigin::Start) < 0) return ChainStep::FallThrough;
     Block tag;
     if (!ReadBlock(file, tagSize, &tag)) return ChainStep::FallThrough;
-    ParseApeItems(tag.View(), count);
+    ParseApeItems(tag.View(), count, fields);
     return ChainStep::End;
 }

@@ -4,18 +4,16 @@
 
 #include <cstring>
 
-#include "engine/text.h"
-#include "tags/tag_fields.h"
 #include "tags/utf16_field.h"
+
+const uint8_t kAsfHeaderObjectId[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                        0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 
 namespace {
 
 constexpr uint32_t kObjectHeader = 24;
 constexpr uint32_t kHeaderObjectHeader = 30;  // with the object count and two reserved bytes
 
-// {75B22630-668E-11CF-A6D9-00AA0062CE6C}
-constexpr uint8_t kHeaderObject[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                                       0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 // {75B22633-668E-11CF-A6D9-00AA0062CE6C}
 constexpr uint8_t kContentDescription[16] = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                              0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
@@ -73,7 +71,7 @@ bool AsfOpen(TagFile& file, AsfHeaderInfo* info) {
     uint32_t count = 0;
     GetU64LE(head, 16, &size);
     GetU32LE(head, 24, &count);
-    if (std::memcmp(bytes, kHeaderObject, 16) != 0 || size < kHeaderObjectHeader) return false;
+    if (std::memcmp(bytes, kAsfHeaderObjectId, 16) != 0 || size < kHeaderObjectHeader) return false;
     if (!ReadBlock(file, size - kHeaderObjectHeader, &info->header)) return false;
     WalkHeaderObjects(info->header.View(), count, info);
     return true;
@@ -86,20 +84,19 @@ bool AsfGetAttributeByName(const AsfHeaderInfo& info, const Char* name, ByteView
     return value->size != 0;
 }
 
-void ReadAsfTags(TagFile& file) {
+void ReadAsfTags(TagFile& file, TagFieldSet& fields) {
     AsfHeaderInfo info;
     if (!AsfOpen(file, &info)) return;
-    StoreAttribute(info, u"Author", TagFields.Artist);
-    StoreAttribute(info, u"Title", TagFields.Title);
+    StoreAttribute(info, u"Author", fields.Artist);
+    StoreAttribute(info, u"Title", fields.Title);
 }
 
-void ReadAsfTagsByPath(const Char* path) {
-    platform::FileHandle handle = platform::OpenForReading(path);
-    if (handle == platform::kInvalidFile) return;
+void ReadAsfTagsByPath(const Char* path, TagFieldSet& fields) {
+    platform::OwnedFile owned(platform::OpenForReading(path));
+    if (!owned.IsOpen()) return;
+    platform::FileHandle handle = owned.get();
     int64_t size = platform::Seek(handle, 0, platform::SeekOrigin::End);
-    if (size >= 0) {
-        TagFile file{&kPlatformFileOps, &handle, uint64_t(size)};
-        ReadAsfTags(file);
-    }
-    platform::Close(handle);
+    if (size < 0) return;
+    TagFile file{&kPlatformFileOps, &handle, uint64_t(size), path};
+    ReadAsfTags(file, fields);
 }

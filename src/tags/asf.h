@@ -3,6 +3,11 @@
 #pragma once
 
 #include "tags/byte_view.h"
+#include "tags/tag_fields.h"
+
+// The Header Object's GUID {75B22630-668E-11CF-A6D9-00AA0062CE6C} as the file stores it; an ASF
+// file begins with it.
+extern const uint8_t kAsfHeaderObjectId[16];
 
 // The Header Object read whole, and the two strings of its Content Description Object.
 struct AsfHeaderInfo {
@@ -17,6 +22,6 @@ bool AsfOpen(TagFile& file, AsfHeaderInfo* info);
 // with a terminating NUL. False when the file does not have it.
 bool AsfGetAttributeByName(const AsfHeaderInfo& info, const Char* name, ByteView* value);
 // Fills Artist from "Author" and Title from "Title" of an ASF file.
-void ReadAsfTags(TagFile& file);
+void ReadAsfTags(TagFile& file, TagFieldSet& fields);
 // The same for the file at path, opened and closed here.
-void ReadAsfTagsByPath(const Char* path);
+void ReadAsfTagsByPath(const Char* path, TagFieldSet& fields);

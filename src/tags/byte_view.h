@@ -2,6 +2,11 @@
 // at its declared size, and is parsed through a view whose every read asks first whether it
 // lies inside the block. Bounds are checked by subtraction from what remains, never by adding
 // to a position, so that hostile offsets cannot overflow the check.
+//
+// The one explained exception is an ID3v2 tag body (tags/id3v2_body.h): its walk is bounded by
+// the size the tag declares, and the part of that size that the file does not hold reads as
+// zeros without being allocated, so that a damaged size costs no memory while the frames
+// before the cut are still read.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,6 @@
 
 #include "tags/byte_view.h"
 #include "tags/readers.h"
-#include "tags/tag_fields.h"
 
 namespace {
 
@@ -27,12 +26,12 @@ void FillIfEmpty(const uint8_t* text, Char* field) {
 // A file shorter than a trailer has none; the reader itself looks for the "TAG" mark.
 bool ProbeId3v1(TagFile& file, ProbeBuffer&) { return file.size >= kTrailerSize; }
 
-ChainStep ReadId3v1Tags(TagFile& file, const ProbeBuffer&) {
+ChainStep ReadId3v1Tags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
     uint8_t trailer[kTrailerSize];
     if (FileSeek(file, int64_t(file.size - kTrailerSize), platform::SeekOrigin::Start) < 0 ||
         !ReadWhole(file, trailer, kTrailerSize) || std::memcmp(trailer, "TAG", 3) != 0)
         return ChainStep::End;
-    FillIfEmpty(trailer + 3, TagFields.Title);
-    FillIfEmpty(trailer + 33, TagFields.Artist);
+    FillIfEmpty(trailer + 3, fields.Title);
+    FillIfEmpty(trailer + 33, fields.Artist);
     return ChainStep::End;
 }

@@ -3,10 +3,10 @@
 // the walk goes on to the end of the tag, so a later frame replaces an earlier one.
 #include <cstring>
 
+#include "tags/id3_frame_id.h"
 #include "tags/id3v2_body.h"
 #include "tags/id3v2_text.h"
 #include "tags/readers.h"
-#include "tags/tag_fields.h"
 
 namespace {
 
@@ -24,13 +24,11 @@ struct FrameLayout {
 const FrameLayout kId3v23Frames = {Id3v2Version::V23, 4, 10, "TPE1", "TIT2"};
 const FrameLayout kId3v22Frames = {Id3v2Version::V22, 3, 6, "TP1", "TT2"};
 
-bool IsIdentifierByte(uint8_t byte) { return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z'); }
-
 // True when count identifier bytes start at `at`; bytes past the tag's end never count.
 bool IdentifierAt(const Id3v2Body& body, uint64_t at, uint32_t count) {
     if (at > body.size || body.size - at < count) return false;
     for (uint32_t k = 0; k < count; ++k)
-        if (!IsIdentifierByte(BodyByte(body, uint32_t(at + k)))) return false;
+        if (!IsFrameIdByte(BodyByte(body, uint32_t(at + k)))) return false;
     return true;
 }
 
@@ -63,23 +61,23 @@ uint32_t FrameSize(const Id3v2Body& body, uint32_t at, const FrameLayout& layout
     return IdentifierAt(body, next, layout.idLength) ? sevenBit : plain;
 }
 
-Char* FieldFor(const Id3v2Body& body, uint32_t at, const FrameLayout& layout) {
+Char* FieldFor(const Id3v2Body& body, uint32_t at, const FrameLayout& layout, TagFieldSet& fields) {
     uint8_t id[4];
     CopyBodyBytes(body, at, layout.idLength, id);
-    if (std::memcmp(id, layout.artistId, layout.idLength) == 0) return TagFields.Artist;
-    if (std::memcmp(id, layout.titleId, layout.idLength) == 0) return TagFields.Title;
+    if (std::memcmp(id, layout.artistId, layout.idLength) == 0) return fields.Artist;
+    if (std::memcmp(id, layout.titleId, layout.idLength) == 0) return fields.Title;
     return nullptr;
 }
 
 // Frames from the body's start until an invalid identifier or a frame that would run past the
 // tag's end; every step moves forward by at least a frame header.
-void WalkFrames(const Id3v2Body& body, const FrameLayout& layout) {
+void WalkFrames(const Id3v2Body& body, const FrameLayout& layout, TagFieldSet& fields) {
     uint32_t at = 0;
     while (at < body.size && body.size - at >= layout.headerSize) {
         if (!IdentifierAt(body, at, layout.idLength)) return;
         uint32_t size = FrameSize(body, at, layout);
         if (size > body.size - at - layout.headerSize) return;
-        if (Char* field = FieldFor(body, at, layout))
+        if (Char* field = FieldFor(body, at, layout, fields))
             DecodeId3v2Text(body, at + layout.headerSize, size, layout.version, field);
         at += layout.headerSize + size;
     }
@@ -89,8 +87,7 @@ void WalkFrames(const Id3v2Body& body, const FrameLayout& layout) {
 // "ID3" and one of the two versions.
 bool ReadTagHeader(TagFile& file, ProbeBuffer& head, uint8_t version, uint8_t otherVersion) {
     std::memset(head.bytes, 0, sizeof head.bytes);
-    int32_t got = FileRead(file, head.bytes, kTagHeaderSize);
-    head.length = got > 0 ? uint32_t(got) : 0;
+    ReadHeadHere(file, head, kTagHeaderSize);
     return head.length >= 4 && std::memcmp(head.bytes, "ID3", 3) == 0 &&
            (head.bytes[3] == version || head.bytes[3] == otherVersion);
 }
@@ -104,18 +101,16 @@ uint64_t DsfMetadataPointer(const ProbeBuffer& head) {
     return GetU64LE(view, 20, &pointer) ? pointer : 0;
 }
 
-void ReadTagAndWalk(TagFile& file, const ProbeBuffer& head, const FrameLayout& layout) {
+void ReadTagAndWalk(TagFile& file, const ProbeBuffer& head, const FrameLayout& layout, TagFieldSet& fields) {
     Id3v2Body body;
-    if (ReadId3v2Body(file, SevenBitValue(head.bytes + 6, 4), &body)) WalkFrames(body, layout);
+    if (ReadId3v2Body(file, SevenBitValue(head.bytes + 6, 4), &body)) WalkFrames(body, layout, fields);
 }
 
 }  // namespace
 
 bool ProbeId3v2(TagFile& file, ProbeBuffer& head) {
     std::memset(head.bytes, 0, sizeof head.bytes);
-    FileSeek(file, 0, platform::SeekOrigin::Start);
-    int32_t got = FileRead(file, head.bytes, kDsfHeaderSize);
-    head.length = got > 0 ? uint32_t(got) : 0;
+    ReadHead(file, head, kDsfHeaderSize);
     uint64_t pointer = DsfMetadataPointer(head);
     // A pointer of 2^63 or more is a negative distance, which the seek refuses.
     if (pointer == 0 || FileSeek(file, int64_t(pointer), platform::SeekOrigin::Start) < 0)
@@ -123,8 +118,8 @@ bool ProbeId3v2(TagFile& file, ProbeBuffer& head) {
     return ReadTagHeader(file, head, 3, 4);
 }
 
-ChainStep ReadId3v2Tags(TagFile& file, const ProbeBuffer& head) {
-    ReadTagAndWalk(file, head, kId3v23Frames);
+ChainStep ReadId3v2Tags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fields) {
+    ReadTagAndWalk(file, head, kId3v23Frames, fields);
     return ChainStep::FallThrough;
 }
 
@@ -133,7 +128,7 @@ bool ProbeId3v22(TagFile& file, ProbeBuffer& head) {
     return ReadTagHeader(file, head, 2, 2);
 }
 
-ChainStep ReadId3v22Tags(TagFile& file, const ProbeBuffer& head) {
-    ReadTagAndWalk(file, head, kId3v22Frames);
+ChainStep ReadId3v22Tags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fields) {
+    ReadTagAndWalk(file, head, kId3v22Frames, fields);
     return ChainStep::FallThrough;
 }

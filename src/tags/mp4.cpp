@@ -4,7 +4,6 @@
 
 #include "tags/byte_view.h"
 #include "tags/readers.h"
-#include "tags/tag_fields.h"
 
 namespace {
 
@@ -58,12 +57,12 @@ bool ReadItem(const ByteView& moov, uint32_t at, Char* target, uint32_t* next) {
 }
 
 // The items of the list whose body begins at `at`.
-void WalkItems(const ByteView& moov, uint32_t at) {
+void WalkItems(const ByteView& moov, uint32_t at, TagFieldSet& fields) {
     for (;;) {
         uint32_t size;
         if (!BoxAt(moov, at, &size)) return;
-        Char* target = IsType(moov, at, kTitleItem)    ? TagFields.Title
-                       : IsType(moov, at, kArtistItem) ? TagFields.Artist
+        Char* target = IsType(moov, at, kTitleItem)    ? fields.Title
+                       : IsType(moov, at, kArtistItem) ? fields.Artist
                                                        : nullptr;
         bool more = target ? ReadItem(moov, at, target, &at) : NextBox(moov, at, size, &at);
         if (!more) return;
@@ -71,13 +70,13 @@ void WalkItems(const ByteView& moov, uint32_t at) {
 }
 
 // The moov / udta / meta / ilst path inside the moov body; false when a step is missing.
-bool ReadMoovBody(const ByteView& moov) {
+bool ReadMoovBody(const ByteView& moov, TagFieldSet& fields) {
     uint32_t udta, meta, ilst;
     if (!ScanFor(moov, 0, "udta", &udta)) return false;
     if (!ScanFor(moov, udta + kBoxHeader, "meta", &meta)) return false;
     // The meta box's version and flags are passed over unread.
     if (!ScanFor(moov, meta + kBoxHeader + 4, "ilst", &ilst)) return false;
-    WalkItems(moov, ilst + kBoxHeader);
+    WalkItems(moov, ilst + kBoxHeader, fields);
     return true;
 }
 
@@ -87,7 +86,7 @@ bool ProbeMp4(TagFile&, ProbeBuffer& head) {
     return head.length >= 10 && std::memcmp(head.bytes + 4, "ftyp", 4) == 0;
 }
 
-ChainStep ReadMp4Tags(TagFile& file, const ProbeBuffer&) {
+ChainStep ReadMp4Tags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
     if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return ChainStep::FallThrough;
     for (;;) {
         uint8_t header[kBoxHeader];
@@ -100,7 +99,7 @@ ChainStep ReadMp4Tags(TagFile& file, const ProbeBuffer&) {
         if (HasFourCc(view, 4, "moov")) {
             Block moov;
             if (!ReadBlock(file, size - kBoxHeader, &moov)) return ChainStep::FallThrough;
-            return ReadMoovBody(moov.View()) ? ChainStep::End : ChainStep::FallThrough;
+            return ReadMoovBody(moov.View(), fields) ? ChainStep::End : ChainStep::FallThrough;
         }
         if (FileSeek(file, int64_t(size) - kBoxHeader, platform::SeekOrigin::Current) < 0) {
             return ChainStep::FallThrough;

@@ -5,24 +5,19 @@
 #include "platform/codepages.h"
 #include "tags/buffered_file.h"
 #include "tags/tag_chain.h"
-#include "tags/tag_fields.h"
-
-TagFieldSet TagFields;
-Char TagFilePath[platform::kPathCapacity];
-Char TagBaseName[platform::kPathCapacity];
 
 // The order of the chain: containers with tags of their own, then the ID3 family.
 const ChainLink kTagChain[] = {
-    {ProbeMp4, ReadMp4Tags, false, false},
-    {ProbeFlac, ReadFlacTags, false, false},
-    {ProbeOgg, ReadOggTags, true, false},
-    {ProbeAiff, ReadAiffTags, true, false},
-    {ProbeWave, ReadWaveTags, true, false},
-    {ProbeWma, ReadWmaTags, true, true},
-    {ProbeApe, ReadApeTags, true, false},
-    {ProbeId3v2, ReadId3v2Tags, false, false},
-    {ProbeId3v22, ReadId3v22Tags, false, false},
-    {ProbeId3v1, ReadId3v1Tags, false, false},
+    {ProbeMp4, ReadMp4Tags, FieldsBefore::Kept, FileBefore::Open},
+    {ProbeFlac, ReadFlacTags, FieldsBefore::Kept, FileBefore::Open},
+    {ProbeOgg, ReadOggTags, FieldsBefore::Emptied, FileBefore::Open},
+    {ProbeAiff, ReadAiffTags, FieldsBefore::Emptied, FileBefore::Open},
+    {ProbeWave, ReadWaveTags, FieldsBefore::Emptied, FileBefore::Open},
+    {ProbeWma, ReadWmaTags, FieldsBefore::Emptied, FileBefore::Closed},
+    {ProbeApe, ReadApeTags, FieldsBefore::Emptied, FileBefore::Open},
+    {ProbeId3v2, ReadId3v2Tags, FieldsBefore::Kept, FileBefore::Open},
+    {ProbeId3v22, ReadId3v22Tags, FieldsBefore::Kept, FileBefore::Open},
+    {ProbeId3v1, ReadId3v1Tags, FieldsBefore::Kept, FileBefore::Open},
 };
 const uint32_t kTagChainLength = sizeof kTagChain / sizeof kTagChain[0];
 
@@ -33,17 +28,11 @@ constexpr uint32_t kFieldLength = platform::kPathCapacity - 1;
 // the look-ahead of the sequence after them: the first 259 characters never depend on more.
 constexpr uint32_t kDecodeWindow = 4 * platform::kPathCapacity + 8;
 
-void ClearFields() {
-    std::memset(&TagFields, 0, sizeof TagFields);
-    std::memset(TagBaseName, 0, sizeof TagBaseName);
-}
+void EmptyFields(TagFieldSet& fields) { std::memset(&fields, 0, sizeof fields); }
 
 void LeaveOpen(TagFile&) {}
 
-// The file being read; one at a time, on the run's worker.
-BufferedFile OpenTagFile;
-
-void CloseOpenFile(TagFile& file) { platform::Close(static_cast<BufferedFile*>(file.self)->handle); }
+void CloseBufferedFile(TagFile& file) { platform::Close(static_cast<BufferedFile*>(file.self)->handle); }
 
 using ConvertFn = uint32_t (*)(const uint8_t*, uint32_t, Char*, uint32_t);
 
@@ -56,43 +45,45 @@ void DecodeField(ConvertFn convert, const uint8_t* bytes, uint32_t count, Char* 
 
 }  // namespace
 
-void RunTagChain(TagFile& file, const ChainLink* links, uint32_t count, CloseFn close) {
-    ClearFields();
+void RunTagChain(TagFile& file, const ChainLink* links, uint32_t count, CloseFn close, TagFieldSet& fields) {
+    EmptyFields(fields);
     ProbeBuffer head{};
-    FileSeek(file, 0, platform::SeekOrigin::Start);
-    int32_t got = FileRead(file, head.bytes, 10);
-    head.length = got > 0 ? uint32_t(got) : 0;
+    ReadHead(file, head, 10);
     bool open = true;
     for (uint32_t k = 0; k < count; ++k) {
         const ChainLink& link = links[k];
-        if (link.clearsFields) ClearFields();
+        if (link.fields == FieldsBefore::Emptied) EmptyFields(fields);
         if (!link.probe(file, head)) continue;
-        if (link.closesFile) {
+        if (link.file == FileBefore::Closed) {
             close(file);
             open = false;
         }
         // Nothing may read a closed file, so a reader that needed it closed ends the chain.
-        if (link.read(file, head) == ChainStep::End || !open) break;
+        if (link.read(file, head, fields) == ChainStep::End || !open) break;
     }
     if (open) close(file);
 }
 
-void ReadTagsFromFile(TagFile& file) { RunTagChain(file, kTagChain, kTagChainLength, LeaveOpen); }
+void ReadTagsFromFile(TagFile& file, TagFieldSet* fields) {
+    RunTagChain(file, kTagChain, kTagChainLength, LeaveOpen, *fields);
+}
 
-void ReadTags(const Char* name) {
+void ReadTags(const Char* name, TagFieldSet* fields) {
+    EmptyFields(*fields);
+    Char TagFilePath[platform::kPathCapacity];
     uint32_t length = platform::FullPath(name, TagFilePath, platform::kPathCapacity);
-    // A path that did not fit is never used: neither cut short nor left from the last file.
-    if (length == 0 || length >= platform::kPathCapacity) TagFilePath[0] = 0;
-    ClearFields();
-    if (TagFilePath[0] == 0) return;
-    platform::FileHandle handle = platform::OpenForReading(TagFilePath);
-    if (handle == platform::kInvalidFile) return;
+    // A path that did not fit is never used, cut short or otherwise: the file counts as one
+    // that cannot be opened.
+    if (length == 0 || length >= platform::kPathCapacity) return;
+    platform::OwnedFile handle(platform::OpenForReading(TagFilePath));
+    if (!handle.IsOpen()) return;
+    BufferedFile buffered;
     TagFile file;
-    if (!StartBufferedFile(handle, &OpenTagFile, &file)) {
-        platform::Close(handle);
-        return;
-    }
-    RunTagChain(file, kTagChain, kTagChainLength, CloseOpenFile);
+    if (!StartBufferedFile(handle.get(), &buffered, &file)) return;
+    file.path = TagFilePath;
+    // The chain closes the file itself, before a reader that opens it again by its path.
+    handle.Release();
+    RunTagChain(file, kTagChain, kTagChainLength, CloseBufferedFile, *fields);
 }
 
 void StoreUtf16Field(const Char* units, uint32_t count, Char* field) {

@@ -6,9 +6,6 @@
 #include <cstring>
 
 #include "tags/readers.h"
-#include "tags/tag_fields.h"
-
-bool Id3ChunkSeen = false;
 
 namespace {
 
@@ -40,13 +37,6 @@ bool SkipChunk(TagFile& file, const Chunk& chunk) {
     return FileSeek(file, int64_t(chunk.size) + (chunk.size & 1), platform::SeekOrigin::Current) >= 0;
 }
 
-bool ReadProbe12(TagFile& file, ProbeBuffer& head) {
-    if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return false;
-    int32_t got = FileRead(file, head.bytes, kFormHeader);
-    head.length = got > 0 ? uint32_t(got) : 0;
-    return head.length == kFormHeader;
-}
-
 bool IsUsableId3(const ByteView& data) {
     return HasFourCc(data, 0, "ID3\3") || HasFourCc(data, 0, "ID3\4");
 }
@@ -54,55 +44,53 @@ bool IsUsableId3(const ByteView& data) {
 enum class ChunkOutcome { Parsed, Passed, Stop };
 
 // Reads an "id3 " chunk whole: Parsed when it held a usable tag, Passed when the walk goes on.
-ChunkOutcome ReadId3Chunk(TagFile& file, const Chunk& chunk) {
+ChunkOutcome ReadId3Chunk(TagFile& file, const Chunk& chunk, TagFieldSet& fields) {
     Block block;
     if (!ReadBlock(file, chunk.size, &block)) return ChunkOutcome::Stop;
     if (IsUsableId3(block.View())) {
-        ParseChunkId3(block.View());
+        ParseChunkId3(block.View(), fields);
         return ChunkOutcome::Parsed;
     }
     return SkipPad(file, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
 }
 
 // Reads a "list" chunk whole: Parsed when it was an INFO list.
-ChunkOutcome ReadListChunk(TagFile& file, const Chunk& chunk) {
+ChunkOutcome ReadListChunk(TagFile& file, const Chunk& chunk, TagFieldSet& fields) {
     Block block;
     if (!ReadBlock(file, chunk.size, &block)) return ChunkOutcome::Stop;
     ByteView list = block.View();
     if (HasBytes(list, 0, 4) && FoldedFourCcMatch(list.data, "info")) {
-        ParseInfoList(list);
+        ParseInfoList(list, fields);
         return ChunkOutcome::Parsed;
     }
     return SkipPad(file, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
 }
 
-// First WAVE pass: sets Id3ChunkSeen when the file has an "id3 " chunk; the pass may stop at
+// First WAVE pass: whether the file has an "id3 " chunk (Id3ChunkSeen); the pass may stop at
 // the first one, since nothing else of it is used.
-void LookForId3Chunk(TagFile& file) {
-    if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return;
+bool LookForId3Chunk(TagFile& file) {
+    if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return false;
     Chunk chunk;
     while (ReadChunkHeader(file, ByteOrder::Little, &chunk)) {
-        if (FoldedFourCcMatch(chunk.name, "id3 ")) {
-            Id3ChunkSeen = true;
-            return;
-        }
-        if (!SkipChunk(file, chunk)) return;
+        if (FoldedFourCcMatch(chunk.name, "id3 ")) return true;
+        if (!SkipChunk(file, chunk)) return false;
     }
+    return false;
 }
 
 }  // namespace
 
 bool ProbeAiff(TagFile& file, ProbeBuffer& head) {
-    return ReadProbe12(file, head) && FoldedFourCcMatch(head.bytes, "form") &&
+    return ReadHead(file, head, kFormHeader) && FoldedFourCcMatch(head.bytes, "form") &&
            (FoldedFourCcMatch(head.bytes + 8, "aiff") || FoldedFourCcMatch(head.bytes + 8, "aifc"));
 }
 
-ChainStep ReadAiffTags(TagFile& file, const ProbeBuffer&) {
+ChainStep ReadAiffTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
     if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return ChainStep::End;
     Chunk chunk;
     while (ReadChunkHeader(file, ByteOrder::Big, &chunk)) {
         if (FoldedFourCcMatch(chunk.name, "id3 ")) {
-            if (ReadId3Chunk(file, chunk) != ChunkOutcome::Passed) break;
+            if (ReadId3Chunk(file, chunk, fields) != ChunkOutcome::Passed) break;
         } else if (!SkipChunk(file, chunk)) {
             break;
         }
@@ -111,21 +99,20 @@ ChainStep ReadAiffTags(TagFile& file, const ProbeBuffer&) {
 }
 
 bool ProbeWave(TagFile& file, ProbeBuffer& head) {
-    return ReadProbe12(file, head) && std::memcmp(head.bytes, "RIFF", 4) == 0 &&
+    return ReadHead(file, head, kFormHeader) && std::memcmp(head.bytes, "RIFF", 4) == 0 &&
            std::memcmp(head.bytes + 8, "WAVE", 4) == 0;
 }
 
-ChainStep ReadWaveTags(TagFile& file, const ProbeBuffer&) {
-    Id3ChunkSeen = false;
-    LookForId3Chunk(file);
+ChainStep ReadWaveTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
+    const bool Id3ChunkSeen = LookForId3Chunk(file);
     if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return ChainStep::End;
     Chunk chunk;
     while (ReadChunkHeader(file, ByteOrder::Little, &chunk)) {
         ChunkOutcome outcome;
         if (!Id3ChunkSeen && FoldedFourCcMatch(chunk.name, "list")) {
-            outcome = ReadListChunk(file, chunk);
+            outcome = ReadListChunk(file, chunk, fields);
         } else if (FoldedFourCcMatch(chunk.name, "id3 ")) {
-            outcome = ReadId3Chunk(file, chunk);
+            outcome = ReadId3Chunk(file, chunk, fields);
         } else {
             outcome = SkipChunk(file, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
         }

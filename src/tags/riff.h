@@ -2,12 +2,10 @@
 #pragma once
 
 #include "tags/byte_view.h"
-
-// Set by the first pass of the WAVE reader when the file has a chunk named "id3 ".
-extern bool Id3ChunkSeen;
+#include "tags/tag_fields.h"
 
 // The frames of an ID3v2.3 or ID3v2.4 tag that fills an "id3 " chunk: TIT2 and TPE1, with
 // plain big-endian frame sizes, bounded by the chunk.
-void ParseChunkId3(const ByteView& chunk);
+void ParseChunkId3(const ByteView& chunk, TagFieldSet& fields);
 // The INAM and IART entries of a LIST chunk of type INFO.
-void ParseInfoList(const ByteView& list);
+void ParseInfoList(const ByteView& list, TagFieldSet& fields);

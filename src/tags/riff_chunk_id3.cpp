@@ -2,8 +2,8 @@
 // plain numbers in both versions, and only encodings 0 and 3 are decoded as UTF-8.
 #include <cstring>
 
+#include "tags/id3_frame_id.h"
 #include "tags/riff.h"
-#include "tags/tag_fields.h"
 #include "tags/utf16_field.h"
 
 namespace {
@@ -11,12 +11,10 @@ namespace {
 constexpr uint32_t kTagHeader = 10;
 constexpr uint32_t kFrameHeader = 10;
 
-bool IsIdByte(uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z'); }
-
 bool HasFrameId(const ByteView& tag, uint32_t at) {
     if (!HasBytes(tag, at, 4)) return false;
     for (uint32_t i = 0; i < 4; ++i) {
-        if (!IsIdByte(tag.data[at + i])) return false;
+        if (!IsFrameIdByte(tag.data[at + i])) return false;
     }
     return true;
 }
@@ -37,15 +35,15 @@ void StoreFrameText(const ByteView& content, Char* target) {
 
 }  // namespace
 
-void ParseChunkId3(const ByteView& chunk) {
+void ParseChunkId3(const ByteView& chunk, TagFieldSet& fields) {
     uint32_t at = kTagHeader;
     // A zero byte where a frame would begin is the padding that fills the rest of the tag.
     while (at < chunk.size && chunk.data[at] != 0 && HasFrameId(chunk, at)) {
         uint32_t size;
         ByteView content;
         if (!GetU32BE(chunk, at + 4, &size) || !HasBytes(chunk, at, kFrameHeader)) return;
-        Char* target = HasFourCc(chunk, at, "TIT2")   ? TagFields.Title
-                       : HasFourCc(chunk, at, "TPE1") ? TagFields.Artist
+        Char* target = HasFourCc(chunk, at, "TIT2")   ? fields.Title
+                       : HasFourCc(chunk, at, "TPE1") ? fields.Artist
                                                       : nullptr;
         if (!SubView(chunk, at + kFrameHeader, size, &content)) return;
         if (target) StoreFrameText(content, target);

@@ -6,11 +6,16 @@
 
 #include "tags/readers.h"
 
+// Whether the fields are emptied before the link's probe runs.
+enum class FieldsBefore { Kept, Emptied };
+// Whether the file is closed before the link's reader, which then opens it by its path.
+enum class FileBefore { Open, Closed };
+
 struct ChainLink {
     ProbeFn probe;
     ReaderFn read;
-    bool clearsFields;  // the fields and TagBaseName are emptied before the probe runs
-    bool closesFile;    // the file is closed before the reader, which opens it by TagFilePath
+    FieldsBefore fields;
+    FileBefore file;
 };
 
 extern const ChainLink kTagChain[];
@@ -21,4 +26,4 @@ using CloseFn = void (*)(TagFile& file);
 // Empties the fields, reads the first 10 bytes for the first probe, offers the file to each
 // link in turn until a reader ends the chain, and calls close exactly once: before a reader
 // that needs the file closed (which then ends the chain), or when the chain ends.
-void RunTagChain(TagFile& file, const ChainLink* links, uint32_t count, CloseFn close);
+void RunTagChain(TagFile& file, const ChainLink* links, uint32_t count, CloseFn close, TagFieldSet& fields);

@@ -1,5 +1,5 @@
-// The two result fields of tag reading, the path of the file being read, and the shared
-// decoders that every reader stores its values through.
+// The two result fields of tag reading and the shared decoders that every reader stores its
+// values through.
 #pragma once
 
 #include <cstdint>
@@ -12,17 +12,12 @@ struct TagFieldSet {
     Char Artist[platform::kPathCapacity];
     Char Title[platform::kPathCapacity];
 };
-extern TagFieldSet TagFields;
-// The full path of the file being read (the WMA reader opens the file by it).
-extern Char TagFilePath[platform::kPathCapacity];
-// The tag-built base name that renaming composes; ReadTags empties it with the fields.
-extern Char TagBaseName[platform::kPathCapacity];
 
-// Fills TagFields from the file name (bare, resolved in the current directory); always
-// returns with the file closed again.
-void ReadTags(const Char* name);
+// Fills fields from the file name (bare, resolved in the current directory); always returns
+// with the file closed again. The fields are emptied first.
+void ReadTags(const Char* name, TagFieldSet* fields);
 // The probe chain over a file that is already open (used by ReadTags and the fuzz target).
-void ReadTagsFromFile(TagFile& file);
+void ReadTagsFromFile(TagFile& file, TagFieldSet* fields);
 
 // Decode count bytes (all inside the caller's block) up to the first NUL, cut to 259
 // characters, replacing the field. A count of 0, or a text that is empty up to its first NUL,

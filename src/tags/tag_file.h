@@ -17,6 +17,9 @@ struct TagFile {
     const TagFileOps* ops;
     void* self;
     uint64_t size;  // the file's length when it was opened
+    // The file's full path (TagFilePath), for the reader that opens the file again by it;
+    // empty for bytes that lie in no file.
+    const Char* path = u"";
 };
 
 inline int32_t FileRead(TagFile& file, void* buffer, uint32_t count) {

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "tags/readers.h"
-#include "tags/tag_fields.h"
 
 namespace {
 
@@ -13,10 +12,10 @@ constexpr uint32_t kFlacVorbisComment = 4;
 constexpr uint32_t kOggPageHeader = 27;
 
 // KEY=value: the target's value is everything after the first "=".
-void StoreComment(const ByteView& text) {
+void StoreComment(const ByteView& text, TagFieldSet& fields) {
     if (text.size < 4) return;
-    Char* target = FoldedFourCcMatch(text.data, "titl")   ? TagFields.Title
-                   : FoldedFourCcMatch(text.data, "arti") ? TagFields.Artist
+    Char* target = FoldedFourCcMatch(text.data, "titl")   ? fields.Title
+                   : FoldedFourCcMatch(text.data, "arti") ? fields.Artist
                                                           : nullptr;
     if (!target) return;
     const void* equals = std::memchr(text.data, '=', text.size);
@@ -31,25 +30,25 @@ uint32_t FlacBlockLength(const uint8_t* header) {
 }
 
 // Reads the comment block whose header was just read, parses it; the chain then ends.
-ChainStep ReadFlacComments(TagFile& file, uint32_t length) {
+ChainStep ReadFlacComments(TagFile& file, uint32_t length, TagFieldSet& fields) {
     Block block;
-    if (ReadBlock(file, length, &block)) ParseVorbisComments(block.View(), 0);
+    if (ReadBlock(file, length, &block)) ParseVorbisComments(block.View(), 0, fields);
     return ChainStep::End;
 }
 
 // Page 1's body holds the comment header of a Vorbis or an Opus stream.
-void ParseOggCommentPage(const ByteView& body) {
+void ParseOggCommentPage(const ByteView& body, TagFieldSet& fields) {
     static const uint8_t vorbis[7] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
     if (HasBytes(body, 0, 7) && std::memcmp(body.data, vorbis, 7) == 0) {
-        ParseVorbisComments(body, 7);
+        ParseVorbisComments(body, 7, fields);
     } else if (HasFourCc(body, 0, "Opus") && HasFourCc(body, 4, "Tags")) {
-        ParseVorbisComments(body, 8);
+        ParseVorbisComments(body, 8, fields);
     }
 }
 
 }  // namespace
 
-void ParseVorbisComments(const ByteView& block, uint32_t start) {
+void ParseVorbisComments(const ByteView& block, uint32_t start, TagFieldSet& fields) {
     uint32_t vendorLength, count;
     if (!GetU32LE(block, start, &vendorLength)) return;
     if (!HasBytes(block, start + 4, vendorLength)) return;
@@ -60,19 +59,16 @@ void ParseVorbisComments(const ByteView& block, uint32_t start) {
         uint32_t length;
         ByteView text;
         if (!GetU32LE(block, at, &length) || !SubView(block, at + 4, length, &text)) return;
-        StoreComment(text);
+        StoreComment(text, fields);
         at += 4 + length;
     }
 }
 
 bool ProbeFlac(TagFile& file, ProbeBuffer& head) {
-    if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return false;
-    int32_t got = FileRead(file, head.bytes, 8);
-    head.length = got > 0 ? uint32_t(got) : 0;
-    return head.length == 8 && std::memcmp(head.bytes, "fLaC", 4) == 0;
+    return ReadHead(file, head, 8) && std::memcmp(head.bytes, "fLaC", 4) == 0;
 }
 
-ChainStep ReadFlacTags(TagFile& file, const ProbeBuffer& head) {
+ChainStep ReadFlacTags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fields) {
     const uint8_t* first = head.bytes + 4;
     if (IsLastFlacBlock(first)) return ChainStep::End;
     if (FileSeek(file, 8 + int64_t(FlacBlockLength(first)), platform::SeekOrigin::Start) < 0) {
@@ -81,20 +77,17 @@ ChainStep ReadFlacTags(TagFile& file, const ProbeBuffer& head) {
     for (;;) {
         uint8_t header[4];
         if (!ReadWhole(file, header, 4)) return ChainStep::End;
-        if ((header[0] & 0x7F) == kFlacVorbisComment) return ReadFlacComments(file, FlacBlockLength(header));
+        if ((header[0] & 0x7F) == kFlacVorbisComment) return ReadFlacComments(file, FlacBlockLength(header), fields);
         if (IsLastFlacBlock(header)) return ChainStep::End;
         if (FileSeek(file, FlacBlockLength(header), platform::SeekOrigin::Current) < 0) return ChainStep::End;
     }
 }
 
 bool ProbeOgg(TagFile& file, ProbeBuffer& head) {
-    if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return false;
-    int32_t got = FileRead(file, head.bytes, kOggPageHeader);
-    head.length = got > 0 ? uint32_t(got) : 0;
-    return head.length == kOggPageHeader && std::memcmp(head.bytes, "OggS", 4) == 0;
+    return ReadHead(file, head, kOggPageHeader) && std::memcmp(head.bytes, "OggS", 4) == 0;
 }
 
-ChainStep ReadOggTags(TagFile& file, const ProbeBuffer& head) {
+ChainStep ReadOggTags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fields) {
     uint8_t page[kOggPageHeader];
     std::memcpy(page, head.bytes, kOggPageHeader);
     // The probe has read the first page header; its segment table follows it.
@@ -109,7 +102,7 @@ ChainStep ReadOggTags(TagFile& file, const ProbeBuffer& head) {
         GetU32LE(ByteView{page, kOggPageHeader}, 18, &sequence);
         if (sequence == 1) {
             Block block;
-            if (ReadBlock(file, body, &block)) ParseOggCommentPage(block.View());
+            if (ReadBlock(file, body, &block)) ParseOggCommentPage(block.View(), fields);
             return ChainStep::End;
         }
         if (FileSeek(file, body, platform::SeekOrigin::Current) < 0) return ChainStep::End;

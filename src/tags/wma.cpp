@@ -5,20 +5,17 @@
 #include "platform/wm_runtime.h"
 #include "tags/asf.h"
 #include "tags/readers.h"
-#include "tags/tag_fields.h"
 
 bool ProbeWma(TagFile& file, ProbeBuffer& head) {
-    static const uint8_t asfHeader[4] = {0x30, 0x26, 0xB2, 0x75};
-    if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return false;
-    int32_t got = FileRead(file, head.bytes, 4);
-    head.length = got > 0 ? uint32_t(got) : 0;
-    return head.length == 4 && std::memcmp(head.bytes, asfHeader, 4) == 0;
+    // Only the first four bytes of the Header Object's GUID are compared.
+    return ReadHead(file, head, 4) && std::memcmp(head.bytes, kAsfHeaderObjectId, 4) == 0;
 }
 
-ChainStep ReadWmaTags(TagFile&, const ProbeBuffer&) {
-    if (platform::WmReadAuthorAndTitle(TagFilePath, TagFields.Artist, TagFields.Title) ==
+ChainStep ReadWmaTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
+    if (file.path[0] == 0) return ChainStep::End;
+    if (platform::WmReadAuthorAndTitle(file.path, fields.Artist, fields.Title) ==
         platform::WmRuntimeAnswer::Unavailable) {
-        ReadAsfTagsByPath(TagFilePath);
+        ReadAsfTagsByPath(file.path, fields);
     }
     return ChainStep::End;
 }

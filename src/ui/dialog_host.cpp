@@ -26,7 +26,7 @@ void HostSetProgress(void*, int position) { SendDlgItemMessageW(DialogHandle, ID
 void HostEndRun(void*) { EndRunOnDialog(); }
 
 DWORD WINAPI RunWorker(LPVOID) {
-    BatchRun(DialogHost);
+    BatchRun(DialogHost, FolderPath);
     return 0;
 }
 

@@ -13,6 +13,9 @@ extern HWND DialogHandle;         // stored at WM_INITDIALOG; the run reaches ev
 extern std::atomic<int32_t> BusyFlag;
 // 1 once a command-line path was accepted; never cleared.
 extern int32_t AutoRunFlag;
+// The folder of the next run, always ending with a backslash and shown in the path box. The
+// dialog writes it only while no run exists; the run reads it at its set-up.
+extern char16_t FolderPath[MAX_PATH];
 
 // The Windows functions take wchar_t; the core's Char is the same 16-bit unit.
 inline wchar_t* Wide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }

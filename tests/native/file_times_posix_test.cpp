@@ -14,9 +14,9 @@ TEST(DateModeOnPosix, EveryOutcomeClosesWhatItOpened) {
     MakeFolder(inside.folder / u"folder.mp3");
     const int before = OpenDescriptors();
     ASSERT_GT(before, 0);
-    RandomizeFileTimes(u"a.mp3");
-    RandomizeFileTimes(u"folder.mp3");
-    RandomizeFileTimes(u"gone.mp3");
+    RandomizeFileTimes(inside.run, u"a.mp3");
+    RandomizeFileTimes(inside.run, u"folder.mp3");
+    RandomizeFileTimes(inside.run, u"gone.mp3");
     EXPECT_EQ(OpenDescriptors(), before);
     const std::string log = inside.Log();
     EXPECT_EQ(log.rfind("a.mp3 - OK\r\nfolder.mp3 - FAILED (open file)\r\n", 0), 0u) << log;

@@ -5,7 +5,7 @@
 #include "engine/batch_run.h"
 #include "engine/control_ids.h"
 #include "engine/playlist.h"
-#include "engine/text.h"
+#include "text/text.h"
 #include "file_state.h"
 #include "platform/posix_names.h"
 
@@ -18,8 +18,9 @@ TEST(PlaylistOnPosix, ANameWithoutWindows1251FormIsWrittenAsTheFileSystemHasIt) 
     RecordingHost recorder;
     recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
     RunOver(folder.path, recorder);
-    EXPECT_EQ(ReadFileBytes(PlaylistPath), platform::ToUtf8(name.c_str()) + "\r\n");
-    EXPECT_EQ(ReadFileBytes(PlaylistPath), "\xE6\xAD\x8C\xE3\x81\xAE\xE6\x9B\xB2.mp3\r\n");
+    const Text playlist = file_state::PlaylistPathFor(folder.path);
+    EXPECT_EQ(ReadFileBytes(playlist), platform::ToUtf8(name.c_str()) + "\r\n");
+    EXPECT_EQ(ReadFileBytes(playlist), "\xE6\xAD\x8C\xE3\x81\xAE\xE6\x9B\xB2.mp3\r\n");
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(ReadTagsPosix, LeavesNoDescriptorOpen) {
     for (const Bytes& bytes : files) {
         Text name = folder / (u"file" + Utf16(std::to_string(index++)) + u".mp3");
         WriteFileBytes(name, bytes);
-        ReadTags(name.c_str());
+        TagFieldSet fields;
+        ReadTags(name.c_str(), &fields);
         EXPECT_EQ(OpenDescriptors(), before) << index;
     }
 }

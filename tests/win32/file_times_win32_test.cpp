@@ -34,7 +34,7 @@ TEST(DateModeOnWindows, HiddenSystemAndReadOnlyMarksAreClearedAndTheFileIsClosed
     WriteFileBytes(path, "x");
     ASSERT_TRUE(SetFileAttributesW(W(path), kMarks));
     ASSERT_EQ(GetFileAttributesW(W(path)) & kMarks, kMarks);
-    RandomizeFileTimes(u"x.mp3");
+    RandomizeFileTimes(inside.run, u"x.mp3");
     EXPECT_EQ(inside.Log(), "x.mp3 - OK\r\n");
     EXPECT_EQ(GetFileAttributesW(W(path)) & kMarks, 0u);
     EXPECT_TRUE(OpensWithoutSharing(path));
@@ -50,14 +50,14 @@ TEST(DateModeOnWindows, AFileHeldWithoutSharingFailsAtTheOpenAndHasLostItsMarks)
     intptr_t held = file_state::BlockFile(path);
     ASSERT_NE(held, 0);
     RandomState = 4711;
-    RandomizeFileTimes(u"held.mp3");
+    RandomizeFileTimes(inside.run, u"held.mp3");
     file_state::UnblockFile(held);
     EXPECT_EQ(inside.Log(), "held.mp3 - FAILED (open file)\r\n  ERROR: " + SystemText(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(GetFileAttributesW(W(path)) & kMarks, 0u);
     EXPECT_EQ(RandomState, 4711u);
     ASSERT_TRUE(file_state::ReadTimes(path, &after));
     EXPECT_EQ(after.write, before.write);
-    EXPECT_EQ(CurrentRun.errorCount, 1u);
+    EXPECT_EQ(inside.run.counts.errorCount, 1u);
 }
 
 }  // namespace

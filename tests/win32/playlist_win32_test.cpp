@@ -6,7 +6,7 @@
 #include "engine/batch_run.h"
 #include "engine/control_ids.h"
 #include "engine/playlist.h"
-#include "engine/text.h"
+#include "text/text.h"
 #include "file_state.h"
 
 namespace {
@@ -32,19 +32,20 @@ TEST(PlaylistOnWindows, ANameWithoutWindows1251FormIsWrittenByItsAlias) {
     file_state::InsideFolder inside;
     const Text names[] = {u"歌の曲.mp3", u"Café Olé.mp3"};
     for (const Text& name : names) WriteFileBytes(inside.folder / name, "x");
-    TextCopy(PlaylistPath, 519, (inside.folder / u"list.m3u").c_str());
-    OpenPlaylist();
-    ASSERT_NE(PlaylistFile, platform::kInvalidFile);
+    Playlist playlist;
+    TextCopy(playlist.PlaylistPath, kPlaylistPathCapacity, (inside.folder / u"list.m3u").c_str());
+    OpenPlaylist(playlist);
+    ASSERT_TRUE(IsPlaylistOpen(playlist));
     std::string expected;
     for (const Text& name : names) {
-        AppendPlaylistLine(name.c_str());
+        AppendPlaylistLine(playlist, name.c_str());
         const std::string alias = ShortNameOf(name);
         // An alias that is no plain 8.3 name (8.3 names turned off) is no use to a player.
         if (!IsPlainAlias(alias)) GTEST_SKIP() << "this volume gives no 8.3 aliases";
         expected += alias + "\r\n";
         EXPECT_TRUE(FileExists(inside.folder / Utf16(alias))) << alias;
     }
-    ClosePlaylist();
+    ClosePlaylist(playlist);
     EXPECT_EQ(ReadFileBytes(inside.folder / u"list.m3u"), expected);
 }
 

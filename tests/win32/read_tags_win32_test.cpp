@@ -16,12 +16,13 @@ TEST(ReadTagsWin32, AFileLockedByAnotherProgramGivesEmptyFields) {
     WriteFileBytes(name, Tag(3, Frame("TIT2", Content(0, "Song"))) + Audio() + Trailer("Old", "Band"));
     HANDLE lock = CreateFileW(reinterpret_cast<LPCWSTR>(name.c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    ReadTags(name.c_str());
+    TagFieldSet fields;
+    ReadTags(name.c_str(), &fields);
     CloseHandle(lock);
-    EXPECT_EQ(TagFields.Title[0], 0);
-    EXPECT_EQ(TagFields.Artist[0], 0);
-    ReadTags(name.c_str());
-    EXPECT_EQ(std::u16string(TagFields.Title), u"Song");
+    EXPECT_EQ(fields.Title[0], 0);
+    EXPECT_EQ(fields.Artist[0], 0);
+    ReadTags(name.c_str(), &fields);
+    EXPECT_EQ(std::u16string(fields.Title), u"Song");
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
-// Small UTF-16 string helpers over fixed buffers. Every writer is given its buffer's capacity
-// in units (terminator included) and never writes past it.
+// Small UTF-16 string helpers over fixed buffers, below the engine, the tag readers and the
+// platform layer. Every writer is given its buffer's capacity in units (terminator included)
+// and never writes past it.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/platform.h"
+// The program's text unit: names, paths and messages are UTF-16 everywhere inside the program.
+using Char = char16_t;
+
+// The longest name a folder entry takes on NTFS and FAT (in UTF-16 units) and on most POSIX
+// file systems (in bytes).
+constexpr uint32_t kLongestFileName = 255;
 
 inline uint32_t TextLength(const Char* text) {
     uint32_t n = 0;
@@ -51,4 +57,13 @@ inline bool TextAppendUnsigned(Char* buffer, uint32_t capacity, uint32_t value, 
     for (uint32_t i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
     text[n] = 0;
     return TextAppend(buffer, capacity, text);
+}
+
+// A name's extension: from its last dot to its end. A dot at position 0 starts none (".mp3" is
+// a name without an extension). Points at the terminator when the name has no extension.
+inline const Char* FindExtension(const Char* name) {
+    uint32_t length = TextLength(name);
+    for (uint32_t at = length; at-- > 1;)
+        if (name[at] == u'.') return name + at;
+    return name + length;
 }

@@ -1,0 +1,42 @@
+#include "platform/posix_names.h"
+
+#include <errno.h>
+#include <string.h>
+
+#include "text/utf8.h"
+
+namespace platform {
+
+namespace {
+// Names decode as tag text does, so that both readings agree on the same bytes.
+constexpr InvalidUtf8 kNameRule = InvalidUtf8::Replace;
+}  // namespace
+
+bool ToSystemName(const Char* text, SystemName* out) {
+    bool complete = false;
+    uint32_t length = Utf16ToUtf8(text, kWholeText, reinterpret_cast<uint8_t*>(out->bytes),
+                                  sizeof out->bytes - 1, kNameRule, &complete);
+    out->bytes[length] = 0;
+    if (!complete) errno = ENAMETOOLONG;
+    return complete;
+}
+
+std::string ToUtf8(const Char* text) {
+    // No character takes more than three bytes per unit.
+    std::string out(3 * size_t(TextLength(text)), '\0');
+    out.resize(Utf16ToUtf8(text, kWholeText, reinterpret_cast<uint8_t*>(&out[0]), uint32_t(out.size()), kNameRule));
+    return out;
+}
+
+bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* length) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
+    uint32_t count = uint32_t(strlen(text));
+    uint32_t needed = Utf8ToUtf16(bytes, count, nullptr, 0, kNameRule);
+    if (capacity == 0 || needed + 1 > capacity) return false;
+    Utf8ToUtf16(bytes, count, buffer, capacity, kNameRule);
+    buffer[needed] = 0;
+    if (length) *length = needed;
+    return true;
+}
+
+}  // namespace platform
