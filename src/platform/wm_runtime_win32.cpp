@@ -56,24 +56,45 @@ bool ReadBoth(WmHeaderInfo3* info, Char* artist, Char* title) {
 
 }  // namespace
 
+// Holds one interface of the runtime and releases it when it goes; Forget drops a pointer that
+// a failed call may have left without releasing it.
+template <class Interface>
+class ComPointer {
+public:
+    ComPointer() = default;
+    ~ComPointer() {
+        if (pointer_) pointer_->table->Release(pointer_);
+    }
+    ComPointer(const ComPointer&) = delete;
+    ComPointer& operator=(const ComPointer&) = delete;
+    Interface** out() { return &pointer_; }
+    Interface* get() const { return pointer_; }
+    void Forget() { pointer_ = nullptr; }
+
+private:
+    Interface* pointer_ = nullptr;
+};
+
 // The steps in their order: create, open, query, Author, Title, close, release the header info,
 // release the editor. Close only after a successful open; release only what was obtained.
 WmRuntimeAnswer WmReadWithEditor(WmCreateEditorFn createEditor, const Char* path, Char* artist, Char* title) {
-    WmMetadataEditor* editor = nullptr;
-    if (!createEditor || FAILED(createEditor(&editor)) || !editor) return WmRuntimeAnswer::Unavailable;
+    ComPointer<WmMetadataEditor> editor;
+    if (!createEditor || FAILED(createEditor(editor.out())) || !editor.get()) {
+        editor.Forget();
+        return WmRuntimeAnswer::Unavailable;
+    }
     bool implemented = true;
-    WmHeaderInfo3* info = nullptr;
-    HRESULT result = editor->table->Open(editor, reinterpret_cast<const WCHAR*>(path));
+    // Declared after the editor, so released before it.
+    ComPointer<WmHeaderInfo3> info;
+    HRESULT result = editor.get()->table->Open(editor.get(), reinterpret_cast<const WCHAR*>(path));
     if (result == E_NOTIMPL) implemented = false;
     if (SUCCEEDED(result)) {
-        result = editor->table->QueryInterface(editor, kWmHeaderInfo3Id, reinterpret_cast<void**>(&info));
-        if (FAILED(result)) info = nullptr;
+        result = editor.get()->table->QueryInterface(editor.get(), kWmHeaderInfo3Id, reinterpret_cast<void**>(info.out()));
+        if (FAILED(result)) info.Forget();
         if (result == E_NOTIMPL) implemented = false;
-        if (info) implemented = ReadBoth(info, artist, title);
-        editor->table->Close(editor);
+        if (info.get()) implemented = ReadBoth(info.get(), artist, title);
+        editor.get()->table->Close(editor.get());
     }
-    if (info) info->table->Release(info);
-    editor->table->Release(editor);
     // A runtime that does not implement the reading leaves nothing behind for the caller.
     if (!implemented) artist[0] = title[0] = 0;
     return implemented ? WmRuntimeAnswer::Answered : WmRuntimeAnswer::Unavailable;

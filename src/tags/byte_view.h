@@ -30,64 +30,35 @@ inline bool SubView(const ByteView& view, uint32_t at, uint32_t count, ByteView*
     return true;
 }
 
-inline bool GetU8(const ByteView& view, uint32_t at, uint32_t* out) {
-    if (!HasBytes(view, at, 1)) return false;
-    *out = view.data[at];
+enum class ByteOrder { Big, Little };
+
+// The unsigned number of count bytes (1 to 4) at `at`, in the given byte order.
+inline bool GetNumber(const ByteView& view, uint32_t at, uint32_t count, ByteOrder order, uint32_t* out) {
+    if (!HasBytes(view, at, count)) return false;
+    uint32_t value = 0;
+    for (uint32_t k = 0; k < count; ++k) value = value << 8 | view.data[at + (order == ByteOrder::Big ? k : count - 1 - k)];
+    *out = value;
     return true;
 }
 
-inline bool GetU16LE(const ByteView& view, uint32_t at, uint32_t* out) {
-    if (!HasBytes(view, at, 2)) return false;
-    const uint8_t* p = view.data + at;
-    *out = uint32_t(p[0]) | uint32_t(p[1]) << 8;
-    return true;
-}
+inline bool GetU8(const ByteView& view, uint32_t at, uint32_t* out) { return GetNumber(view, at, 1, ByteOrder::Big, out); }
+inline bool GetU16LE(const ByteView& view, uint32_t at, uint32_t* out) { return GetNumber(view, at, 2, ByteOrder::Little, out); }
+inline bool GetU16BE(const ByteView& view, uint32_t at, uint32_t* out) { return GetNumber(view, at, 2, ByteOrder::Big, out); }
+inline bool GetU24BE(const ByteView& view, uint32_t at, uint32_t* out) { return GetNumber(view, at, 3, ByteOrder::Big, out); }
+inline bool GetU32LE(const ByteView& view, uint32_t at, uint32_t* out) { return GetNumber(view, at, 4, ByteOrder::Little, out); }
+inline bool GetU32BE(const ByteView& view, uint32_t at, uint32_t* out) { return GetNumber(view, at, 4, ByteOrder::Big, out); }
 
-inline bool GetU16BE(const ByteView& view, uint32_t at, uint32_t* out) {
-    if (!HasBytes(view, at, 2)) return false;
-    const uint8_t* p = view.data + at;
-    *out = uint32_t(p[0]) << 8 | uint32_t(p[1]);
-    return true;
-}
-
-inline bool GetU24BE(const ByteView& view, uint32_t at, uint32_t* out) {
-    if (!HasBytes(view, at, 3)) return false;
-    const uint8_t* p = view.data + at;
-    *out = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
-    return true;
-}
-
-inline bool GetU32LE(const ByteView& view, uint32_t at, uint32_t* out) {
-    if (!HasBytes(view, at, 4)) return false;
-    const uint8_t* p = view.data + at;
-    *out = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    return true;
-}
-
-inline bool GetU32BE(const ByteView& view, uint32_t at, uint32_t* out) {
-    if (!HasBytes(view, at, 4)) return false;
-    const uint8_t* p = view.data + at;
-    *out = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-    return true;
-}
-
-inline bool GetU64LE(const ByteView& view, uint32_t at, uint64_t* out) {
-    uint32_t low = 0, high = 0;
+// The 64-bit number at `at`: two 32-bit halves in the given byte order.
+inline bool GetU64(const ByteView& view, uint32_t at, ByteOrder order, uint64_t* out) {
+    uint32_t first = 0, second = 0;
     if (!HasBytes(view, at, 8)) return false;
-    GetU32LE(view, at, &low);
-    GetU32LE(view, at + 4, &high);
-    *out = uint64_t(high) << 32 | low;
+    GetNumber(view, at, 4, order, &first);
+    GetNumber(view, at + 4, 4, order, &second);
+    *out = order == ByteOrder::Big ? uint64_t(first) << 32 | second : uint64_t(second) << 32 | first;
     return true;
 }
-
-inline bool GetU64BE(const ByteView& view, uint32_t at, uint64_t* out) {
-    uint32_t low = 0, high = 0;
-    if (!HasBytes(view, at, 8)) return false;
-    GetU32BE(view, at, &high);
-    GetU32BE(view, at + 4, &low);
-    *out = uint64_t(high) << 32 | low;
-    return true;
-}
+inline bool GetU64LE(const ByteView& view, uint32_t at, uint64_t* out) { return GetU64(view, at, ByteOrder::Little, out); }
+inline bool GetU64BE(const ByteView& view, uint32_t at, uint64_t* out) { return GetU64(view, at, ByteOrder::Big, out); }
 
 // True when the four bytes at `at` are inside the view and equal `name` byte for byte.
 inline bool HasFourCc(const ByteView& view, uint32_t at, const char* name) {

@@ -17,15 +17,11 @@ struct Chunk {
     uint32_t size;
 };
 
-enum class ByteOrder { Big, Little };
-
 bool ReadChunkHeader(TagFile& file, ByteOrder order, Chunk* chunk) {
     uint8_t header[kChunkHeader];
     if (!ReadWhole(file, header, kChunkHeader)) return false;
     std::memcpy(chunk->name, header, 4);
-    ByteView view{header, kChunkHeader};
-    if (order == ByteOrder::Big) GetU32BE(view, 4, &chunk->size);
-    else GetU32LE(view, 4, &chunk->size);
+    GetNumber(ByteView{header, kChunkHeader}, 4, 4, order, &chunk->size);
     return true;
 }
 
