@@ -2,9 +2,20 @@
 enable_language(RC)
 
 # Everything of the window but the process entry, so that the tests can link it too.
-file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
-list(FILTER ui_sources EXCLUDE REGEX "/entry\\.cpp$")
-add_library(korvane_ui STATIC ${ui_sources})
+add_library(korvane_ui STATIC
+  src/ui/about_box.cpp
+  src/ui/append_log.cpp
+  src/ui/button_icons.cpp
+  src/ui/center_on_monitor.cpp
+  src/ui/command_line.cpp
+  src/ui/dialog_host.cpp
+  src/ui/dropped_path.cpp
+  src/ui/folder_browser.cpp
+  src/ui/hide_focus.cpp
+  src/ui/icon_from_directory.cpp
+  src/ui/main_dialog.cpp
+  src/ui/ui_state.cpp
+)
 target_link_libraries(korvane_ui PUBLIC korvane_core comctl32 shell32 shlwapi ole32 user32 gdi32)
 target_compile_definitions(korvane_ui PUBLIC UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601)
 
