@@ -1,5 +1,6 @@
 #include "ui/about_box.h"
 
+#include "korvane_version.h"
 #include "ui/cosmetics.h"
 #include "ui/ui_state.h"
 
@@ -7,7 +8,7 @@
 
 const wchar_t MakerAddress[] = KORVANE_ADDRESS;
 const wchar_t AboutText[] =
-    L"Korvane\r\nVersion 2.5.0.0 (01.07.2024)\r\n\r\nCreated by Veltrask / Tessit        \r\n" KORVANE_ADDRESS;
+    L"Korvane\r\nVersion " KORVANE_VERSION_TEXT " (01.07.2024)\r\n\r\nCreated by Veltrask / Tessit        \r\n" KORVANE_ADDRESS;
 
 namespace {
 MSGBOXPARAMSW AboutParameters;

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include "korvane_version.h"
 #include "ui/cosmetics.h"
 #include "ui/dropped_path.h"
 #include "ui/ui_state.h"
@@ -33,7 +34,7 @@ bool BrowseForFolder(HWND owner, wchar_t* folder) {
 
 int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM) {
     if (message != BFFM_INITIALIZED) return 0;
-    SetWindowTextW(browser, L"Korvane 2.5");
+    SetWindowTextW(browser, L"Korvane " KORVANE_VERSION_SHORT_TEXT);
     SendMessageW(browser, WM_SETICON, ICON_BIG, LPARAM(LoadIconW(ModuleInstance, MAKEINTRESOURCEW(1))));
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
