@@ -8,21 +8,17 @@
 #include "ui/dropped_path.h"
 #include "ui/ui_state.h"
 
-namespace {
-BROWSEINFOW BrowseParameters;
-wchar_t DisplayName[MAX_PATH];
-}
-
 bool BrowseForFolder(HWND owner, wchar_t* folder) {
-    BrowseParameters = BROWSEINFOW{};
-    BrowseParameters.hwndOwner = owner;
-    BrowseParameters.pidlRoot = nullptr;
-    BrowseParameters.pszDisplayName = DisplayName;
-    BrowseParameters.lpszTitle = L"Select folder with music files";
-    BrowseParameters.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
-    BrowseParameters.lpfn = BrowseCallback;
-    BrowseParameters.lParam = 0;
-    LPITEMIDLIST chosen = SHBrowseForFolderW(&BrowseParameters);
+    wchar_t displayName[MAX_PATH] = {};
+    BROWSEINFOW parameters{};
+    parameters.hwndOwner = owner;
+    parameters.pidlRoot = nullptr;
+    parameters.pszDisplayName = displayName;
+    parameters.lpszTitle = L"Select folder with music files";
+    parameters.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
+    parameters.lpfn = BrowseCallback;
+    parameters.lParam = 0;
+    LPITEMIDLIST chosen = SHBrowseForFolderW(&parameters);
     if (!chosen) return false;
     wchar_t path[MAX_PATH];
     bool found = SHGetPathFromIDListW(chosen, path) != FALSE;
@@ -39,8 +35,8 @@ int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM) {
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
     SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, LPARAM(current));
-    LONG previous = SetWindowLongW(browser, GWL_WNDPROC, LONG(reinterpret_cast<LONG_PTR>(BrowserDragProc)));
-    SetWindowLongW(browser, GWL_USERDATA, previous);
+    LONG_PTR previous = SetWindowLongPtrW(browser, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BrowserDragProc));
+    SetWindowLongPtrW(browser, GWLP_USERDATA, previous);
     CenterOnMonitor(browser, 0);
     return 0;
 }
@@ -51,7 +47,7 @@ LRESULT CALLBACK BrowserDragProc(HWND window, UINT message, WPARAM wParam, LPARA
         StartWindowDrag(window);
         return 0;
     }
-    auto previous = reinterpret_cast<WNDPROC>(GetWindowLongW(window, GWL_USERDATA));
+    auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!previous) return DefWindowProcW(window, message, wParam, lParam);
     return CallWindowProcW(previous, window, message, wParam, lParam);
 }
