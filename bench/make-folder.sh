@@ -1,34 +1,28 @@
 #!/usr/bin/env bash
-# Makes a benchmark folder.
+# Makes a benchmark folder, or counts what it would copy.
 #   make-folder.sh names COUNT DIR          COUNT empty files with music names: every one of the
 #                                           21 extensions in turn, a third of them with a prefix
 #                                           of an earlier run, a third with a track number
 #   make-folder.sh copies COUNT DIR SOURCE  COUNT copies, under distinct names, of the music files
 #                                           found under SOURCE, taken in turn
+#   make-folder.sh count SOURCE             prints how many music files copies would take from SOURCE
 set -euo pipefail
-kind=${1:?usage: make-folder.sh names|copies COUNT DIR [SOURCE]}
-count=${2:?COUNT missing}
-dir=${3:?DIR missing}
-extensions=(mp3 ogg ape flac aac m4a wav wma ac3 opus wv aiff mpc dsf tta m4r alac mqa mlp m4b m4p)
+kind=${1:?usage: make-folder.sh names|copies COUNT DIR [SOURCE] | count SOURCE}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-rm -rf "$dir"
-mkdir -p "$dir"
-cd "$dir"
+# The program's own extensions (without the dot), read from its table; all of them or none.
+table=$here/src/engine/music_extensions.h
+mapfile -t extensions < <(grep -o 'u"\.[a-z0-9]*"' "$table" | sed 's/^u"\.//; s/"$//')
+declared=$(grep -o 'kMusicExtensions\[[0-9]*\]' "$table" | tr -dc 0-9)
+[ "${#extensions[@]}" -eq "$declared" ] ||
+  { echo "make-folder: read ${#extensions[@]} of the $declared extensions in $table" >&2; exit 1; }
 
-case $kind in
-names)
-  prefixes=("" "0417 - " "07. ")
-  for ((i = 0; i < count; i++)); do
-    extension=${extensions[i % 21]}
-    ((i % 7 == 3)) && extension=${extension^^}
-    printf -v name '%sArtist %02d - Song Title %05d.%s' "${prefixes[i % 3]}" $((i % 50)) "$i" "$extension"
-    : >"$name"
-  done
-  ;;
-copies)
-  source=$(cd "${4:?SOURCE missing}" && pwd)
-  # The files whose extension the program takes, and AIFF, MP4 and Ogg files under a name it
-  # takes; fuzzing finds are no real files and stay out.
+# music_files SOURCE: the files whose extension the program takes into sources, and their
+# names for the copies into targets; AIFF, MP4 and Ogg files go under a name it takes.
+# Fuzzing finds are no real files and stay out.
+music_files() {
+  local source file base extension known
+  source=$(cd "$1" && pwd)
   sources=()
   targets=()
   while IFS= read -r -d '' file; do
@@ -44,7 +38,33 @@ copies)
       fi
     done
   done < <(find "$source" -type d -name 'fuzz*' -prune -o -type f -print0 | sort -z)
-  [ ${#sources[@]} -gt 0 ] || { echo "make-folder: no music files under $source" >&2; exit 1; }
+}
+
+if [ "$kind" = count ]; then
+  music_files "${2:?SOURCE missing}"
+  echo "${#sources[@]}"
+  exit 0
+fi
+count=${2:?COUNT missing}
+dir=${3:?DIR missing}
+
+rm -rf "$dir"
+mkdir -p "$dir"
+cd "$dir"
+
+case $kind in
+names)
+  prefixes=("" "0417 - " "07. ")
+  for ((i = 0; i < count; i++)); do
+    extension=${extensions[i % ${#extensions[@]}]}
+    ((i % 7 == 3)) && extension=${extension^^}
+    printf -v name '%sArtist %02d - Song Title %05d.%s' "${prefixes[i % 3]}" $((i % 50)) "$i" "$extension"
+    : >"$name"
+  done
+  ;;
+copies)
+  music_files "${4:?SOURCE missing}"
+  [ ${#sources[@]} -gt 0 ] || { echo "make-folder: no music files under $4" >&2; exit 1; }
   # One tee per source file writes all of its copies.
   for ((s = 0; s < ${#sources[@]}; s++)); do
     names=()

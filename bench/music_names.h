@@ -3,19 +3,26 @@
 
 #include <dirent.h>
 #include <string.h>
-#include <strings.h>
 #include <sys/stat.h>
 
-// The program's 21 music extensions; a name is taken by the extension behind its last dot,
-// never a dot at its start.
+#include "engine/music_extensions.h"
+
+inline char16_t AsciiLower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; }
+
+// A name's byte ending against one of the table's extensions, ASCII letters in either case.
+inline bool SameExtension(const char* ending, const char16_t* extension) {
+    for (; *ending && *extension; ++ending, ++extension) {
+        if (AsciiLower(static_cast<unsigned char>(*ending)) != AsciiLower(*extension)) return false;
+    }
+    return *ending == 0 && *extension == 0;
+}
+
+// A name is taken by the program's extension behind its last dot, never a dot at its start.
 inline bool HasMusicExtension(const char* name) {
-    static const char* const kExtensions[] = {".mp3", ".ogg", ".ape", ".flac", ".aac", ".m4a", ".wav",
-                                              ".wma", ".ac3", ".opus", ".wv",  ".aiff", ".mpc", ".dsf",
-                                              ".tta", ".m4r", ".alac", ".mqa", ".mlp", ".m4b", ".m4p"};
     const char* dot = strrchr(name, '.');
     if (!dot || dot == name) return false;
-    for (const char* extension : kExtensions) {
-        if (strcasecmp(dot, extension) == 0) return true;
+    for (const char16_t* extension : kMusicExtensions) {
+        if (SameExtension(dot, extension)) return true;
     }
     return false;
 }

@@ -44,10 +44,7 @@ need_packages() {  # need_packages PACKAGE...: installs the missing ones
 need_packages libtag1-dev pkg-config time binutils-mingw-w64-i686
 
 fixtures=$here/tests/fixtures
-fixture_count=0
-if [ -d "$fixtures" ]; then
-  fixture_count=$(find "$fixtures" -type f | grep -ciE '\.(mp3|ogg|oga|ape|flac|aac|m4a|wav|wma|ac3|opus|wv|aiff|aif|aifc|mpc|dsf|tta|m4r|alac|mqa|mlp|m4b|m4p|mp4)$' || true)
-fi
+fixture_count=$("$bench/make-folder.sh" count "$fixtures")
 if [ "$fixture_count" -eq 0 ]; then
   need_packages ffmpeg
 fi
@@ -67,13 +64,11 @@ exe=""
 console_exe=""
 if [ $wine -eq 1 ]; then
   (cd "$here" && cmake --preset windows -B "$out/windows" -DBUILD_TESTING=OFF) >"$log/windows.log" 2>&1
-  cmake --build "$out/windows" -j4 >>"$log/windows.log" 2>&1 || { cat "$log/windows.log" >&2; exit 1; }
-  [ -f "$out/windows/korvane.exe" ] && exe=$out/windows/korvane.exe
-  # The console runner of bench/win-console.cpp over the same core: the window's run without its pane.
-  i686-w64-mingw32-g++-posix -std=c++17 -O2 -municode -I"$here/src" "$bench/win-console.cpp" \
-    "$out/windows/libkorvane_core.a" -static -lole32 -lshlwapi -o "$out/windows/win-console.exe" \
-    >>"$log/windows.log" 2>&1 || { cat "$log/windows.log" >&2; exit 1; }
-  console_exe=$out/windows/win-console.exe
+  # The program and the console runner of bench/win-console.cpp (the window's run without its pane).
+  cmake --build "$out/windows" -j4 --target korvane korvane_bench_console >>"$log/windows.log" 2>&1 ||
+    { cat "$log/windows.log" >&2; exit 1; }
+  exe=$out/windows/korvane.exe
+  console_exe=$out/windows/korvane_bench_console.exe
 fi
 
 # ---- folders ----
@@ -100,27 +95,19 @@ fresh() {  # fresh KIND: prints the path of a fresh copy of KIND.pristine
 }
 
 # ---- Wine and a display for the window ----
-xvfb_pid=""
+# The project's display: Xvfb, and one wineserver of the display's own prefix for every run.
+display=$here/tests/ui/display.sh
+display_state=$out/display
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  if [ $wine -eq 1 ]; then WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true; fi
+  if [ $wine -eq 1 ]; then bash "$display" stop "$display_state"; fi
 }
-wine_prefix=${WINEPREFIX:-$here/build/wineprefix}
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 wine_path() { printf 'Z:%s' "${1//\//\\}"; }
 if [ $wine -eq 1 ]; then
-  for display in $(seq 90 130); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
-  done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$log/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$display"
-  # The prefix is made on first use; then one wineserver serves every run.
-  mkdir -p "$work/empty.pristine"
-  WINEPREFIX=$wine_prefix "$here/scripts/wine-run" "$console_exe" "$(wine_path "$work/empty.pristine")" >/dev/null 2>&1 || true
-  WINEPREFIX=$wine_prefix wineserver -w
-  WINEPREFIX=$wine_prefix wineserver -p || note "wineserver could not be kept running; each run starts its own"
+  bash "$display" start "$display_state" >"$log/display.log" 2>&1 || { cat "$log/display.log" >&2; exit 1; }
+  eval "$(bash "$display" env "$display_state")"
+  mkdir -p "$work/empty.pristine"  # the folder of the runs that measure Wine at rest
 fi
 
 # ---- one measured run ----
@@ -199,8 +186,7 @@ if wanted tags; then
   group tags "$rounds" floor-tags taglib-tags korvane-tags
 fi
 if [ $wine -eq 1 ] && wanted wine; then
-  wine_ids=(console-wine)
-  [ -n "$exe" ] && wine_ids+=(window-wine)
+  wine_ids=(console-wine window-wine)
   # The same programs over an empty folder: what Wine itself holds, for the memory rows; these
   # runs are also the warm-up of the group.
   group empty 1 "${wine_ids[@]/%-wine/-empty}"
@@ -256,11 +242,7 @@ header() {
   if [ $wine -eq 1 ] && wanted wine; then
     header "under Wine (scripts/wine-run, Xvfb): rename mode on the $files-file folder"
     row console-wine console-wine ""
-    if [ -n "$exe" ]; then
-      row window-wine console-wine 2.0
-    else
-      printf '  korvane.exe: not built by this checkout yet\n'
-    fi
+    row window-wine console-wine 2.0
     printf '  (the console runner is bench/win-console.cpp: the same core and run, report to stdout)\n'
   fi
 
@@ -279,7 +261,7 @@ header() {
     printf '  %-46s %7s KB  (%s KB over an empty folder: %s KB is Wine and the program at rest)\n' \
       "peak memory, ${labels[$id]}" "$kb" "$((kb - base))" "$base"
   done
-  if [ -n "$exe" ]; then
+  if [ $wine -eq 1 ]; then
     size=$(stat -c %s "$exe")
     printf '  %-46s %7s KB  %s\n' "size of korvane.exe" "$(awk -v s="$size" 'BEGIN { printf "%.1f", s / 1024 }')" \
       "$(awk -v s="$size" 'BEGIN { print (s <= 307200 ? "met" : "MISSED") " (goal <= 300 KB)" }')"

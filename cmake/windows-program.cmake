@@ -2,16 +2,29 @@
 enable_language(RC)
 
 # Everything of the window but the process entry, so that the tests can link it too.
-file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
-list(FILTER ui_sources EXCLUDE REGEX "/entry\\.cpp$")
-add_library(korvane_ui STATIC ${ui_sources})
-target_link_libraries(korvane_ui PUBLIC korvane_core comctl32 shell32 shlwapi ole32 user32 gdi32)
+add_library(korvane_ui STATIC
+  src/ui/about_box.cpp
+  src/ui/append_log.cpp
+  src/ui/button_icons.cpp
+  src/ui/center_on_monitor.cpp
+  src/ui/command_line.cpp
+  src/ui/dialog_host.cpp
+  src/ui/dropped_path.cpp
+  src/ui/folder_browser.cpp
+  src/ui/hide_focus.cpp
+  src/ui/icon_from_directory.cpp
+  src/ui/main_dialog.cpp
+  src/ui/ui_state.cpp
+)
+target_link_libraries(korvane_ui PUBLIC korvane_core korvane_version comctl32 shell32 shlwapi ole32 user32 gdi32)
 target_compile_definitions(korvane_ui PUBLIC UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601)
 
-# The resource script finds the control numbers beside the sources and the icon beside itself.
+# The resource script finds the control numbers beside the sources, the icon beside itself,
+# and the version header and the manifest, both made from the project's version, in the build.
+configure_file(${CMAKE_SOURCE_DIR}/res/korvane.manifest.in ${PROJECT_BINARY_DIR}/generated/korvane.manifest @ONLY)
 set(korvane_resources ${CMAKE_SOURCE_DIR}/res/korvane.rc)
-set_source_files_properties(${korvane_resources} PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/res/korvane.ico;${CMAKE_SOURCE_DIR}/res/korvane.manifest;${CMAKE_SOURCE_DIR}/src/engine/control_ids.h")
+set_source_files_properties(${korvane_resources} PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/res/korvane.ico;${PROJECT_BINARY_DIR}/generated/korvane.manifest;${PROJECT_BINARY_DIR}/generated/korvane_version.h;${CMAKE_SOURCE_DIR}/src/engine/control_ids.h")
 
 add_executable(korvane WIN32 ${CMAKE_SOURCE_DIR}/src/ui/entry.cpp ${korvane_resources})
 target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/res)

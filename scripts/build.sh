@@ -9,4 +9,4 @@ for preset in native windows; do
   cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-ls -l build/native/korvane build/windows/korvane.exe 2>/dev/null || true
+ls -l build/native/korvane build/windows/korvane.exe

@@ -9,21 +9,18 @@ exe=$root/build/windows/korvane.exe
 out=$root/build/screenshots
 [ -f "$exe" ] || { echo "screenshots: build $exe first" >&2; exit 1; }
 mkdir -p "$out"
-export WINEPREFIX=$root/build/wineprefix-screenshots
 
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" </dev/null >/dev/null 2>&1 &
-xvfb=$!
+# The project's display, with a Wine prefix of the screenshots' own.
+display=$root/tests/ui/display.sh
+display_state=$root/build/screenshots-display
 korvane=
 cleanup() {
   [ -n "$korvane" ] && kill "$korvane" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -f "$displayfile"
+  bash "$display" stop "$display_state"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$displayfile")
+bash "$display" start "$display_state" >/dev/null
+eval "$(bash "$display" env "$display_state")"
 
 # Unmanaged windows: Wine paints caption and frame itself.
 "$root/scripts/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1

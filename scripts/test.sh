@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every target and runs every test: natively, under the
-# address and undefined-behaviour sanitizers, the Windows build under Wine (window tests inside
-# Xvfb), and a bounded fuzz run of the tag readers.
+# Installs what is missing, builds every target and runs every test with the CI presets, where
+# any compiler warning stops the build: natively, under the address and undefined-behaviour
+# sanitizers, the Windows build under Wine (on a display of its own), and a bounded fuzz run of
+# the tag readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,23 +11,20 @@ jobs=$(nproc)
 run_preset() {
   local preset=$1
   echo "== $preset"
-  cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null
+  cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 }
 
-run_preset native
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_preset native-asan
+run_preset ci-native
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_preset ci-native-asan
 
-# The Windows tests: a display of our own for the window tests, torn down on every exit.
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; WINEPREFIX="$PWD/build/wineprefix" wineserver -k 2>/dev/null || true' EXIT
-export DISPLAY=$display
-run_preset windows
+# The Windows tests: the project's display and the Wine prefix beside it, torn down on every exit.
+display_state=$PWD/build/ci-display
+trap 'bash tests/ui/display.sh stop "$display_state"' EXIT
+bash tests/ui/display.sh start "$display_state"
+eval "$(bash tests/ui/display.sh env "$display_state")"
+run_preset ci-windows
 
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzz"
-  bash scripts/fuzz.sh
-fi
+echo "== fuzz"
+bash scripts/fuzz.sh

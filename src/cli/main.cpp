@@ -12,6 +12,7 @@
 #include "cli/console_host.h"
 #include "cli/options.h"
 #include "engine/batch_run.h"
+#include "korvane_version.h"
 #include "platform/posix_names.h"
 
 namespace {
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         return kExitDone;
     }
     if (options.version) {
-        std::puts("korvane 2.5.0.0");
+        std::puts("korvane " KORVANE_VERSION_TEXT);
         return kExitDone;
     }
 

@@ -1,5 +1,6 @@
 #include "ui/about_box.h"
 
+#include "korvane_version.h"
 #include "ui/cosmetics.h"
 #include "ui/ui_state.h"
 
@@ -7,32 +8,32 @@
 
 const wchar_t MakerAddress[] = KORVANE_ADDRESS;
 const wchar_t AboutText[] =
-    L"Korvane\r\nVersion 2.5.0.0 (01.07.2024)\r\n\r\nCreated by Veltrask / Tessit        \r\n" KORVANE_ADDRESS;
+    L"Korvane\r\nVersion " KORVANE_VERSION_TEXT " (01.07.2024)\r\n\r\nCreated by Veltrask / Tessit        \r\n" KORVANE_ADDRESS;
 
 namespace {
-MSGBOXPARAMSW AboutParameters;
+// The hook and the box's procedure get no data of their own, so these two live here.
 HHOOK AboutHook;
 WNDPROC AboutPreviousProc;
 }
 
 void ShowAboutBox(HWND owner) {
-    AboutParameters = MSGBOXPARAMSW{};
-    AboutParameters.cbSize = sizeof AboutParameters;
-    AboutParameters.hwndOwner = owner;
-    AboutParameters.hInstance = ModuleInstance;
-    AboutParameters.lpszText = AboutText;
-    AboutParameters.lpszCaption = L"About";
-    AboutParameters.dwStyle = MB_USERICON;
-    AboutParameters.lpszIcon = MAKEINTRESOURCEW(1);
+    MSGBOXPARAMSW parameters{};
+    parameters.cbSize = sizeof parameters;
+    parameters.hwndOwner = owner;
+    parameters.hInstance = ModuleInstance;
+    parameters.lpszText = AboutText;
+    parameters.lpszCaption = L"About";
+    parameters.dwStyle = MB_USERICON;
+    parameters.lpszIcon = MAKEINTRESOURCEW(1);
     AboutHook = SetWindowsHookExW(WH_CBT, AboutCbtHookProc, nullptr, GetCurrentThreadId());
-    MessageBoxIndirectW(&AboutParameters);
+    MessageBoxIndirectW(&parameters);
 }
 
 LRESULT CALLBACK AboutCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code != HCBT_ACTIVATE) return CallNextHookEx(AboutHook, code, wParam, lParam);
     HWND box = reinterpret_cast<HWND>(wParam);
-    AboutPreviousProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongW(box, GWL_WNDPROC, LONG(reinterpret_cast<LONG_PTR>(AboutDragProc))));
+    AboutPreviousProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AboutDragProc)));
     UnhookWindowsHookEx(AboutHook);
     AboutHook = nullptr;
     return 0;

@@ -1,7 +1,5 @@
 #include "ui/command_line.h"
 
-ArgumentList Arguments;
-
 namespace {
 
 bool IsBlank(wchar_t unit) { return unit == L' ' || unit == L'\t'; }

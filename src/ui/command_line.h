@@ -11,8 +11,6 @@ struct ArgumentList {
     wchar_t* storage;    // the texts one after another, each ended by a zero, then one more zero
 };
 
-extern ArgumentList Arguments;
-
 // Splits GetCommandLineW() into list; keepQuotes 1 keeps the quote characters in the texts.
 void SplitCommandLine(ArgumentList& list, int keepQuotes);
 // The same rules over any command-line text.

@@ -13,7 +13,7 @@ void CenterOnMonitor(HWND window, int useWorkArea);
 HICON IconFromDirectory(const unsigned char* directory, int size);
 
 // The push buttons' window procedure: keeps the focus rectangle hidden whatever the system
-// announces. The previous procedure is in the button's GWL_USERDATA.
+// announces. The previous procedure is in the button's GWLP_USERDATA.
 LRESULT CALLBACK HideFocusButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
 // Gives a push button its icon, hides its focus cues and installs HideFocusButtonProc.
 void DressButton(HWND button, const unsigned char* iconFile);

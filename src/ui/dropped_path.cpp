@@ -2,10 +2,6 @@
 
 #include <shlwapi.h>
 
-namespace {
-wchar_t WorkBuffer[MAX_PATH];
-}
-
 bool AddFinalBackslash(wchar_t* path) {
     int length = lstrlenW(path);
     if (length > 0 && path[length - 1] == L'\\') return true;
@@ -17,8 +13,9 @@ bool AddFinalBackslash(wchar_t* path) {
 bool NormalizeDroppedPath(const wchar_t* input, wchar_t* result) {
     // The canonical form goes into a 260-unit buffer: a longer input cannot be used anyway.
     if (lstrlenW(input) >= MAX_PATH) return false;
-    if (!PathCanonicalizeW(WorkBuffer, input)) return false;
-    DWORD length = GetFullPathNameW(WorkBuffer, MAX_PATH, result, nullptr);
+    wchar_t canonical[MAX_PATH];
+    if (!PathCanonicalizeW(canonical, input)) return false;
+    DWORD length = GetFullPathNameW(canonical, MAX_PATH, result, nullptr);
     if (length == 0 || length >= MAX_PATH) return false;
 
     // Only a file opens this way (a folder needs backup semantics); it stands for its folder.

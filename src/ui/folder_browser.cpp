@@ -3,25 +3,22 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include "korvane_version.h"
 #include "ui/cosmetics.h"
 #include "ui/dropped_path.h"
 #include "ui/ui_state.h"
 
-namespace {
-BROWSEINFOW BrowseParameters;
-wchar_t DisplayName[MAX_PATH];
-}
-
 bool BrowseForFolder(HWND owner, wchar_t* folder) {
-    BrowseParameters = BROWSEINFOW{};
-    BrowseParameters.hwndOwner = owner;
-    BrowseParameters.pidlRoot = nullptr;
-    BrowseParameters.pszDisplayName = DisplayName;
-    BrowseParameters.lpszTitle = L"Select folder with music files";
-    BrowseParameters.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
-    BrowseParameters.lpfn = BrowseCallback;
-    BrowseParameters.lParam = 0;
-    LPITEMIDLIST chosen = SHBrowseForFolderW(&BrowseParameters);
+    wchar_t displayName[MAX_PATH] = {};
+    BROWSEINFOW parameters{};
+    parameters.hwndOwner = owner;
+    parameters.pidlRoot = nullptr;
+    parameters.pszDisplayName = displayName;
+    parameters.lpszTitle = L"Select folder with music files";
+    parameters.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
+    parameters.lpfn = BrowseCallback;
+    parameters.lParam = 0;
+    LPITEMIDLIST chosen = SHBrowseForFolderW(&parameters);
     if (!chosen) return false;
     wchar_t path[MAX_PATH];
     bool found = SHGetPathFromIDListW(chosen, path) != FALSE;
@@ -33,13 +30,13 @@ bool BrowseForFolder(HWND owner, wchar_t* folder) {
 
 int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM) {
     if (message != BFFM_INITIALIZED) return 0;
-    SetWindowTextW(browser, L"Korvane 2.5");
+    SetWindowTextW(browser, L"Korvane " KORVANE_VERSION_SHORT_TEXT);
     SendMessageW(browser, WM_SETICON, ICON_BIG, LPARAM(LoadIconW(ModuleInstance, MAKEINTRESOURCEW(1))));
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
     SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, LPARAM(current));
-    LONG previous = SetWindowLongW(browser, GWL_WNDPROC, LONG(reinterpret_cast<LONG_PTR>(BrowserDragProc)));
-    SetWindowLongW(browser, GWL_USERDATA, previous);
+    LONG_PTR previous = SetWindowLongPtrW(browser, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BrowserDragProc));
+    SetWindowLongPtrW(browser, GWLP_USERDATA, previous);
     CenterOnMonitor(browser, 0);
     return 0;
 }
@@ -50,7 +47,7 @@ LRESULT CALLBACK BrowserDragProc(HWND window, UINT message, WPARAM wParam, LPARA
         StartWindowDrag(window);
         return 0;
     }
-    auto previous = reinterpret_cast<WNDPROC>(GetWindowLongW(window, GWL_USERDATA));
+    auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!previous) return DefWindowProcW(window, message, wParam, lParam);
     return CallWindowProcW(previous, window, message, wParam, lParam);
 }

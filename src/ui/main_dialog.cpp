@@ -17,9 +17,6 @@
 
 namespace {
 
-POINT CursorPosition;
-wchar_t DropBuffer[MAX_PATH];
-
 constexpr int kSeparators[] = {IDC_SEP_MINUS, IDC_SEP_DOT, IDC_SEP_SPACE};
 
 void Enable(HWND dialog, int control, bool enable) { EnableWindow(GetDlgItem(dialog, control), enable); }
@@ -67,8 +64,9 @@ void InitDialog(HWND dialog) {
     DialogHandle = dialog;
     BusyFlag = 0;
     SendDlgItemMessageW(dialog, IDC_LOG, EM_LIMITTEXT, 2000000, 0);
-    GetCursorPos(&CursorPosition);
-    SetWindowPos(dialog, nullptr, CursorPosition.x, CursorPosition.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    SetWindowPos(dialog, nullptr, cursor.x, cursor.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     CenterOnMonitor(dialog, 0);
     DressButtons(dialog);
     Enable(dialog, IDC_TAG_ARTIST, false);
@@ -82,13 +80,14 @@ void InitDialog(HWND dialog) {
     CheckDlgButton(dialog, IDC_MODE_RENAME, BST_CHECKED);
     CheckDlgButton(dialog, IDC_SEP_MINUS, BST_CHECKED);
 
-    SplitCommandLine(Arguments, 0);
-    if (Arguments.count < 2 || !Arguments.items[1]) {
+    ArgumentList arguments{};
+    SplitCommandLine(arguments, 0);
+    if (arguments.count < 2 || !arguments.items[1]) {
         ShowFolderPath(dialog);
         return;
     }
     wchar_t folder[MAX_PATH];
-    if (!NormalizeDroppedPath(Arguments.items[1], folder)) {
+    if (!NormalizeDroppedPath(arguments.items[1], folder)) {
         EndDialog(dialog, 0);
         return;
     }
@@ -106,9 +105,10 @@ void OpenFolder(HWND dialog) {
 }
 
 void DropFiles(HWND dialog, HDROP drop) {
-    if (!BusyFlag && DragQueryFileW(drop, 0, DropBuffer, MAX_PATH)) {
+    wchar_t dropped[MAX_PATH];
+    if (!BusyFlag && DragQueryFileW(drop, 0, dropped, MAX_PATH)) {
         wchar_t folder[MAX_PATH];
-        if (NormalizeDroppedPath(DropBuffer, folder)) {
+        if (NormalizeDroppedPath(dropped, folder)) {
             AdoptFolder(dialog, folder);
             UpdateWindow(dialog);
         }

@@ -33,8 +33,8 @@ TEST(HideFocusButtonProc, TurnsEveryUiStateChangeIntoHidingTheFocus) {
     ASSERT_TRUE(button);
     DressButton(button, kNoImages);
     ASSERT_EQ(UiStateSeen, std::vector<WPARAM>{0x10001});
-    EXPECT_EQ(GetWindowLongW(button, GWL_WNDPROC), LONG(reinterpret_cast<LONG_PTR>(HideFocusButtonProc)));
-    EXPECT_EQ(GetWindowLongW(button, GWL_USERDATA), LONG(reinterpret_cast<LONG_PTR>(RecordingProc)));
+    EXPECT_EQ(GetWindowLongPtrW(button, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(HideFocusButtonProc));
+    EXPECT_EQ(GetWindowLongPtrW(button, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(RecordingProc));
 
     const WPARAM announcements[] = {MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL),
                                     MAKEWPARAM(UIS_INITIALIZE, 0), MAKEWPARAM(UIS_SET, UISF_HIDEACCEL)};
