@@ -54,9 +54,15 @@ using FileHandle = intptr_t;
 constexpr FileHandle kInvalidFile = -1;
 enum class SeekOrigin { Start = 0, Current = 1, End = 2 };
 
-FileHandle OpenForReading(const Char* path);   // read access, shared for reading, existing file
-FileHandle OpenForWriting(const Char* path);   // write access, no sharing, existing file
-FileHandle CreateForWriting(const Char* path); // write access, no sharing, created or emptied
+// Read access, shared for reading, an existing regular file (a link to one is followed).
+// Anything else (a folder, a FIFO, a device) is refused without waiting on it.
+FileHandle OpenForReading(const Char* path);
+// Write access, no sharing, an existing regular file; a symbolic link is never followed.
+FileHandle OpenForWriting(const Char* path);
+// Write access, no sharing, created or emptied.
+FileHandle CreateForWriting(const Char* path);
+// Write access, no sharing, a new file: fails when the name is taken (by a link too).
+FileHandle CreateNewForWriting(const Char* path);
 // Count of bytes read, 0 at the end of the file, -1 on failure.
 int32_t Read(FileHandle file, void* buffer, uint32_t count);
 // Count of bytes written, -1 on failure.
@@ -64,6 +70,8 @@ int32_t Write(FileHandle file, const void* buffer, uint32_t count);
 // The new position, or -1; a position past the end is accepted.
 int64_t Seek(FileHandle file, int64_t offset, SeekOrigin origin);
 void Close(FileHandle file);
+// What was written to the file reaches the disk before this returns.
+bool FlushFile(FileHandle file);
 
 // An open file owned for its length: closed when it goes, unless handed on with Release.
 class OwnedFile {
@@ -100,6 +108,13 @@ FileTime CurrentUtcTime();
 // Renames within the folder; never replaces an existing file. A rename to the file's own
 // name, or to a name that differs only in case on a case-insensitive file system, succeeds.
 bool RenameNoReplace(const Char* oldName, const Char* newName);
+// Renames from over to, replacing what to names (a file, or a link itself, never its target);
+// fails when to is a folder. For the program's own files only, never for the user's.
+bool ReplaceWith(const Char* from, const Char* to);
+// Removes a file the program made itself.
+bool RemoveFile(const Char* path);
+// True when path names a folder itself (not a link to one).
+bool IsFolder(const Char* path);
 // Full path of name; returns its length, 0 on failure, or the needed size when it does not fit.
 uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity);
 // The 8.3 alias of a path (GetShortPathNameW): the same contract as FullPath.
@@ -114,6 +129,10 @@ uint32_t LastError();
 void SetLastError(uint32_t code);
 // The system's code for a name or path that is too long (ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG).
 extern const uint32_t kErrorNameTooLong;
+// A FIFO, device or socket where a file was expected (POSIX; the program's own code there).
+extern const uint32_t kErrorNotRegularFile;
+// A symbolic link where a file to change was expected: it is never followed (ERROR_STOPPED_ON_SYMLINK).
+extern const uint32_t kErrorSymbolicLink;
 // Writes the system's text for code, ending with CR LF, cut to capacity-1 units; returns its
 // length, 0 when the system has no text for the code.
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity);

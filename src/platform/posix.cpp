@@ -82,16 +82,36 @@ static FileHandle OpenWith(const Char* path, int flags) {
     return fd < 0 ? kInvalidFile : fd;
 }
 
-// A folder opens for reading here, unlike on Windows, but every read of it fails, which is
-// all the program's readers see.
+// Opens without waiting (a FIFO would block an open for ever) and keeps only a regular file:
+// a folder, a FIFO, a device or a socket is refused, as Windows refuses them as files.
+static FileHandle OpenRegularFile(const Char* path, int flags) {
+    FileHandle file = OpenWith(path, flags | O_NONBLOCK);
+    if (file == kInvalidFile) {
+        if (errno == ELOOP && (flags & O_NOFOLLOW)) errno = int(kErrorSymbolicLink);
+        else if (errno == ENXIO) errno = int(kErrorNotRegularFile);  // a FIFO without a reader
+        return kInvalidFile;
+    }
+    struct stat st;
+    int error = 0;
+    if (fstat(int(file), &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : int(kErrorNotRegularFile);
+    if (error == 0) return file;
+    close(int(file));
+    errno = error;
+    return kInvalidFile;
+}
+
 // Reading tags is no use of the file: its access time stays, where the system allows that
 // (only the owner may ask; anyone else opens it plainly).
 FileHandle OpenForReading(const Char* path) {
-    FileHandle file = OpenWith(path, O_RDONLY | O_NOATIME);
-    return file == kInvalidFile && errno == EPERM ? OpenWith(path, O_RDONLY) : file;
+    FileHandle file = OpenRegularFile(path, O_RDONLY | O_NOATIME);
+    return file == kInvalidFile && errno == EPERM ? OpenRegularFile(path, O_RDONLY) : file;
 }
-FileHandle OpenForWriting(const Char* path) { return OpenWith(path, O_WRONLY); }
+FileHandle OpenForWriting(const Char* path) { return OpenRegularFile(path, O_WRONLY | O_NOFOLLOW); }
 FileHandle CreateForWriting(const Char* path) { return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC); }
+FileHandle CreateNewForWriting(const Char* path) {
+    return OpenWith(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+}
 
 // One read, as ReadFile does: a regular file gives fewer bytes than asked only at its end.
 int32_t Read(FileHandle file, void* buffer, uint32_t count) {
@@ -124,13 +144,16 @@ void Close(FileHandle file) {
     if (file != kInvalidFile) close(int(file));
 }
 
+bool FlushFile(FileHandle file) { return fsync(int(file)) == 0; }
+
 bool ClearAttributes(const Char* path) {
     // POSIX has no hidden or system mark; "read-only" is the owner's missing write permission.
+    // A symbolic link has no marks of its own, and its target is never touched.
     SystemName name;
     if (!ToSystemName(path, &name)) return false;
     struct stat st;
-    if (stat(name.bytes, &st) != 0) return false;
-    if (st.st_mode & S_IWUSR) return true;
+    if (lstat(name.bytes, &st) != 0) return false;
+    if (S_ISLNK(st.st_mode) || (st.st_mode & S_IWUSR)) return true;
     return chmod(name.bytes, (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
@@ -173,12 +196,23 @@ int CompareNoCase(const Char* a, const Char* b) {
 
 uint32_t LastError() { return uint32_t(errno); }
 const uint32_t kErrorNameTooLong = ENAMETOOLONG;
+// Above every errno value.
+const uint32_t kErrorNotRegularFile = 0x4B560001;
+const uint32_t kErrorSymbolicLink = 0x4B560002;
+
+// The texts of the program's own codes, where the system has none.
+static const char* OwnErrorText(uint32_t code) {
+    if (code == kErrorNotRegularFile) return "Not a regular file (a FIFO, device or socket)";
+    if (code == kErrorSymbolicLink) return "Is a symbolic link, which is not followed";
+    return nullptr;
+}
 void SetLastError(uint32_t code) { errno = int(code); }
 
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {
     if (capacity < 3) return 0;
     char text[256];
-    const char* message = strerror_r(int(code), text, sizeof text);
+    const char* message = OwnErrorText(code);
+    if (!message) message = strerror_r(int(code), text, sizeof text);
     if (!message || !*message) return 0;
     // Cut to the buffer, keeping the line end.
     uint32_t length = 0;

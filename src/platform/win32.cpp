@@ -66,13 +66,40 @@ FileHandle OpenForReading(const Char* path) {
     return FromHandle(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
+// A symbolic link or a junction: a name that leads elsewhere.
+static bool LeadsElsewhere(HANDLE file) {
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info)) return false;
+    return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (info.ReparseTag == IO_REPARSE_TAG_SYMLINK || info.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
 FileHandle OpenForWriting(const Char* path) {
-    return FromHandle(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    // The name itself is opened, so that a link is seen and never followed; any other file
+    // (reparse points of other kinds too, such as cloud placeholders) is opened as before.
+    HANDLE file = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return kInvalidFile;
+    if (LeadsElsewhere(file)) {
+        CloseHandle(file);
+        ::SetLastError(kErrorSymbolicLink);
+        return kInvalidFile;
+    }
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    if (GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info) &&
+        (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        CloseHandle(file);
+        return FromHandle(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    }
+    return FromHandle(file);
 }
 
 FileHandle CreateForWriting(const Char* path) {
     return FromHandle(
         CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileHandle CreateNewForWriting(const Char* path) {
+    return FromHandle(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int32_t Read(FileHandle file, void* buffer, uint32_t count) {
@@ -101,6 +128,8 @@ void Close(FileHandle file) {
     if (file != kInvalidFile) CloseHandle(ToHandle(file));
 }
 
+bool FlushFile(FileHandle file) { return FlushFileBuffers(ToHandle(file)) != 0; }
+
 bool ClearAttributes(const Char* path) { return SetFileAttributesW(W(path), 0) != 0; }
 
 bool SetFileTimes(FileHandle file, const FileTime& time) {
@@ -122,6 +151,17 @@ bool RenameNoReplace(const Char* oldName, const Char* newName) {
     return MoveFileW(W(oldName), W(newName)) != 0;
 }
 
+bool ReplaceWith(const Char* from, const Char* to) {
+    return MoveFileExW(W(from), W(to), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool RemoveFile(const Char* path) { return DeleteFileW(W(path)) != 0; }
+
+bool IsFolder(const Char* path) {
+    DWORD attributes = GetFileAttributesW(W(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity) {
     return GetFullPathNameW(W(name), capacity, W(buffer), nullptr);
 }
@@ -134,6 +174,10 @@ int CompareNoCase(const Char* a, const Char* b) { return lstrcmpiW(W(a), W(b)); 
 
 uint32_t LastError() { return GetLastError(); }
 const uint32_t kErrorNameTooLong = ERROR_FILENAME_EXCED_RANGE;
+// Windows lists no FIFOs or devices among a folder's files.
+const uint32_t kErrorNotRegularFile = ERROR_BAD_FILE_TYPE;
+// ERROR_STOPPED_ON_SYMLINK, which the toolchain's headers do not name.
+const uint32_t kErrorSymbolicLink = 681;
 void SetLastError(uint32_t code) { ::SetLastError(code); }
 
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {
