@@ -85,7 +85,7 @@ TEST(BatchRun, ASuccessNamesTheNewNameAndTheSummaryCountsSuccessesOnly) {
     WriteFileBytes(folder / u"b.mp3", "x");
     RecordingHost recorder;
     recorder.checked = CleanMode();
-    RunCounts counts = RunOver(folder.path, recorder);
+    RunCounts counts = RunOver(folder.path, recorder).counts;
     EXPECT_EQ(ReportedNames(recorder), (std::vector<Text>{u"a.mp3", u"b.mp3"}));
     EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 2 files, errors: 1\r\n");
     EXPECT_EQ(counts.nameCount, 3u);

@@ -202,7 +202,8 @@ TEST(RenameOneFile, TagBuiltNamesAreCutToFitButKeepTheExtension) {
     EXPECT_EQ(name.substr(name.size() - 5), u".flac");
 
     // A cut never separates the two halves of a surrogate pair: with one letter first, the
-    // 244 units left for the title would end inside a pair.
+    // 244 units left for the title would end inside a pair. Where names are bytes, the room
+    // is 244 bytes, four to each of these characters.
     Text rockets = u"a";
     for (int i = 0; i < 200; ++i) rockets += u"\U0001F680";
     RecordingHost pairsRecorder;
@@ -214,9 +215,10 @@ TEST(RenameOneFile, TagBuiltNamesAreCutToFitButKeepTheExtension) {
     Char tagBaseName[platform::kPathCapacity];
     ASSERT_TRUE(BuildTagBaseName(run, u"song.mp3", tags, tagBaseName));
     Text base = tagBaseName;
-    EXPECT_EQ(base.size(), 243u + 4u);
-    EXPECT_EQ(base.substr(0, 243), rockets.substr(0, 243));
-    EXPECT_EQ(base.substr(243), u".mp3");
+    const size_t kept = platform::kNamesAreBytes ? 1 + 2 * 60 : 243;
+    EXPECT_EQ(base.size(), kept + 4u);
+    EXPECT_EQ(base.substr(0, kept), rockets.substr(0, kept));
+    EXPECT_EQ(base.substr(kept), u".mp3");
 }
 
 TEST(RenameOneFile, AnOldNameTooLongForThePrefixFailsAndKeepsItsName) {

@@ -39,7 +39,7 @@ Text RecordingHost::LogText() const {
     return all;
 }
 
-RunCounts RunOver(const Text& folder, RecordingHost& host) {
+RunResult RunOver(const Text& folder, RecordingHost& host) {
     RunHost h = host.host();
     return BatchRun(h, folder.c_str());
 }

@@ -51,8 +51,8 @@ struct RecordingHost {
     Text LogText() const;
 };
 
-// Runs BatchRun over folder with the host; returns what it counted.
-RunCounts RunOver(const Text& folder, RecordingHost& host);
+// Runs BatchRun over folder with the host; returns what the run did.
+RunResult RunOver(const Text& folder, RecordingHost& host);
 
 // A RandomState from which the next RandomInRange(0, 9999) returns number.
 uint32_t StateForNextPrefix(uint32_t number);

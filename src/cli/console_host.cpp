@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/control_ids.h"
-#include "platform/posix_names.h"
+#include "cli/report_text.h"
 
 namespace {
 
@@ -35,13 +35,7 @@ void ClearBar(ConsoleHost& console) {
 
 void AppendLog(void* context, const Char* text) {
     ClearBar(Console(context));
-    std::string line = platform::ToUtf8(text);
-    std::string out;
-    out.reserve(line.size());
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') continue;
-        out += line[i];
-    }
+    std::string out = PrintableReport(text);
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 

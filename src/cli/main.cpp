@@ -26,6 +26,26 @@ int Refuse(const std::string& why) {
     return kExitUsage;
 }
 
+// The system's text for an error code, without its line end.
+std::string SystemText(uint32_t code) {
+    Char text[platform::kPathCapacity];
+    uint32_t length = platform::ErrorText(code, text, platform::kPathCapacity);
+    while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\n')) text[--length] = 0;
+    return length ? platform::ToUtf8(text) : "error code " + std::to_string(code);
+}
+
+// Says on standard error what the run could not do; the exit status that follows from it.
+int ExitStatusOf(const RunResult& result, const std::string& folder) {
+    if (result.end == RunEnd::NoCurrentDir) return Refuse("cannot read the current directory: " + SystemText(result.error));
+    if (result.end == RunEnd::FolderNotEntered) return Refuse("cannot enter " + folder + ": " + SystemText(result.error));
+    int status = result.counts.errorCount ? kExitSomeFailed : kExitDone;
+    if (result.playlist == PlaylistOutcome::NotCreated || result.playlist == PlaylistOutcome::NotSaved) {
+        std::fprintf(stderr, "korvane: the playlist was not saved: %s\n", SystemText(result.playlistError).c_str());
+        status = kExitSomeFailed;
+    }
+    return status;
+}
+
 // The folder a FOLDER argument means: the folder itself, or the folder of a file, as an
 // absolute path that ends with a slash and fits FolderPath.
 bool ResolveFolder(const std::string& argument, std::string* folder, std::string* why) {
@@ -77,6 +97,11 @@ int main(int argc, char** argv) {
 
     ConsoleHost console{&options, !options.quiet && isatty(STDERR_FILENO) != 0, false};
     RunHost host = MakeConsoleHost(&console);
-    RunCounts counts = BatchRun(host, folderPath);
-    return counts.errorCount ? kExitSomeFailed : kExitDone;
+    // The run saves and restores the current directory; one that cannot be read (deleted, or
+    // longer than a path the program holds) is no reason not to run.
+    Char current[platform::kPathCapacity];
+    if (platform::GetCurrentDir(current, platform::kPathCapacity) == 0 && chdir("/") != 0) {
+        return Refuse(std::string("cannot read the current directory: ") + strerror(errno));
+    }
+    return ExitStatusOf(BatchRun(host, folderPath), folder);
 }

@@ -92,12 +92,33 @@ void WalkFileList(RunState& run, const FileList& list) {
     }
 }
 
+// "<name> - <phrase>", a line end, "  ERROR: " and the system's text for code.
+void LogFailure(RunState& run, const Char* name, const Char* phrase, uint32_t code) {
+    if (platform::ErrorText(code, run.errorText, kPathCapacity) == 0) {
+        // The system has no text for this code: name the code itself.
+        TextCopy(run.errorText, kPathCapacity, u"Error code ");
+        TextAppendUnsigned(run.errorText, kPathCapacity, code);
+        TextAppend(run.errorText, kPathCapacity, u"\r\n");
+    }
+    TextCopy(run.entry, kEntryCapacity, name);
+    TextAppend(run.entry, kEntryCapacity, u" - ");
+    TextAppend(run.entry, kEntryCapacity, phrase);
+    TextAppend(run.entry, kEntryCapacity, u"\r\n  ERROR: ");
+    TextAppend(run.entry, kEntryCapacity, run.errorText);
+    Log(run, run.entry);
+}
+
+// The playlist is finished before the summary, so that the summary says truly whether it was
+// saved: a playlist that was not completely written gets a failure entry instead.
 void WriteSummary(RunState& run) {
-    if (IsPlaylistOpen(run.playlist)) {
+    ClosePlaylist(run.playlist);
+    if (run.playlist.outcome == PlaylistOutcome::Saved) {
         TextCopy(run.entry, kEntryCapacity, u"Playlist saved to:\r\n");
         TextAppend(run.entry, kEntryCapacity, run.playlist.PlaylistPath);
         TextAppend(run.entry, kEntryCapacity, u"\r\n");
         Log(run, run.entry);
+    } else if (run.playlist.outcome == PlaylistOutcome::NotSaved) {
+        LogFailure(run, PlaylistName(run.playlist), u"FAILED (write playlist)", run.playlist.error);
     }
     TextCopy(run.entry, kEntryCapacity, u"Processed: ");
     TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.successCount);
@@ -130,18 +151,31 @@ void RunInFolder(RunState& run, const Char* folderPath) {
 
 bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
 
-RunCounts BatchRun(const RunHost& host, const Char* folderPath) {
+RunResult BatchRun(const RunHost& host, const Char* folderPath) {
     RunState run;
     run.host = &host;
+    RunResult result;
     platform::ComInitialize();
-    if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) != 0) {
-        if (platform::SetCurrentDir(folderPath)) RunInFolder(run, folderPath);
+    if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) == 0) {
+        result.end = RunEnd::NoCurrentDir;
+        result.error = platform::LastError();
+    } else {
+        if (platform::SetCurrentDir(folderPath)) {
+            RunInFolder(run, folderPath);
+        } else {
+            result.end = RunEnd::FolderNotEntered;
+            result.error = platform::LastError();
+        }
         platform::SetCurrentDir(run.savedDirectory);
-        if (IsPlaylistOpen(run.playlist)) ClosePlaylist(run.playlist);
+        // A run that found no files still leaves its (empty) playlist.
+        ClosePlaylist(run.playlist);
     }
     host.EndRun(host.context);
     platform::ComUninitialize();
-    return run.counts;
+    result.counts = run.counts;
+    result.playlist = run.playlist.outcome;
+    result.playlistError = run.playlist.error;
+    return result;
 }
 
 void ReportSuccess(RunState& run, const Char* name) {
@@ -153,18 +187,6 @@ void ReportSuccess(RunState& run, const Char* name) {
 }
 
 void ReportFailure(RunState& run, const Char* oldName, const Char* phrase) {
-    uint32_t code = platform::LastError();
-    if (platform::ErrorText(code, run.errorText, kPathCapacity) == 0) {
-        // The system has no text for this code: name the code itself.
-        TextCopy(run.errorText, kPathCapacity, u"Error code ");
-        TextAppendUnsigned(run.errorText, kPathCapacity, code);
-        TextAppend(run.errorText, kPathCapacity, u"\r\n");
-    }
-    TextCopy(run.entry, kEntryCapacity, oldName);
-    TextAppend(run.entry, kEntryCapacity, u" - ");
-    TextAppend(run.entry, kEntryCapacity, phrase);
-    TextAppend(run.entry, kEntryCapacity, u"\r\n  ERROR: ");
-    TextAppend(run.entry, kEntryCapacity, run.errorText);
-    Log(run, run.entry);
+    LogFailure(run, oldName, phrase, platform::LastError());
     ++run.counts.errorCount;
 }

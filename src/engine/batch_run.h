@@ -18,6 +18,23 @@ struct RunCounts {
 // and a 259-character error text.
 constexpr uint32_t kEntryCapacity = 559;
 
+// How a run ended.
+enum class RunEnd {
+    Done,               // the folder's music files were processed (or none was found)
+    NoCurrentDir,       // the current directory could not be read; nothing was done
+    FolderNotEntered,   // the folder could not be made the current directory; nothing was done
+};
+
+// What a run did: its counts, how it ended (with the system's code when it ended early), and
+// what became of its playlist.
+struct RunResult {
+    RunCounts counts{};
+    RunEnd end = RunEnd::Done;
+    uint32_t error = 0;
+    PlaylistOutcome playlist = PlaylistOutcome::NotAsked;
+    uint32_t playlistError = 0;
+};
+
 // Everything one run keeps from its set-up to its teardown. BatchRun owns it; the per-file
 // work is handed it to ask its options, find BaseTime and report its outcome.
 struct RunState {
@@ -34,8 +51,8 @@ struct RunState {
 };
 
 // The body of the worker: runs once over folderPath (a full path that ends with the
-// platform's separator) and ends with host.EndRun. Returns what the run counted.
-RunCounts BatchRun(const RunHost& host, const Char* folderPath);
+// platform's separator) and ends with host.EndRun.
+RunResult BatchRun(const RunHost& host, const Char* folderPath);
 
 // True when the front end has the control (an IDC_ number) checked at this moment.
 bool IsOptionChecked(const RunState& run, int control);

@@ -57,6 +57,25 @@ uint32_t LineFor(const Char* name, uint8_t* line) {
     return ToUtf8(name, line);
 }
 
+// The lines go to a file of the program's own beside the playlist, made exclusively under a
+// name that is hidden on POSIX and never a music extension.
+platform::FileHandle CreatePartFile(Playlist& playlist) {
+    uint32_t folder = uint32_t(PlaylistName(playlist) - playlist.PlaylistPath);
+    uint32_t number = uint32_t(platform::TimeStampCounter() % 10000);
+    const uint32_t capacity = sizeof playlist.partPath / sizeof(Char);
+    for (uint32_t attempt = 0; attempt < 100; ++attempt, number = (number + 1) % 10000) {
+        playlist.partPath[0] = 0;
+        for (uint32_t k = 0; k < folder; ++k) playlist.partPath[k] = playlist.PlaylistPath[k];
+        playlist.partPath[folder] = 0;
+        TextAppend(playlist.partPath, capacity, u".korvane-");
+        TextAppendUnsigned(playlist.partPath, capacity, number, 4);
+        TextAppend(playlist.partPath, capacity, u".tmp");
+        platform::FileHandle file = platform::CreateNewForWriting(playlist.partPath);
+        if (file != platform::kInvalidFile || platform::LastError() != platform::kErrorNameTaken) return file;
+    }
+    return platform::kInvalidFile;
+}
+
 }  // namespace
 
 void MakePlaylistPath(Playlist& playlist, const Char* folderPath) {
@@ -74,22 +93,48 @@ void MakePlaylistPath(Playlist& playlist, const Char* folderPath) {
     path[at] = 0;
 }
 
+const Char* PlaylistName(const Playlist& playlist) {
+    const Char* name = playlist.PlaylistPath;
+    for (const Char* at = name; *at; ++at)
+        if (*at == platform::kPathSeparator) name = at + 1;
+    return name;
+}
+
 void OpenPlaylist(Playlist& playlist) {
-    playlist.PlaylistFile =
-        playlist.PlaylistPath[0] ? platform::CreateForWriting(playlist.PlaylistPath) : platform::kInvalidFile;
+    playlist.outcome = PlaylistOutcome::NotCreated;
+    playlist.error = 0;
+    if (playlist.PlaylistPath[0] == 0) return;
+    // A folder of the playlist's name cannot be replaced by a file.
+    if (platform::IsFolder(playlist.PlaylistPath)) {
+        playlist.error = platform::kErrorIsFolder;
+        return;
+    }
+    playlist.PlaylistFile = CreatePartFile(playlist);
+    if (!IsPlaylistOpen(playlist)) playlist.error = platform::LastError();
 }
 
 void AppendPlaylistLine(Playlist& playlist, const Char* name) {
     if (!IsPlaylistOpen(playlist) || !name[0]) return;
-    uint8_t line[kLineCapacity];
+    uint8_t line[kLineCapacity + 2];  // the line end behind the longest line
     uint32_t size = LineFor(name, line);
     if (size == 0) return;
-    // Failed writes are not reported: the run goes on, and the summary still names the file.
-    platform::Write(playlist.PlaylistFile, line, size);
-    platform::Write(playlist.PlaylistFile, "\r\n", 2);
+    // A failed write is not reported here: the run goes on, and the playlist is not saved.
+    line[size] = '\r';
+    line[size + 1] = '\n';
+    if (platform::Write(playlist.PlaylistFile, line, size + 2) != int32_t(size + 2) && playlist.error == 0)
+        playlist.error = platform::LastError() ? platform::LastError() : platform::kErrorDiskFull;
 }
 
 void ClosePlaylist(Playlist& playlist) {
+    if (!IsPlaylistOpen(playlist)) return;
+    if (!platform::FlushFile(playlist.PlaylistFile) && playlist.error == 0) playlist.error = platform::LastError();
     platform::Close(playlist.PlaylistFile);
     playlist.PlaylistFile = platform::kInvalidFile;
+    if (playlist.error == 0 && platform::ReplaceWith(playlist.partPath, playlist.PlaylistPath)) {
+        playlist.outcome = PlaylistOutcome::Saved;
+        return;
+    }
+    if (playlist.error == 0) playlist.error = platform::LastError();
+    platform::RemoveFile(playlist.partPath);
+    playlist.outcome = PlaylistOutcome::NotSaved;
 }

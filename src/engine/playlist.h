@@ -1,4 +1,7 @@
-// The folder's .m3u playlist of the files a run processed.
+// The folder's .m3u playlist of the files a run processed. It is written to a file of its own
+// in the folder and moved over the playlist's name only when it is complete, so that a link
+// there is replaced rather than written through, a run that is stopped leaves the old playlist
+// whole, and two runs at once leave one whole playlist.
 #pragma once
 
 #include "platform/platform.h"
@@ -7,17 +10,33 @@
 // ".m3u" make 518 characters at most.
 constexpr uint32_t kPlaylistPathCapacity = 519;
 
+// What became of the playlist of a run.
+enum class PlaylistOutcome {
+    NotAsked,    // the run was not asked for one
+    NotCreated,  // it could not be made at all (no right to write, a folder of its name in the way)
+    Saved,       // complete under its name
+    NotSaved,    // made, but not completely written or not moved into place; the old one is kept
+};
+
 // One run's playlist, owned by the run.
 struct Playlist {
-    Char PlaylistPath[kPlaylistPathCapacity];     // empty when the folder gives no path
+    Char PlaylistPath[kPlaylistPathCapacity];  // empty when the folder gives no path
+    // The file the lines go to while the run lasts, beside the playlist.
+    Char partPath[kPlaylistPathCapacity + 24] = {};
     platform::FileHandle PlaylistFile = platform::kInvalidFile;  // open while the run writes it
+    uint32_t error = 0;  // the system's code for the first thing that failed, 0 while all went well
+    PlaylistOutcome outcome = PlaylistOutcome::NotAsked;
 };
 
 // The folder path, the folder's own last component and ".m3u".
 void MakePlaylistPath(Playlist& playlist, const Char* folderPath);
-// Creates the file at the path; it stays closed (silently) when creation fails.
+// Creates the file the lines go to; the playlist stays closed (NotCreated) when that fails.
 void OpenPlaylist(Playlist& playlist);
 inline bool IsPlaylistOpen(const Playlist& playlist) { return playlist.PlaylistFile != platform::kInvalidFile; }
 // One line for name, the bare name a success was reported under.
 void AppendPlaylistLine(Playlist& playlist, const Char* name);
+// Closes the file and, when every line was written, moves it over the playlist's name (Saved);
+// otherwise removes it again (NotSaved). Nothing happens when the playlist is not open.
 void ClosePlaylist(Playlist& playlist);
+// The playlist's bare name, its path's last part.
+const Char* PlaylistName(const Playlist& playlist);

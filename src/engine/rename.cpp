@@ -4,6 +4,7 @@
 #include "engine/random_source.h"
 #include "engine/translit.h"
 #include "text/utf16.h"
+#include "text/utf8.h"
 
 using platform::kPathCapacity;
 
@@ -34,16 +35,55 @@ void RemoveBlanks(Char* text) {
     text[length - start] = 0;
 }
 
-// Appends text but stops at limit units of content, never between the two halves of a
-// surrogate pair.
-void AppendBounded(Char* buffer, uint32_t limit, const Char* text) {
-    uint32_t at = TextLength(buffer);
-    while (*text && at < limit) {
-        uint32_t units = CharacterUnits(text);
-        if (units > limit - at) break;
-        for (uint32_t k = 0; k < units; ++k) buffer[at++] = *text++;
+// The length of text in the units the system counts a name's length in.
+uint32_t NameLength(const Char* text) {
+    uint32_t length = 0;
+    for (const Char* at = text; *at; at += CharacterUnits(at)) length += platform::NameUnitsOf(at);
+    return length;
+}
+
+// How many UTF-16 units of text make the longest start of it within room name units, never
+// splitting a character.
+uint32_t FittingUnits(const Char* text, uint32_t room) {
+    uint32_t units = 0, used = 0;
+    while (text[units]) {
+        uint32_t size = platform::NameUnitsOf(text + units);
+        if (size > room - used) break;
+        used += size;
+        units += CharacterUnits(text + units);
     }
-    buffer[at] = 0;
+    return units;
+}
+
+// Cuts text to its first `units` units and then drops blanks the cut left at its end.
+void CutTo(Char* text, uint32_t units) {
+    while (units > 0 && text[units - 1] == u' ') --units;
+    text[units] = 0;
+}
+
+bool IsControlCharacter(Char c) { return (c >= 0x01 && c <= 0x1F) || (c >= 0x7F && c <= 0x9F); }
+
+// A file system that stores names as bytes takes control characters, which would then stand
+// in a name (a line break, an escape sequence): they become underscores, as the nine
+// characters do. A lone surrogate has no UTF-8 form and becomes U+FFFD.
+void MakeFitForBytes(Char* field) {
+    if (!platform::kNamesAreBytes) return;
+    for (Char* at = field; *at; at += CharacterUnits(at)) {
+        if (IsControlCharacter(*at)) *at = u'_';
+        else if (IsSurrogate(*at) && !StartsSurrogatePair(at)) *at = Char(kReplacementCharacter);
+    }
+}
+
+// Room for "Artist - Title" when the whole does not fit: the Title keeps what it needs up to
+// half the room and more when the Artist is short; the Artist gives way first. Gives the
+// Title's room; false when no room is left for the Artist, which is then left out.
+bool ShareRoom(uint32_t room, uint32_t artist, uint32_t title, uint32_t* titleRoom) {
+    const uint32_t joiner = 3;
+    if (room <= joiner + 1) return false;
+    uint32_t afterArtist = artist + joiner < room ? room - joiner - artist : 0;
+    uint32_t share = afterArtist > room / 2 ? afterArtist : room / 2;
+    *titleRoom = title < share ? title : share;
+    return room - joiner - *titleRoom > 0;
 }
 
 const Char* ChooseSeparator(const RunState& run) {
@@ -69,17 +109,33 @@ bool BuildTagBaseName(const RunState& run, const Char* oldName, TagFieldSet& tag
     RemoveBlanks(tags.Title);
     tagBaseName[0] = 0;
     if (tags.Title[0] == 0) return false;
+    MakeFitForBytes(tags.Artist);
+    MakeFitForBytes(tags.Title);
 
-    // Artist and Title are cut, never the extension, so that the prefix and the whole
-    // extension still fit a file name.
+    // Artist and Title are cut, never the extension, so that the longest prefix and the whole
+    // extension still fit the longest name a file system takes.
     const Char* extension = FindExtension(oldName);
-    // List names end in one of the table's short extensions.
-    uint32_t limit = kLongestFileName - kLongestPrefix - TextLength(extension);
-    if (tags.Artist[0] != 0 && IsOptionChecked(run, IDC_TAG_ARTIST)) {
-        AppendBounded(tagBaseName, limit, tags.Artist);
-        AppendBounded(tagBaseName, limit, u" - ");
+    uint32_t extensionLength = NameLength(extension);
+    uint32_t room = kLongestFileName - kLongestPrefix - (extensionLength < 64 ? extensionLength : 64);
+    bool withArtist = tags.Artist[0] != 0 && IsOptionChecked(run, IDC_TAG_ARTIST);
+    uint32_t titleRoom = room;
+    if (withArtist) {
+        uint32_t artist = NameLength(tags.Artist), title = NameLength(tags.Title);
+        if (artist + 3 + title > room) {
+            withArtist = ShareRoom(room, artist, title, &titleRoom);
+            if (withArtist) CutTo(tags.Artist, FittingUnits(tags.Artist, room - 3 - titleRoom));
+            withArtist = withArtist && tags.Artist[0] != 0;
+            if (!withArtist) titleRoom = room;
+        }
     }
-    AppendBounded(tagBaseName, limit, tags.Title);
+    Char title[kPathCapacity];
+    TextCopy(title, kPathCapacity, tags.Title);
+    CutTo(title, FittingUnits(title, titleRoom));
+    if (withArtist) {
+        TextAppend(tagBaseName, kPathCapacity, tags.Artist);
+        TextAppend(tagBaseName, kPathCapacity, u" - ");
+    }
+    TextAppend(tagBaseName, kPathCapacity, title);
     TextAppend(tagBaseName, kPathCapacity, extension);
     for (Char* at = tagBaseName; *at; ++at)
         if (IsForbiddenInName(*at)) *at = u'_';

@@ -39,39 +39,59 @@ const Char* LatinFor(Char unit) {
 }
 
 // What the item at `at` (a table letter, a surrogate pair kept whole, or any other single
-// unit) becomes, and how many units of input it takes.
-const Char* OutputOf(const Char* at, uint32_t* taken, uint32_t* outLength) {
-    *taken = CharacterUnits(at);
+// unit) becomes, how many units of input it takes, and how long its output is in units and in
+// the units the system counts a name's length in.
+struct Piece {
+    const Char* text;
+    uint32_t taken;
+    uint32_t units;
+    uint32_t nameUnits;
+};
+
+Piece OutputOf(const Char* at) {
+    uint32_t taken = CharacterUnits(at);
     if (const Char* latin = LatinFor(*at)) {
-        *outLength = TextLength(latin);
-        return latin;
+        uint32_t units = TextLength(latin);
+        return Piece{latin, taken, units, units};
     }
-    *outLength = *taken;
-    return at;
+    return Piece{at, taken, taken, platform::NameUnitsOf(at)};
 }
+
+struct Output {
+    Char text[platform::kPathCapacity];
+    uint32_t units = 0;
+    uint32_t nameUnits = 0;
+};
 
 // Appends the output of name[from, to) to out; stops before the first item that would take
-// out past limit units. Returns the new length of out.
-uint32_t AppendOutput(const Char* name, uint32_t from, uint32_t to, Char* out, uint32_t at, uint32_t limit) {
+// out past limit name units or past unitLimit units.
+void AppendOutput(const Char* name, uint32_t from, uint32_t to, Output& out, uint32_t limit, uint32_t unitLimit) {
     while (from < to) {
-        uint32_t taken, length;
-        const Char* piece = OutputOf(name + from, &taken, &length);
-        if (length > limit - at) break;
-        for (uint32_t i = 0; i < length; ++i) out[at++] = piece[i];
-        from += taken;
+        Piece piece = OutputOf(name + from);
+        if (piece.nameUnits > limit - out.nameUnits || piece.units > unitLimit - out.units) break;
+        for (uint32_t i = 0; i < piece.units; ++i) out.text[out.units++] = piece.text[i];
+        out.nameUnits += piece.nameUnits;
+        from += piece.taken;
     }
-    return at;
 }
 
-uint32_t OutputLength(const Char* name, uint32_t from, uint32_t to) {
+// The length of name[from, to) in name units, as it is.
+uint32_t InputLength(const Char* name, uint32_t from, uint32_t to) {
     uint32_t total = 0;
-    while (from < to) {
-        uint32_t taken, length;
-        OutputOf(name + from, &taken, &length);
-        total += length;
-        from += taken;
-    }
+    for (; from < to; from += CharacterUnits(name + from)) total += platform::NameUnitsOf(name + from);
     return total;
+}
+
+// The output of name[from, to) without a limit: its length in units and in name units.
+Output Measure(const Char* name, uint32_t from, uint32_t to) {
+    Output length;
+    while (from < to) {
+        Piece piece = OutputOf(name + from);
+        length.units += piece.units;
+        length.nameUnits += piece.nameUnits;
+        from += piece.taken;
+    }
+    return length;
 }
 
 }  // namespace
@@ -80,15 +100,18 @@ void TransliterateName(Char* name) {
     uint32_t length = 0;
     while (length < platform::kPathCapacity - 1 && name[length]) ++length;
     // Growth stops at the longest name a file system takes; a longer name never grows.
-    const uint32_t limit = length > kLongestFileName ? length : kLongestFileName;
+    const uint32_t own = InputLength(name, 0, length);
+    const uint32_t limit = own > kLongestFileName ? own : kLongestFileName;
     // The extension is never cut.
+    const uint32_t unitLimit = platform::kPathCapacity - 1;
     uint32_t dot = uint32_t(FindExtension(name) - name);
-    uint32_t extension = OutputLength(name, dot, length);
-    if (extension > limit) return;  // cannot be kept whole: the name stays as it was
+    Output extension = Measure(name, dot, length);
+    // An extension that cannot be kept whole leaves the name as it was.
+    if (extension.nameUnits > limit || extension.units > unitLimit) return;
     // The base name gives up its last whole letters when the result would not fit.
-    Char out[platform::kPathCapacity];
-    uint32_t at = AppendOutput(name, 0, dot, out, 0, limit - extension);
-    at = AppendOutput(name, dot, length, out, at, limit);
-    out[at] = 0;
-    for (uint32_t i = 0; i <= at; ++i) name[i] = out[i];
+    Output out;
+    AppendOutput(name, 0, dot, out, limit - extension.nameUnits, unitLimit - extension.units);
+    AppendOutput(name, dot, length, out, limit, unitLimit);
+    out.text[out.units] = 0;
+    for (uint32_t i = 0; i <= out.units; ++i) name[i] = out.text[i];
 }

@@ -120,6 +120,12 @@ uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity);
 // The 8.3 alias of a path (GetShortPathNameW): the same contract as FullPath.
 // POSIX has no 8.3 names and always fails.
 uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity);
+// How the system stores names: as UTF-16 units that refuse control characters (Windows), or as
+// bytes (POSIX), where a name takes any control character and a name's limit counts UTF-8
+// bytes. The renaming keeps tag-built names fit for either.
+extern const bool kNamesAreBytes;
+// The length of the character at `at` in the units the system counts a name's length in.
+uint32_t NameUnitsOf(const Char* at);
 // Comparison that ignores letter case (lstrcmpiW): <0, 0, >0.
 int CompareNoCase(const Char* a, const Char* b);
 
@@ -129,6 +135,12 @@ uint32_t LastError();
 void SetLastError(uint32_t code);
 // The system's code for a name or path that is too long (ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG).
 extern const uint32_t kErrorNameTooLong;
+// The codes of three outcomes the program names itself: a name taken by a file that a new
+// file was to have (EEXIST, ERROR_FILE_EXISTS), a folder where a file was to go (EISDIR,
+// ERROR_ACCESS_DENIED as CreateFileW gives it), a disk without room (ENOSPC, ERROR_DISK_FULL).
+extern const uint32_t kErrorNameTaken;
+extern const uint32_t kErrorIsFolder;
+extern const uint32_t kErrorDiskFull;
 // A FIFO, device or socket where a file was expected (POSIX; the program's own code there).
 extern const uint32_t kErrorNotRegularFile;
 // A symbolic link where a file to change was expected: it is never followed (ERROR_STOPPED_ON_SYMLINK).

@@ -196,6 +196,9 @@ int CompareNoCase(const Char* a, const Char* b) {
 
 uint32_t LastError() { return uint32_t(errno); }
 const uint32_t kErrorNameTooLong = ENAMETOOLONG;
+const uint32_t kErrorNameTaken = EEXIST;
+const uint32_t kErrorIsFolder = EISDIR;
+const uint32_t kErrorDiskFull = ENOSPC;
 // Above every errno value.
 const uint32_t kErrorNotRegularFile = 0x4B560001;
 const uint32_t kErrorSymbolicLink = 0x4B560002;

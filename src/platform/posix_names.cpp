@@ -8,8 +8,10 @@
 namespace platform {
 
 namespace {
-// Names decode as tag text does, so that both readings agree on the same bytes.
-constexpr InvalidUtf8 kNameRule = InvalidUtf8::Replace;
+// A name is bytes that need not be UTF-8: each byte that is not part of valid UTF-8 is kept as
+// an escaped byte, so that every name the system gives names the same file again and no two
+// names read alike.
+constexpr InvalidUtf8 kNameRule = InvalidUtf8::EscapeBytes;
 }  // namespace
 
 bool ToSystemName(const Char* text, SystemName* out) {
@@ -38,5 +40,9 @@ bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* lengt
     if (length) *length = needed;
     return true;
 }
+
+const bool kNamesAreBytes = true;
+
+uint32_t NameUnitsOf(const Char* at) { return Utf8Length(at, kNameRule); }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 // The POSIX edge's conversions between the program's UTF-16 and the system's bytes (UTF-8).
+// A byte that is not part of valid UTF-8 crosses as the lone surrogate U+DC00 + byte and back.
 #pragma once
 
 #include <string>

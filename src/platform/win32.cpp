@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include "platform/platform.h"
+#include "text/utf16.h"
 
 namespace platform {
 
@@ -170,10 +171,17 @@ uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity) {
     return GetShortPathNameW(W(path), W(buffer), capacity);
 }
 
+const bool kNamesAreBytes = false;
+
+uint32_t NameUnitsOf(const Char* at) { return CharacterUnits(at); }
+
 int CompareNoCase(const Char* a, const Char* b) { return lstrcmpiW(W(a), W(b)); }
 
 uint32_t LastError() { return GetLastError(); }
 const uint32_t kErrorNameTooLong = ERROR_FILENAME_EXCED_RANGE;
+const uint32_t kErrorNameTaken = ERROR_FILE_EXISTS;
+const uint32_t kErrorIsFolder = ERROR_ACCESS_DENIED;
+const uint32_t kErrorDiskFull = ERROR_DISK_FULL;
 // Windows lists no FIFOs or devices among a folder's files.
 const uint32_t kErrorNotRegularFile = ERROR_BAD_FILE_TYPE;
 // ERROR_STOPPED_ON_SYMLINK, which the toolchain's headers do not name.

@@ -1,0 +1,39 @@
+#include "cli/report_text.h"
+
+#include <cstdio>
+
+#include "text/utf16.h"
+#include "text/utf8.h"
+
+namespace {
+
+bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+void AppendEscape(std::string& out, const char* form, uint32_t value) {
+    char escape[12];
+    std::snprintf(escape, sizeof escape, form, unsigned(value));
+    out += escape;
+}
+
+}  // namespace
+
+std::string PrintableReport(const Char* text) {
+    std::string out;
+    for (const Char* at = text; *at; at += CharacterUnits(at)) {
+        uint32_t code = CodePointAt(at);
+        if (code == u'\r' && at[1] == u'\n') {
+            out += '\n';
+            ++at;
+        } else if (code >= 0xDC80 && code <= 0xDCFF) {
+            AppendEscape(out, "\\x%02X", code - 0xDC00);  // a byte of a name that is not UTF-8
+        } else if (IsSurrogate(code)) {
+            AppendEscape(out, "\\u%04X", code);
+        } else if (IsControl(code)) {
+            AppendEscape(out, code < 0x80 ? "\\x%02X" : "\\u%04X", code);
+        } else {
+            uint8_t bytes[4];
+            out.append(reinterpret_cast<const char*>(bytes), EncodeUtf8(code, bytes));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,12 @@
+// The report as the console prints it: UTF-8 with LF line ends, and nothing in it that a
+// terminal would act on.
+#pragma once
+
+#include <string>
+
+#include "text/text.h"
+
+// CR LF becomes LF. A control character (a lone CR or LF, a tab, ESC, DEL, the C1 controls)
+// is written as \xHH or \uHHHH, a byte of a name that is not UTF-8 as \xHH, a lone surrogate
+// as \uHHHH; everything else as its UTF-8 bytes.
+std::string PrintableReport(const Char* text);
