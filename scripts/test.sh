@@ -1,32 +1,80 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target and runs every test: natively, under the
 # address and undefined-behaviour sanitizers, the Windows build under Wine (window tests inside
-# Xvfb), and a bounded fuzz run of the tag readers.
+# Xvfb), and a bounded fuzz run of the tag readers. Every part runs even when one before it
+# failed; the last line states the outcome of each, and the exit status is 0 only if all passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
 jobs=$(nproc)
+fuzz_seconds=60
+logs=build/test-logs
+parts=(native sanitizers Windows fuzz)
+declare -A outcome=()
+failed=0
+xvfb=
 
-run_preset() {
-  local preset=$1
-  echo "== $preset"
-  cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+# The closing line, printed on every exit.
+finish() {
+  local status=$? part line=
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    WINEPREFIX="$PWD/build/wineprefix" wineserver -k 2>/dev/null || true
+  fi
+  for part in "${parts[@]}"; do
+    line+="${line:+ | }$part: ${outcome[$part]:-not run}"
+  done
+  [ "$status" -ne 0 ] || [ "$failed" -eq 0 ] || status=1
+  if [ "$status" -eq 0 ]; then echo "== all tests passed: $line"; else echo "== TESTS FAILED: $line"; fi
+  exit "$status"
+}
+trap finish EXIT
+
+# "N passed, N failed" (and the skipped ones, if any) from the summary of a ctest log.
+ctest_counts() {
+  local counts skipped
+  counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$1" | tail -n1)
+  [ -n "$counts" ] || { echo "no ctest summary"; return; }
+  skipped=$(grep -c '(Skipped)$' "$1" || true)
+  set -- $counts
+  counts="$(($2 - $1 - skipped)) passed, $1 failed"
+  [ "$skipped" -eq 0 ] || counts+=", $skipped skipped"
+  echo "$counts"
 }
 
-run_preset native
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_preset native-asan
+run_preset() {  # run_preset PART PRESET: builds and tests one preset, records its outcome
+  local part=$1 preset=$2 log=$logs/$2.log status=0
+  echo "== $preset"
+  if ! cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
+    outcome[$part]="build failed"
+    failed=1
+    return
+  fi
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
+  outcome[$part]=$(ctest_counts "$log")
+  [ "$status" -eq 0 ] && [ "${outcome[$part]}" != "no ctest summary" ] || failed=1
+}
+
+bash scripts/install-deps.sh
+mkdir -p "$logs"
+
+run_preset native native
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_preset sanitizers native-asan
 
 # The Windows tests: a display of our own for the window tests, torn down on every exit.
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; WINEPREFIX="$PWD/build/wineprefix" wineserver -k 2>/dev/null || true' EXIT
 export DISPLAY=$display
-run_preset windows
+run_preset Windows windows
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz"
-  bash scripts/fuzz.sh
+  if bash scripts/fuzz.sh "$fuzz_seconds"; then
+    outcome[fuzz]="no finding in $fuzz_seconds s"
+  else
+    findings=$(ls -A build/fuzz/findings 2>/dev/null | tr '\n' ' ')
+    outcome[fuzz]=${findings:+"findings in build/fuzz/findings: ${findings% }"}
+    outcome[fuzz]=${outcome[fuzz]:-"failed to build or run"}
+    failed=1
+  fi
 fi
