@@ -60,7 +60,7 @@ for licence in "$source"/LICENSE* "$source"/COPYING*; do
   licence_name=$(basename "$licence")
   sed 's/\r*$/\r/' "$licence" >"$stage/${licence_name%.*}.txt"
 done
-# The commit's time on every member and no extra attributes: the same commit gives the same zip.
+# Every member carries the commit's time, not the build's; no extra attributes.
 touch -d "@$commit_time" "$stage"/*
 (cd "$stage" && zip -q -X "$work/$zip_name" $(ls))
 unzip -l "$work/$zip_name"
