@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the console program (build/native/korvane) and the Windows program
-# (build/windows/korvane.exe), installing what is missing first.
+# (build/windows/korvane.exe), installing what is missing first, and tells how to install them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,4 +9,17 @@ for preset in native windows; do
   cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-ls -l build/native/korvane build/windows/korvane.exe
+
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' build/native/CPackConfig.cmake)
+deb=korvane_${version}_$(dpkg --print-architecture).deb
+cat <<EOF
+
+Korvane $version is built:
+  console program  $PWD/build/native/korvane
+  Windows program  $PWD/build/windows/korvane.exe  (one file, needs nothing beside it)
+
+Install the console program, its manual page and shell completions (as root, or with sudo):
+  cmake --install build/native                 into /usr/local; --prefix DIR for another place
+or as a Debian package, which dpkg -r korvane removes again:
+  (cd build/native && cpack -G DEB) && dpkg -i build/native/$deb
+EOF

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The bash completion registers itself for korvane and offers, for each command line of the
+# table, what the user expects: options, the values of --mode and --separator, folders.
+# Usage: bash_completion_test.sh COMPLETION
+set -u
+completion=$(realpath "$1")
+folders=$(mktemp -d)
+trap 'rm -rf "$folders"' EXIT
+mkdir "$folders/car" "$folders/cards" "$folders/home"
+touch "$folders/cat.mp3"
+
+# What the completion offers for WORDS, the last of which is the one being completed; bash
+# makes "=" a word of its own, as it does in an interactive shell.
+offers() {
+  (cd "$folders" && bash --norc --noprofile -c 'source "$1"; shift; COMP_WORDS=("$@")
+      COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _korvane; printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' \
+      _ "$completion" "$@")
+}
+
+failures=0
+# words (| between them) -> what is offered, sorted
+while IFS='>' read -r words expected; do
+  # The "|" added keeps a last, empty word ("--mode|" is the cursor after "--mode ").
+  IFS='|' read -r -a line <<<"${words% }|"
+  got=$(offers "${line[@]}")
+  got=${got% }
+  if [ "$got" != "${expected# }" ]; then
+    echo "FAIL: korvane ${line[*]:1}<TAB> offers '$got', not '${expected# }'"
+    failures=$((failures + 1))
+  fi
+done <<'CASES'
+korvane|--m > --mode
+korvane|--t > --tags --translit
+korvane|--se > --separator
+korvane|--v > --version
+korvane|-- > --artist --help --mode --playlist --quiet --separator --tags --translit --version
+korvane|--mode| > clean dates rename
+korvane|-m|d > dates
+korvane|--mode|=| > clean dates rename
+korvane|--mode|=|c > clean
+korvane|-s| > dot minus space
+korvane|--separator|=|sp > space
+korvane|--tags|--separator|m > minus
+korvane|ca > car cards
+korvane|--mode|clean|h > home
+korvane|--mode|clean|--q > --quiet
+korvane|x > 
+CASES
+
+registered=$(bash --norc --noprofile -c 'source "$1"; complete -p korvane' _ "$completion")
+[ "$registered" = "complete -F _korvane korvane" ] || { echo "FAIL: registered as '$registered'"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ] || exit 1
+echo "$registered: every case of the table offers what it should"
