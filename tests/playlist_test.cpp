@@ -226,3 +226,74 @@ TEST(PlaylistRun, APlaylistThatCannotBeCreatedIsNotReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the playlist is written beside its name and moved into place when complete ----
+
+TEST(PlaylistRun, TheOldPlaylistStaysWholeWhileTheRunWritesTheNewOne) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "x");
+    WriteFileBytes(folder / u"b.mp3", "x");
+    const Text playlist = RunPlaylist(folder);
+    WriteFileBytes(playlist, "old.mp3\r\n");
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
+    std::vector<std::string> seen;
+    recorder.onLog = [&](const Text&) { seen.push_back(ReadFileBytes(playlist)); };
+    RunOver(folder.path, recorder);
+    ASSERT_EQ(seen.size(), 4u);  // two files, the playlist entry, the summary
+    EXPECT_EQ(seen[0], "old.mp3\r\n");
+    EXPECT_EQ(seen[1], "old.mp3\r\n");
+    // By the time the summary names it, the new playlist is in place.
+    EXPECT_NE(seen[2], "old.mp3\r\n");
+    ExpectPlaylistEntry(recorder, playlist, "Processed: 2 files, errors: 0\r\n");
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"a.mp3", u"b.mp3", playlist.substr(folder.path.size())}));
+}
+
+TEST(Playlist, TwoRunsAtOnceLeaveOneWholePlaylist) {
+    TempFolder folder;
+    const Text path = folder / u"list.m3u";
+    Playlist first, second;
+    TextCopy(first.PlaylistPath, kPlaylistPathCapacity, path.c_str());
+    TextCopy(second.PlaylistPath, kPlaylistPathCapacity, path.c_str());
+    OpenPlaylist(first);
+    OpenPlaylist(second);
+    ASSERT_TRUE(IsPlaylistOpen(first));
+    ASSERT_TRUE(IsPlaylistOpen(second));
+    for (const char16_t* name : {u"a.mp3", u"b.mp3"}) {
+        AppendPlaylistLine(first, name);
+        AppendPlaylistLine(second, u"other.mp3");
+    }
+    ClosePlaylist(first);
+    ClosePlaylist(second);
+    EXPECT_EQ(first.outcome, PlaylistOutcome::Saved);
+    EXPECT_EQ(second.outcome, PlaylistOutcome::Saved);
+    // The one moved last is there whole; the lines of two runs never interleave.
+    EXPECT_EQ(ReadFileBytes(path), "other.mp3\r\nother.mp3\r\n");
+    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"list.m3u"});
+}
+
+TEST(PlaylistRun, APlaylistThatCannotBeMovedIntoPlaceIsReportedAsAFailure) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"a.mp3", "x");
+    const Text playlist = RunPlaylist(folder);
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
+    // A folder takes the playlist's name while the run lasts.
+    recorder.onLog = [&](const Text&) {
+        if (!FileExists(playlist)) MakeFolder(playlist);
+    };
+    RunResult result = RunOver(folder.path, recorder);
+    ASSERT_EQ(recorder.log.size(), 3u);
+    const std::string name = Utf8(playlist.substr(folder.path.size()));
+    const std::string entry = Utf8(recorder.log[1]);
+    EXPECT_EQ(entry.rfind(name + " - FAILED (write playlist)\r\n  ERROR: ", 0), 0u) << entry;
+    EXPECT_EQ(entry.substr(entry.size() - 2), "\r\n");
+    EXPECT_EQ(Utf8(recorder.log[2]), "Processed: 1 files, errors: 0\r\n");
+    EXPECT_EQ(result.playlist, PlaylistOutcome::NotSaved);
+    // The lines went nowhere else: only the file and the folder in the way are left.
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"a.mp3", playlist.substr(folder.path.size())}));
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ RunHost RecordingHost::host() {
         [](void* c, const Char* text) {
             Recorder(c).calls.push_back("log");
             Recorder(c).log.push_back(text);
+            if (Recorder(c).onLog) Recorder(c).onLog(text);
         },
         [](void* c) { Recorder(c).calls.push_back("clear"); },
         [](void* c, int position) {

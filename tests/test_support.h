@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ struct RecordingHost {
     std::vector<Text> log;
     std::vector<int> progress;
     int endCount = 0;
+    // Called with each appended text, to look at the folder while the run lasts.
+    std::function<void(const Text&)> onLog;
     RunHost host();
     Text LogText() const;
 };

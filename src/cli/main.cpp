@@ -103,5 +103,7 @@ int main(int argc, char** argv) {
     if (platform::GetCurrentDir(current, platform::kPathCapacity) == 0 && chdir("/") != 0) {
         return Refuse(std::string("cannot read the current directory: ") + strerror(errno));
     }
-    return ExitStatusOf(BatchRun(host, folderPath), folder);
+    RunSettings settings;
+    settings.skipDotNames = true;
+    return ExitStatusOf(BatchRun(host, folderPath, settings), folder);
 }

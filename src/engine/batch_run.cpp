@@ -25,14 +25,19 @@ struct FileList {
 
 void Log(RunState& run, const Char* text) { run.host->AppendLog(run.host->context, text); }
 
+bool IsListed(const RunState& run, const platform::DirEntry& entry) {
+    if (entry.isDirectory || !HasMusicExtension(entry.name)) return false;
+    return !(run.settings.skipDotNames && entry.name[0] == u'.');
+}
+
 // Calls visit(name) for every member of the folder that is no directory and has a music extension.
 template <typename Visit>
-void ScanFolder(const Char* searchMask, Visit visit) {
+void ScanFolder(const RunState& run, Visit visit) {
     platform::DirEntry entry;
-    platform::FolderSearch search(searchMask, &entry);
+    platform::FolderSearch search(run.searchMask, &entry);
     if (!search.found()) return;
     do {
-        if (!entry.isDirectory && HasMusicExtension(entry.name)) visit(entry.name);
+        if (IsListed(run, entry)) visit(entry.name);
     } while (search.Next(&entry));
 }
 
@@ -42,7 +47,7 @@ bool BuildFileList(RunState& run, FileList* list) {
     uint64_t sizeSum = 0;
     uint32_t& count = run.counts.nameCount;
     count = 0;
-    ScanFolder(run.searchMask, [&](const Char* name) {
+    ScanFolder(run, [&](const Char* name) {
         sizeSum += 2 * uint64_t(TextLength(name)) + 4;
         ++count;
     });
@@ -58,7 +63,7 @@ bool BuildFileList(RunState& run, FileList* list) {
     // the empty name that ends the list) is left for the next run.
     count = 0;
     uint64_t used = 0;
-    ScanFolder(run.searchMask, [&](const Char* name) {
+    ScanFolder(run, [&](const Char* name) {
         uint64_t units = uint64_t(TextLength(name)) + 1;
         if (units > list->capacity - 1 - used) return;
         std::memcpy(list->units.get() + used, name, size_t(units) * sizeof(Char));
@@ -151,9 +156,10 @@ void RunInFolder(RunState& run, const Char* folderPath) {
 
 bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
 
-RunResult BatchRun(const RunHost& host, const Char* folderPath) {
+RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings) {
     RunState run;
     run.host = &host;
+    run.settings = settings;
     RunResult result;
     platform::ComInitialize();
     if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) == 0) {

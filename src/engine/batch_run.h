@@ -35,10 +35,19 @@ struct RunResult {
     uint32_t playlistError = 0;
 };
 
+// What a front end asks of a run beyond the options the run asks through its host. The
+// dialog runs with these defaults.
+struct RunSettings {
+    // Names that begin with a dot are no music: hidden files by the Unix convention, and the
+    // "._" companions macOS writes beside every file on a FAT stick.
+    bool skipDotNames = false;
+};
+
 // Everything one run keeps from its set-up to its teardown. BatchRun owns it; the per-file
 // work is handed it to ask its options, find BaseTime and report its outcome.
 struct RunState {
     const RunHost* host = nullptr;
+    RunSettings settings;
     // The run's start time as a FILETIME in UTC, taken once at set-up; the date mode times from it.
     platform::FileTime BaseTime{};
     RunCounts counts{};
@@ -52,7 +61,7 @@ struct RunState {
 
 // The body of the worker: runs once over folderPath (a full path that ends with the
 // platform's separator) and ends with host.EndRun.
-RunResult BatchRun(const RunHost& host, const Char* folderPath);
+RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings = RunSettings{});
 
 // True when the front end has the control (an IDC_ number) checked at this moment.
 bool IsOptionChecked(const RunState& run, int control);

@@ -1,26 +1,22 @@
 // The console program's date mode, transliteration and playlist, as a user runs them.
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "native/console_run.h"
 #include "platform/posix_names.h"
 #include "test_support.h"
 
 namespace {
 
-// Runs the console program quietly; its standard output and exit code.
+// Runs the console program; its standard output and exit code.
 int RunQuiet(const std::string& arguments, std::string* out) {
-    FILE* pipe = popen((std::string(KORVANE_CLI) + " " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return -1;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) out->append(chunk, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ConsoleResult result = RunConsole(arguments);
+    *out = result.out;
+    return result.exitCode;
 }
 
 std::string Path(const Text& path) { return platform::ToUtf8(path.c_str()); }

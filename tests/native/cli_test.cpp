@@ -1,6 +1,4 @@
 // The console program as a user runs it: its report, its exit codes and its messages.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,40 +6,19 @@
 #include <string>
 
 #include "fixture_files.h"
+#include "native/console_run.h"
 #include "platform/posix_names.h"
 #include "test_support.h"
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Result = ConsoleResult;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+Result RunCli(const std::string& arguments) { return RunConsole(arguments); }
 
-Result RunCli(const std::string& arguments) {
-    TempFolder scratch;
-    std::string errFile = platform::ToUtf8((scratch / u"stderr").c_str());
-    std::string command = std::string(KORVANE_CLI) + " " + arguments + " 2>" + Quote(errFile);
-    Result result{-1, "", ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) result.out.append(chunk, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadFileBytes(scratch / u"stderr");
-    return result;
-}
+std::string Quote(const std::string& text) { return ShellQuote(text); }
 
-std::string Folder(const TempFolder& folder) { return Quote(platform::ToUtf8(folder.path.c_str())); }
+std::string Folder(const TempFolder& folder) { return QuotedPath(folder.path); }
 
 TEST(Console, ShufflesPrintsTheReportWithLineFeedsAndExitsZero) {
     TempFolder folder;
