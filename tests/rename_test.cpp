@@ -221,6 +221,35 @@ TEST(RenameOneFile, TagBuiltNamesAreCutToFitButKeepTheExtension) {
     EXPECT_EQ(base.substr(kept), u".mp3");
 }
 
+// Room for Artist and Title: 255 less the longest prefix (7) and ".mp3" (4) is 244. The Title
+// keeps what it needs up to half the room, more when the Artist is short; the Artist gives way
+// first, and no joiner or blank dangles where a cut falls.
+TEST(RenameOneFile, AnOverLongArtistGivesWayToTheTitle) {
+    struct Case {
+        const char* name;
+        Text artist;
+        Text title;
+        Text base;  // the new name after "0033 - "
+    };
+    const Case cases[] = {
+        {"LongArtistShortTitle", Text(300, u'A'), u"Song", Text(237, u'A') + u" - Song.mp3"},
+        {"BothLong", Text(242, u'A'), Text(200, u'T'), Text(119, u'A') + u" - " + Text(122, u'T') + u".mp3"},
+        {"ShortArtistLongTitle", u"Band", Text(300, u'T'), u"Band - " + Text(237, u'T') + u".mp3"},
+        {"ArtistLongTitleShorterThanHalf", Text(242, u'A'), Text(100, u'T'),
+         Text(141, u'A') + u" - " + Text(100, u'T') + u".mp3"},
+        {"CutFallsOnBlanks", Text(117, u'A') + u"     " + Text(100, u'B'), Text(200, u'T'),
+         Text(117, u'A') + u" - " + Text(122, u'T') + u".mp3"},
+    };
+    for (const Case& c : cases) {
+        RecordingHost recorder;
+        TagCase tagCase{c.artist.c_str(), c.title.c_str(), Rename({{IDC_TAG_ARTIST, true}, {IDC_SEP_MINUS, true}}),
+                        u"song.mp3", u""};
+        Text name = RenameWithTags(tagCase, &recorder);
+        EXPECT_EQ(Utf8(name), Utf8(u"0033 - " + c.base)) << c.name;
+        EXPECT_LE(name.size(), 255u) << c.name;
+    }
+}
+
 TEST(RenameOneFile, AnOldNameTooLongForThePrefixFailsAndKeepsItsName) {
     // 255 units is the longest name most file systems take; the prefix would make it 262.
     Text longName = Text(251, u'n') + u".mp3";

@@ -18,12 +18,10 @@ bool NormalizeDroppedPath(const wchar_t* input, wchar_t* result) {
     DWORD length = GetFullPathNameW(canonical, MAX_PATH, result, nullptr);
     if (length == 0 || length >= MAX_PATH) return false;
 
-    // Only a file opens this way (a folder needs backup semantics); it stands for its folder.
-    HANDLE file = CreateFileW(result, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-        PathRemoveFileSpecW(result);
-    }
+    // A file stands for its folder. It is told from a folder by its attributes, not by opening
+    // it, so that a file another program holds open (a player playing it) counts as well.
+    DWORD attributes = GetFileAttributesW(result);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) PathRemoveFileSpecW(result);
     if (!AddFinalBackslash(result)) return false;
     return PathFileExistsW(result) != FALSE;
 }

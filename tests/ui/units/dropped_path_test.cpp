@@ -55,6 +55,15 @@ TEST(NormalizeDroppedPath, TurnsFoldersAndFilesIntoFolderPaths) {
     for (const PathCase& c : cases) ExpectNormalized(c);
 }
 
+TEST(NormalizeDroppedPath, AFileThatAPlayerHoldsOpenStandsForItsFolder) {
+    TempDir dir;
+    WriteTextFile(dir / L"playing.mp3", "x");
+    HANDLE held = CreateFileW((dir / L"playing.mp3").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ExpectNormalized({dir / L"playing.mp3", dir.path});
+    CloseHandle(held);
+}
+
 TEST(NormalizeDroppedPath, RefusesPathsWithoutRoomForTheFinalBackslash) {
     TempDir dir;
     // Nested folders up to a folder path of exactly 258 and one of 259 characters.
