@@ -40,10 +40,5 @@ LRESULT CALLBACK AboutCbtHookProc(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK AboutDragProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_LBUTTONDOWN) {
-        ReleaseCapture();
-        StartWindowDrag(window);
-        return 0;
-    }
-    return CallWindowProcW(AboutPreviousProc, window, message, wParam, lParam);
+    return DragByAnyPoint(AboutPreviousProc, window, message, wParam, lParam);
 }

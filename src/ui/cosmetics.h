@@ -20,3 +20,6 @@ void DressButton(HWND button, const unsigned char* iconFile);
 
 // The system's move loop, as a press on the caption starts it.
 void StartWindowDrag(HWND window);
+// The body of a window procedure that drags its window by any point: a press of the left
+// button starts the move loop, every other message goes to the previous procedure.
+LRESULT DragByAnyPoint(WNDPROC previous, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

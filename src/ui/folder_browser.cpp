@@ -42,12 +42,6 @@ int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM) {
 }
 
 LRESULT CALLBACK BrowserDragProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_LBUTTONDOWN) {
-        ReleaseCapture();
-        StartWindowDrag(window);
-        return 0;
-    }
     auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!previous) return DefWindowProcW(window, message, wParam, lParam);
-    return CallWindowProcW(previous, window, message, wParam, lParam);
+    return DragByAnyPoint(previous, window, message, wParam, lParam);
 }
