@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ googletest libgtest-dev clang libclang-rt-14-dev
           g++-mingw-w64-i686-posix mingw-w64-i686-dev
-          wine wine32:i386 xvfb xauth x11-utils imagemagick xdotool "$@")
+          wine wine32:i386 xvfb xauth x11-utils imagemagick xdotool
+          fuse fusefat fatsort dosfstools "$@")
 
 missing=()
 for p in "${packages[@]}"; do
