@@ -344,6 +344,20 @@ static void refused_mkdir(void) {
     answer("mkdir of a refused name", "%s", outcome(mkdir("a?b", 0755)));
 }
 
+static void modes(void) {
+    struct stat st;
+    write_file("mode", "m");
+    stat("mode", &st);
+    answer("mode of a new file", "%03o", (unsigned)(st.st_mode & 0777));
+    answer("chmod 0444", "%s", outcome(chmod("mode", 0444)));
+    stat("mode", &st);
+    answer("  then mode", "%03o", (unsigned)(st.st_mode & 0777));
+    int fd = open("mode", O_WRONLY);
+    answer("  then open for writing", "%s", outcome(fd < 0 ? -1 : 0));
+    if (fd >= 0) close(fd);
+    answer("  then rename", "%s", outcome(rename("mode", "mode-renamed")));
+}
+
 static const struct timespec odd_times[2] = {{1000000001, 700000000}, {1000000003, 300000000}};
 static const struct timespec apart_times[2] = {{1100000000, 0}, {1000000000, 0}};
 
@@ -510,6 +524,7 @@ static const struct group groups[] = {
     {"refused-create", refused_create, NULL},
     {"refused-rename", refused_rename, listing_after},
     {"refused-mkdir", refused_mkdir, NULL},
+    {"modes", modes, NULL},
     {"times", times, times_after},
     {"sync-statfs", sync_and_statfs, NULL},
     {"mountinfo", mountinfo, NULL},
