@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# A real FAT volume for the tests: an image file made with mkfs.vfat, mounted read-write
+# through FUSE (fusefat), its directory-entry order read back with fatsort, checked with fsck.
+#
+#   fat-volume.sh make IMAGE [SIZE_MB] [FAT16|FAT32]   new image (default 64 MB, FAT32)
+#   fat-volume.sh mount IMAGE [DIR]                    mount; without DIR a unique one is made
+#                                                      and its path printed
+#   fat-volume.sh unmount DIR                          unmount, wait for fusefat to finish
+#   fat-volume.sh with IMAGE COMMAND [ARG...]          mount on a unique folder, run COMMAND
+#                                                      with FAT_DIR set to it, always unmount
+#   fat-volume.sh order IMAGE [PATH-INSIDE]            long names in directory-entry order
+#   fat-volume.sh check IMAGE                          fsck.vfat -n, fails on any finding
+#
+# Exit status 77 means FUSE (or a tool) is missing here: the reason is on standard error, and
+# tests pass it on as "skipped". Any other non-zero status is a failure.
+set -euo pipefail
+
+readonly skipped=77
+readonly mount_wait_tenths=100
+readonly unmount_tries=50
+
+die() { echo "fat-volume: $*" >&2; exit 1; }
+skip() { echo "fat-volume: skipped: $*" >&2; exit $skipped; }
+
+absolute() {
+  local dir base
+  dir=$(cd "$(dirname "$1")" && pwd -P) || die "no such folder: $(dirname "$1")"
+  base=$(basename "$1")
+  echo "$dir/$base"
+}
+
+need_tool() {
+  command -v "$1" >/dev/null 2>&1 || skip "$1 is not installed (Debian package $2)"
+}
+
+# The source field of /proc/self/mountinfo escapes space, tab, newline and backslash as octal.
+mountinfo_escape() {
+  local s=$1
+  s=${s//\\/\\134}; s=${s// /\\040}; s=${s//$'\t'/\\011}; s=${s//$'\n'/\\012}
+  echo "$s"
+}
+
+# The mount points (escaped as in mountinfo) where IMAGE is mounted by this script.
+mounts_of_image() {
+  local source
+  source=$(mountinfo_escape "$1")
+  awk -v src="$source" '{ for (i = 7; i <= NF; i++) if ($i == "-") break;
+                          if ($(i + 1) == "fuse.fusefat" && $(i + 2) == src) print $5 }' \
+    /proc/self/mountinfo
+}
+
+refuse_if_mounted() {
+  local where
+  where=$(mounts_of_image "$1")
+  [ -z "$where" ] || die "$1 is mounted on $where: unmount it first"
+}
+
+# PIDs of the fusefat processes that serve mount point DIR (given as an absolute path).
+fusefat_pids() {
+  local dir=$1 pid arg
+  for pid in $(pgrep -x fusefat 2>/dev/null || true); do
+    while IFS= read -r -d '' arg; do
+      if [ "$arg" = "$dir" ]; then echo "$pid"; break; fi
+    done 2>/dev/null <"/proc/$pid/cmdline" || true
+  done
+}
+
+# A process that has exited but is not yet reaped (state Z) counts as gone.
+alive() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+
+wait_for_exit() {
+  local pid=$1 tenths=$2
+  while [ "$tenths" -gt 0 ] && alive "$pid"; do
+    sleep 0.1; tenths=$((tenths - 1))
+  done
+  ! alive "$pid"
+}
+
+# Whether DIR (an absolute path) is a mount point, asked of the kernel's table, so that a
+# mount whose fusefat died (where stat fails) still counts.
+in_mount_table() {
+  local dir
+  dir=$(mountinfo_escape "$1")
+  awk -v dir="$dir" '$5 == dir { found = 1 } END { exit !found }' /proc/self/mountinfo
+}
+
+cmd_make() {
+  [ $# -ge 1 ] && [ $# -le 3 ] || die "usage: make IMAGE [SIZE_MB] [FAT16|FAT32]"
+  local image=$1 size=${2:-64} type=${3:-FAT32} bits
+  need_tool mkfs.vfat dosfstools
+  [[ $size =~ ^[0-9]+$ ]] && [ "$size" -gt 0 ] || die "size must be a number of megabytes: $size"
+  case $type in
+    FAT16) bits=16 ;;
+    FAT32) bits=32 ;;
+    *) die "type must be FAT16 or FAT32: $type" ;;
+  esac
+  [ ! -e "$image" ] || die "$image exists already"
+  mkfs.vfat -C -F "$bits" "$image" $((size * 1024)) >/dev/null ||
+    die "mkfs.vfat failed for $image"
+}
+
+# Reasons that mean FUSE cannot be used on this machine, as fusefat and fusermount print them.
+fuse_unavailable_in() {
+  grep -E -i -m1 'fuse: device not found|/dev/fuse|fusermount: .*(permission|not permitted)|mount failed: Operation not permitted' \
+    "$1" || true
+}
+
+# Runs fusefat for IMAGE on DIR in the foreground, so that the process that serves the mount
+# is the one to wait for, in a session of its own and without the caller's other descriptors
+# (a pipe of the caller left open in it would outlive the caller). fusefat writes times as UTC
+# and reads them back as local time, so it runs in UTC to give back what was set.
+serve() {
+  local fd
+  for fd in /proc/self/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -le 2 ] || eval "exec $fd>&-" 2>/dev/null || true
+  done
+  TZ=UTC exec setsid fusefat -f -o "rw+,fsname=$3,subtype=fusefat" "$1" "$2"
+}
+
+cmd_mount() {
+  [ $# -ge 1 ] && [ $# -le 2 ] || die "usage: mount IMAGE [DIR]"
+  local image dir made_dir=0 log pid reason fsname tenths
+  need_tool fusefat fusefat
+  need_tool fusermount fuse
+  [ -e /dev/fuse ] || skip "/dev/fuse does not exist (no FUSE in this kernel or container)"
+  { : <>/dev/fuse; } 2>/dev/null || skip "/dev/fuse cannot be opened for reading and writing"
+  [ -f "$1" ] || die "no such image: $1"
+  image=$(absolute "$1")
+  refuse_if_mounted "$image"
+  if [ $# -eq 2 ]; then
+    [ -d "$2" ] || die "no such folder: $2"
+    dir=$(absolute "$2")
+    ! in_mount_table "$dir" || die "$dir is a mount point already"
+    [ -z "$(ls -A "$dir")" ] || die "$dir is not empty"
+  else
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/fat-mnt.XXXXXXXX")
+    made_dir=1
+  fi
+  log=$(mktemp "${TMPDIR:-/tmp}/fat-mount-log.XXXXXXXX")
+  # The image's path as the mount's source names the volume in mountinfo; fuse's option parser
+  # takes a backslash before a comma or a backslash as an escape.
+  fsname=${image//\\/\\\\}; fsname=${fsname//,/\\,}
+  serve "$image" "$dir" "$fsname" </dev/null >"$log" 2>&1 &
+  pid=$!
+  tenths=$mount_wait_tenths
+  until mountpoint -q "$dir"; do
+    if ! alive "$pid" || [ "$tenths" -le 0 ]; then
+      kill "$pid" 2>/dev/null || true
+      wait_for_exit "$pid" 30 || kill -9 "$pid" 2>/dev/null || true
+      reason=$(fuse_unavailable_in "$log")
+      [ "$made_dir" -eq 0 ] || rmdir "$dir"
+      if [ -n "$reason" ]; then
+        rm -f "$log"
+        skip "FUSE is not usable here: $reason"
+      fi
+      echo "fat-volume: fusefat did not mount $image on $dir; its output:" >&2
+      cat "$log" >&2
+      rm -f "$log"
+      exit 1
+    fi
+    sleep 0.1; tenths=$((tenths - 1))
+  done
+  rm -f "$log"
+  [ "$made_dir" -eq 0 ] || echo "$dir"
+}
+
+cmd_unmount() {
+  [ $# -eq 1 ] || die "usage: unmount DIR"
+  local dir pid tries=$unmount_tries
+  dir=$(absolute "$1")
+  if in_mount_table "$dir"; then
+    until fusermount -u "$dir" 2>/dev/null; do
+      tries=$((tries - 1))
+      [ "$tries" -gt 0 ] || { fusermount -u "$dir" || die "cannot unmount $dir (busy?)"; break; }
+      sleep 0.1
+    done
+  fi
+  # fusefat writes its last changes to the image after the kernel lets go of the mount.
+  for pid in $(fusefat_pids "$dir"); do
+    wait_for_exit "$pid" 100 || die "fusefat (pid $pid) still runs after unmounting $dir"
+  done
+  case $(basename "$dir") in
+    fat-mnt.*) rmdir "$dir" 2>/dev/null || true ;;
+  esac
+}
+
+cmd_with() {
+  [ $# -ge 2 ] || die "usage: with IMAGE COMMAND [ARG...]"
+  local image=$1 dir status=0
+  shift
+  dir=$(cmd_mount "$image")
+  trap 'cd /; cmd_unmount "$dir" || true' EXIT
+  trap 'exit 130' INT TERM
+  FAT_DIR=$dir "$@" || status=$?
+  trap - EXIT
+  cmd_unmount "$dir"
+  return "$status"
+}
+
+# fatsort -l prints "File system: ..." and then one block per folder: a line with the folder's
+# path ("/", "/Sub/", ...), a line per entry, and an empty line. Names hold no "/".
+cmd_order() {
+  [ $# -ge 1 ] && [ $# -le 2 ] || die "usage: order IMAGE [PATH-INSIDE]"
+  local image=$1 path=${2:-/} listing
+  need_tool fatsort fatsort
+  [ -f "$image" ] || die "no such image: $image"
+  refuse_if_mounted "$(absolute "$image")"
+  path=/${path#/}; path=${path%/}/; [ "$path" != "//" ] || path=/
+  # fatsort warns about the locale whatever it is; its other messages matter.
+  listing=$(LC_ALL=C.UTF-8 fatsort -l "$image" 2> >(grep -v 'locale does not support' >&2)) ||
+    die "fatsort cannot read $image"
+  awk -v want="$path" '
+    NR == 1 { next }
+    /^\// { inside = ($0 == want); if (inside) found = 1; next }
+    /^$/ { inside = 0; next }
+    inside { print }
+    END { if (!found) exit 3 }' <<<"$listing" || die "no folder $path in $image"
+}
+
+cmd_check() {
+  [ $# -eq 1 ] || die "usage: check IMAGE"
+  local image=$1 report status=0 findings
+  need_tool fsck.vfat dosfstools
+  [ -f "$image" ] || die "no such image: $image"
+  refuse_if_mounted "$(absolute "$image")"
+  report=$(fsck.vfat -n "$image" 2>&1) || status=$?
+  # A clean report is the version line and the summary line; anything else is a finding.
+  findings=$(grep -v -E '^fsck\.fat [0-9.]+ \(|: [0-9]+ files, [0-9]+/[0-9]+ clusters$' \
+    <<<"$report" || true)
+  if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
+    echo "fat-volume: $image is not clean (fsck.vfat status $status):" >&2
+    echo "$report" >&2
+    exit 1
+  fi
+}
+
+[ $# -ge 1 ] || die "usage: make|mount|unmount|with|order|check ..."
+command=$1
+shift
+case $command in
+  make) cmd_make "$@" ;;
+  mount) cmd_mount "$@" ;;
+  unmount) cmd_unmount "$@" ;;
+  with) cmd_with "$@" ;;
+  order) cmd_order "$@" ;;
+  check) cmd_check "$@" ;;
+  *) die "unknown command: $command" ;;
+esac
