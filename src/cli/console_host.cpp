@@ -1,10 +1,10 @@
 #include "cli/console_host.h"
 
-#include <cstdio>
 #include <string>
 
-#include "engine/control_ids.h"
+#include "cli/console_system.h"
 #include "cli/report_text.h"
+#include "engine/control_ids.h"
 
 namespace {
 
@@ -29,14 +29,13 @@ bool IsChecked(void* context, int control) {
 
 void ClearBar(ConsoleHost& console) {
     if (!console.barShown) return;
-    std::fputs("\r\033[K", stderr);
+    console::Write(console::Stream::Err, "\r\033[K");
     console.barShown = false;
 }
 
 void AppendLog(void* context, const Char* text) {
     ClearBar(Console(context));
-    std::string out = PrintableReport(text);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    console::Write(console::Stream::Out, PrintableReport(text));
 }
 
 void ClearLog(void*) {}
@@ -44,19 +43,20 @@ void ClearLog(void*) {}
 void SetProgress(void* context, int position) {
     ConsoleHost& console = Console(context);
     if (!console.showProgress) return;
-    std::fflush(stdout);
+    console::Flush(console::Stream::Out);
     const int width = 40;
     int filled = position * width / 100;
-    std::string bar(size_t(filled), '#');
-    bar.append(size_t(width - filled), '.');
-    std::fprintf(stderr, "\r[%s] %3d%%", bar.c_str(), position);
-    std::fflush(stderr);
+    std::string bar = "\r[" + std::string(size_t(filled), '#') + std::string(size_t(width - filled), '.') + "] ";
+    std::string percent = std::to_string(position) + "%";
+    bar += std::string(4 - percent.size(), ' ') + percent;
+    console::Write(console::Stream::Err, bar);
+    console::Flush(console::Stream::Err);
     console.barShown = true;
 }
 
 void EndRun(void* context) {
     ClearBar(Console(context));
-    std::fflush(stdout);
+    console::Flush(console::Stream::Out);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/extension_table.h"
 #include "engine/file_times.h"
 #include "engine/rename.h"
+#include "engine/reorder.h"
+#include "engine/undo.h"
 #include "tags/tag_fields.h"
 
 using platform::kPathCapacity;
@@ -75,29 +77,162 @@ bool BuildFileList(RunState& run, FileList* list) {
 
 void ProcessFile(RunState& run, const Char* name) {
     if (IsOptionChecked(run, IDC_MODE_DATES)) {
+        run.journal.mode = "dates";
         RandomizeFileTimes(run, name);
     } else if (IsOptionChecked(run, IDC_MODE_RENAME) && IsOptionChecked(run, IDC_TAG_TITLE)) {
+        run.journal.mode = "rename";
         TagFieldSet tags;
         ReadTags(name, &tags);
         RenameOneFile(run, name, &tags);
     } else {
+        run.journal.mode = "rename";
         RenameOneFile(run, name, nullptr);
     }
 }
 
-void WalkFileList(RunState& run, const FileList& list) {
+bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }
+
+// Walks the list; returns where it stopped (the empty name when it went through).
+const Char* WalkFileList(RunState& run, const FileList& list) {
     RunCounts& counts = run.counts;
     counts.index = counts.successCount = counts.errorCount = 0;
     const Char* name = list.units.get();
-    while (*name) {
+    while (*name && !StopAsked(run)) {
         ProcessFile(run, name);
         ++counts.index;
         run.host->SetProgress(run.host->context, int(int64_t(counts.index) * 100 / int64_t(counts.nameCount)));
         name += TextLength(name) + 1;
     }
+    return name;
 }
 
-// "<name> - <phrase>", a line end, "  ERROR: " and the system's text for code.
+// A run that stopped early lists the files it did not reach under their names, so that the
+// playlist names every music file of the folder as the folder now holds them.
+void ListTheRest(RunState& run, const Char* rest) {
+    for (; *rest; rest += TextLength(rest) + 1) AppendPlaylistLine(run.playlist, rest);
+}
+
+void AppendCount(RunState& run, const Char* before, uint32_t count, const Char* after) {
+    TextAppend(run.entry, kEntryCapacity, before);
+    TextAppendUnsigned(run.entry, kEntryCapacity, count);
+    TextAppend(run.entry, kEntryCapacity, after);
+}
+
+// The playlist is finished before the summary, so that the summary says truly whether it was
+// saved: a playlist that was not completely written gets a failure entry instead.
+void WriteSummary(RunState& run) {
+    if (run.playlist.outcome == PlaylistOutcome::Saved) {
+        TextCopy(run.entry, kEntryCapacity, u"Playlist saved to:\r\n");
+        TextAppend(run.entry, kEntryCapacity, run.playlist.PlaylistPath);
+        TextAppend(run.entry, kEntryCapacity, u"\r\n");
+        Log(run, run.entry);
+    } else if (run.playlist.outcome == PlaylistOutcome::NotSaved) {
+        LogFailure(run, PlaylistName(run.playlist), u"FAILED (write playlist)", run.playlist.error);
+    } else if (run.settings.preview && IsOptionChecked(run, IDC_PLAYLIST)) {
+        TextCopy(run.entry, kEntryCapacity, u"Playlist would be saved to:\r\n");
+        TextAppend(run.entry, kEntryCapacity, run.playlist.PlaylistPath);
+        TextAppend(run.entry, kEntryCapacity, u"\r\n");
+        Log(run, run.entry);
+    }
+    run.entry[0] = 0;
+    if (run.settings.preview) AppendCount(run, u"Would process: ", run.counts.successCount, u" files, errors: ");
+    else AppendCount(run, u"Processed: ", run.counts.successCount, u" files, errors: ");
+    AppendCount(run, u"", run.counts.errorCount, run.settings.preview ? u" (nothing was changed)\r\n" : u"\r\n");
+    Log(run, run.entry);
+}
+
+// The shuffle of the folder's music files: the scan, the loop, the playlist, the order of the
+// entries and the summary.
+void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
+    if (!run.settings.preview && IsOptionChecked(run, IDC_PLAYLIST)) OpenPlaylist(run.playlist);
+    run.counts = RunCounts{};
+    run.host->SetProgress(run.host->context, 0);
+
+    FileList list;
+    if (!BuildFileList(run, &list)) return;
+    const Char* rest = WalkFileList(run, list);
+    if (*rest) result.end = run.halted ? RunEnd::JournalFailed : RunEnd::Interrupted;
+    ListTheRest(run, rest);
+    list.units.reset();
+    CloseJournal(run.journal);
+    ClosePlaylist(run.playlist);
+    if (run.settings.reorder && result.end == RunEnd::Done)
+        result.reorder = ReorderFolder(run, folderPath, IsOptionChecked(run, IDC_MODE_DATES));
+    WriteSummary(run);
+}
+
+// Set-up steps 4 to 8 and the run's work: everything between entering the folder and leaving it.
+void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
+    run.host->ClearLog(run.host->context);
+    run.BaseTime = platform::CurrentUtcTime();
+    TextCopy(run.searchMask, sizeof run.searchMask / sizeof(Char), folderPath);
+    TextAppend(run.searchMask, sizeof run.searchMask / sizeof(Char), u"*.*");
+    MakePlaylistPath(run.playlist, folderPath);
+    if (run.settings.recoverReorder && !run.settings.preview) result.recovered = RecoverReorder(run);
+    if (run.settings.task == RunSettings::Task::Undo) UndoLastRun(run, result);
+    else ShuffleFolder(run, folderPath, result);
+}
+
+}  // namespace
+
+bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
+
+RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings) {
+    RunState run;
+    run.host = &host;
+    run.settings = settings;
+    if (settings.preview) run.settings.journal = false;
+    RunResult result;
+    platform::ComInitialize();
+    if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) == 0) {
+        result.end = RunEnd::NoCurrentDir;
+        result.error = platform::LastError();
+    } else {
+        if (platform::SetCurrentDir(folderPath)) {
+            RunInFolder(run, folderPath, result);
+        } else {
+            result.end = RunEnd::FolderNotEntered;
+            result.error = platform::LastError();
+        }
+        platform::SetCurrentDir(run.savedDirectory);
+        // A run that found no files still leaves its (empty) playlist.
+        ClosePlaylist(run.playlist);
+        CloseJournal(run.journal);
+    }
+    host.EndRun(host.context);
+    platform::ComUninitialize();
+    result.counts = run.counts;
+    result.playlist = run.playlist.outcome;
+    result.playlistError = run.playlist.error;
+    return result;
+}
+
+void LogLine(RunState& run, const Char* text) {
+    TextCopy(run.entry, kEntryCapacity, text);
+    TextAppend(run.entry, kEntryCapacity, u"\r\n");
+    Log(run, run.entry);
+}
+
+void ReportSuccess(RunState& run, const Char* name) {
+    TextCopy(run.entry, kEntryCapacity, name);
+    TextAppend(run.entry, kEntryCapacity, u" - OK\r\n");
+    Log(run, run.entry);
+    ++run.counts.successCount;
+    if (IsPlaylistOpen(run.playlist)) AppendPlaylistLine(run.playlist, name);
+}
+
+void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name) {
+    if (run.settings.preview || run.settings.showChanges) {
+        TextCopy(run.entry, kEntryCapacity, oldName);
+        TextAppend(run.entry, kEntryCapacity, u" -> ");
+        TextAppend(run.entry, kEntryCapacity, shownNew);
+        TextAppend(run.entry, kEntryCapacity, u"\r\n");
+        Log(run, run.entry);
+    }
+    if (run.settings.preview) ++run.counts.successCount;
+    else ReportSuccess(run, name);
+}
+
 void LogFailure(RunState& run, const Char* name, const Char* phrase, uint32_t code) {
     if (platform::ErrorText(code, run.errorText, kPathCapacity) == 0) {
         // The system has no text for this code: name the code itself.
@@ -111,85 +246,6 @@ void LogFailure(RunState& run, const Char* name, const Char* phrase, uint32_t co
     TextAppend(run.entry, kEntryCapacity, u"\r\n  ERROR: ");
     TextAppend(run.entry, kEntryCapacity, run.errorText);
     Log(run, run.entry);
-}
-
-// The playlist is finished before the summary, so that the summary says truly whether it was
-// saved: a playlist that was not completely written gets a failure entry instead.
-void WriteSummary(RunState& run) {
-    ClosePlaylist(run.playlist);
-    if (run.playlist.outcome == PlaylistOutcome::Saved) {
-        TextCopy(run.entry, kEntryCapacity, u"Playlist saved to:\r\n");
-        TextAppend(run.entry, kEntryCapacity, run.playlist.PlaylistPath);
-        TextAppend(run.entry, kEntryCapacity, u"\r\n");
-        Log(run, run.entry);
-    } else if (run.playlist.outcome == PlaylistOutcome::NotSaved) {
-        LogFailure(run, PlaylistName(run.playlist), u"FAILED (write playlist)", run.playlist.error);
-    }
-    TextCopy(run.entry, kEntryCapacity, u"Processed: ");
-    TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.successCount);
-    TextAppend(run.entry, kEntryCapacity, u" files, errors: ");
-    TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.errorCount);
-    TextAppend(run.entry, kEntryCapacity, u"\r\n");
-    Log(run, run.entry);
-}
-
-// Set-up steps 4 to 8, the scan, the loop and the summary: everything between entering the
-// folder and leaving it again.
-void RunInFolder(RunState& run, const Char* folderPath) {
-    run.host->ClearLog(run.host->context);
-    run.BaseTime = platform::CurrentUtcTime();
-    TextCopy(run.searchMask, sizeof run.searchMask / sizeof(Char), folderPath);
-    TextAppend(run.searchMask, sizeof run.searchMask / sizeof(Char), u"*.*");
-    MakePlaylistPath(run.playlist, folderPath);
-    if (IsOptionChecked(run, IDC_PLAYLIST)) OpenPlaylist(run.playlist);
-    run.counts = RunCounts{};
-    run.host->SetProgress(run.host->context, 0);
-
-    FileList list;
-    if (!BuildFileList(run, &list)) return;
-    WalkFileList(run, list);
-    list.units.reset();
-    WriteSummary(run);
-}
-
-}  // namespace
-
-bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
-
-RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings) {
-    RunState run;
-    run.host = &host;
-    run.settings = settings;
-    RunResult result;
-    platform::ComInitialize();
-    if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) == 0) {
-        result.end = RunEnd::NoCurrentDir;
-        result.error = platform::LastError();
-    } else {
-        if (platform::SetCurrentDir(folderPath)) {
-            RunInFolder(run, folderPath);
-        } else {
-            result.end = RunEnd::FolderNotEntered;
-            result.error = platform::LastError();
-        }
-        platform::SetCurrentDir(run.savedDirectory);
-        // A run that found no files still leaves its (empty) playlist.
-        ClosePlaylist(run.playlist);
-    }
-    host.EndRun(host.context);
-    platform::ComUninitialize();
-    result.counts = run.counts;
-    result.playlist = run.playlist.outcome;
-    result.playlistError = run.playlist.error;
-    return result;
-}
-
-void ReportSuccess(RunState& run, const Char* name) {
-    TextCopy(run.entry, kEntryCapacity, name);
-    TextAppend(run.entry, kEntryCapacity, u" - OK\r\n");
-    Log(run, run.entry);
-    ++run.counts.successCount;
-    if (IsPlaylistOpen(run.playlist)) AppendPlaylistLine(run.playlist, name);
 }
 
 void ReportFailure(RunState& run, const Char* oldName, const Char* phrase) {

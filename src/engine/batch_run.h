@@ -2,7 +2,13 @@
 // and the teardown. Every per-file outcome goes through ReportSuccess or ReportFailure.
 #pragma once
 
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "engine/journal.h"
 #include "engine/playlist.h"
+#include "engine/preview_folder.h"
 #include "engine/run_host.h"
 #include "platform/platform.h"
 
@@ -23,24 +29,53 @@ enum class RunEnd {
     Done,               // the folder's music files were processed (or none was found)
     NoCurrentDir,       // the current directory could not be read; nothing was done
     FolderNotEntered,   // the folder could not be made the current directory; nothing was done
+    Interrupted,        // stopped on request after the file in hand
+    JournalFailed,      // stopped: a change could not be recorded in the journal first
+    NothingToUndo,      // an undo found no run in the folder's journal
+    JournalUnreadable,  // an undo could not read the folder's journal
 };
 
+// What became of a reorder of the folder's entries.
+enum class ReorderOutcome { NotAsked, NoOrderKept, Done, Failed };
+
 // What a run did: its counts, how it ended (with the system's code when it ended early), and
-// what became of its playlist.
+// what became of its playlist and its reorder.
 struct RunResult {
     RunCounts counts{};
     RunEnd end = RunEnd::Done;
     uint32_t error = 0;
     PlaylistOutcome playlist = PlaylistOutcome::NotAsked;
     uint32_t playlistError = 0;
+    ReorderOutcome reorder = ReorderOutcome::NotAsked;
+    uint32_t recovered = 0;  // files brought back from a reorder that a stop cut short
 };
 
 // What a front end asks of a run beyond the options the run asks through its host. The
 // dialog runs with these defaults.
 struct RunSettings {
+    enum class Task { Shuffle, Undo } task = Task::Shuffle;
     // Names that begin with a dot are no music: hidden files by the Unix convention, and the
     // "._" companions macOS writes beside every file on a FAT stick.
     bool skipDotNames = false;
+    // Everything but the changes: names and tags read, numbers drawn, each change reported
+    // as "old -> new"; nothing renamed, no time set, no playlist or journal written.
+    bool preview = false;
+    // Every change recorded in the folder's journal before it is made.
+    bool journal = false;
+    // After the run, the folder's entries rewritten in the order of the new names (or dates).
+    bool reorder = false;
+    // "old -> new" before the entry of every change made.
+    bool showChanges = false;
+    // A reorder that a stop cut short is undone first.
+    bool recoverReorder = false;
+    // Set (by a signal handler) when the run is to stop after the file in hand.
+    const volatile std::sig_atomic_t* stop = nullptr;
+};
+
+// A file's name after the run and its write time, for the order of the entries.
+struct FinalEntry {
+    std::u16string name;
+    platform::PreciseTime time;
 };
 
 // Everything one run keeps from its set-up to its teardown. BatchRun owns it; the per-file
@@ -52,6 +87,10 @@ struct RunState {
     platform::FileTime BaseTime{};
     RunCounts counts{};
     Playlist playlist;
+    Journal journal;
+    PreviewFolder preview;
+    std::vector<FinalEntry> finalEntries;  // kept only for a reorder
+    bool halted = false;                   // a change could not be recorded: the run stops
     Char savedDirectory[platform::kPathCapacity] = {};
     // The folder path and "*.*".
     Char searchMask[platform::kPathCapacity + 3] = {};
@@ -68,6 +107,13 @@ bool IsOptionChecked(const RunState& run, int control);
 
 // Appends "<name> - OK", counts the success and adds the playlist line.
 void ReportSuccess(RunState& run, const Char* name);
+// A change made (or, in a preview, one that would be made): "old -> new" where the settings
+// ask for it, then for a made change the success entry under name.
+void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name);
 // Called right after the failing system call: appends the failure entry with the system's
 // text for the thread's last error, and counts the failure.
 void ReportFailure(RunState& run, const Char* oldName, const Char* phrase);
+// The same for a code given; the entry is not counted as a file's failure.
+void LogFailure(RunState& run, const Char* name, const Char* phrase, uint32_t code);
+// A line of the report as it stands, ended with CR LF.
+void LogLine(RunState& run, const Char* text);

@@ -3,26 +3,67 @@
 #include "engine/file_times.h"
 
 #include "engine/random_source.h"
+#include "engine/time_text.h"
+
+namespace {
+
+// Only the high half moves, so every file of the run shares BaseTime's low half.
+platform::FileTime NewTime(const RunState& run) {
+    platform::FileTime time = run.BaseTime;
+    time.high += NextRandom();
+    return time;
+}
+
+void ReportNewTime(RunState& run, const Char* name, const platform::FileTime& time) {
+    Char shown[40] = {};
+    AppendReportTime(shown, 40, FromFileTime(time));
+    ReportChange(run, name, shown, name);
+    if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{name, FromFileTime(time)});
+}
+
+void ReportFailed(RunState& run, const Char* name, const Char* phrase) {
+    ReportFailure(run, name, phrase);
+    if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{name, {}});
+}
+
+}  // namespace
 
 void RandomizeFileTimes(RunState& run, const Char* name) {
+    // A preview draws the number a real run would draw for a file it opens.
+    if (run.settings.preview) {
+        ReportNewTime(run, name, NewTime(run));
+        return;
+    }
+    platform::FileState old{};
+    if (run.settings.journal && !platform::ReadFileState(name, &old)) {
+        ReportFailed(run, name, u"FAILED (read file times)");
+        return;
+    }
     // The marks are cleared first so that a read-only file can be opened for writing; they
     // are not put back, also when a later step fails.
     if (!platform::ClearAttributes(name)) {
-        ReportFailure(run, name, u"FAILED (change attributes)");
+        ReportFailed(run, name, u"FAILED (change attributes)");
         return;
     }
     platform::OwnedFile file(platform::OpenForWriting(name));
     if (!file.IsOpen()) {
-        ReportFailure(run, name, u"FAILED (open file)");
+        ReportFailed(run, name, u"FAILED (open file)");
         return;
     }
-    // Only the high half moves, so every file of the run shares BaseTime's low half.
-    platform::FileTime time = run.BaseTime;
-    time.high += NextRandom();
+    platform::FileTime time = NewTime(run);
+    if (run.settings.journal && !JournalTimes(run.journal, name, old, FromFileTime(time))) {
+        // What cannot be recorded is not done, and the run stops here.
+        run.halted = true;
+        ReportFailed(run, name, u"FAILED (write journal)");
+        return;
+    }
     if (!platform::SetFileTimes(file.get(), time)) {
-        ReportFailure(run, name, u"FAILED (set file time)");  // before the close, which may change the last error
+        uint32_t error = platform::LastError();
+        if (run.settings.journal) JournalChangeFailed(run.journal);
+        platform::SetLastError(error);
+        ReportFailed(run, name, u"FAILED (set file time)");  // before the close, which may change the last error
         return;
     }
     platform::Close(file.Release());
-    ReportSuccess(run, name);
+    ReportNewTime(run, name, time);
 }

@@ -86,6 +86,26 @@ bool ShareRoom(uint32_t room, uint32_t artist, uint32_t title, uint32_t* titleRo
     return room - joiner - *titleRoom > 0;
 }
 
+// Renames as the run's settings say: only in the preview's picture of the folder, or for real,
+// recorded in the journal first. False with the last error set, and the entry's phrase.
+bool MakeRename(RunState& run, const Char* oldName, const Char* newName, const Char** phrase) {
+    if (run.settings.preview) return PreviewRename(run.preview, run.searchMask, oldName, newName);
+    // A name kept as it is changes nothing and needs no record.
+    if (run.settings.journal && !TextEqual(oldName, newName) && !JournalRename(run.journal, oldName, newName)) {
+        // What cannot be recorded is not done, and the run stops here.
+        *phrase = u"FAILED (write journal)";
+        run.halted = true;
+        return false;
+    }
+    if (platform::RenameNoReplace(oldName, newName)) return true;
+    if (run.settings.journal && !TextEqual(oldName, newName)) {
+        uint32_t error = platform::LastError();
+        JournalChangeFailed(run.journal);
+        platform::SetLastError(error);
+    }
+    return false;
+}
+
 const Char* ChooseSeparator(const RunState& run) {
     if (IsOptionChecked(run, IDC_SEP_MINUS)) return u" - ";
     if (IsOptionChecked(run, IDC_SEP_DOT)) return u". ";
@@ -167,9 +187,9 @@ void RenameOneFile(RunState& run, const Char* oldName, TagFieldSet* tags) {
         ReportFailure(run, oldName, u"FAILED (rename file)");
         return;
     }
-    if (platform::RenameNoReplace(oldName, NewName)) {
-        ReportSuccess(run, NewName);
-    } else {
-        ReportFailure(run, oldName, u"FAILED (rename file)");
-    }
+    const Char* phrase = u"FAILED (rename file)";
+    bool renamed = MakeRename(run, oldName, NewName, &phrase);
+    if (renamed) ReportChange(run, oldName, NewName, NewName);
+    else ReportFailure(run, oldName, phrase);
+    if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{renamed ? NewName : oldName, {}});
 }

@@ -104,6 +104,25 @@ struct FileTime {
 bool SetFileTimes(FileHandle file, const FileTime& time);
 FileTime CurrentUtcTime();
 
+// A moment to the nanosecond, in seconds since 1970-01-01 UTC: what every system keeps of a
+// file's times fits it exactly.
+struct PreciseTime {
+    int64_t seconds;
+    uint32_t nanoseconds;
+};
+// What the date mode changes of a file, so that it can be put back exactly.
+struct FileState {
+    PreciseTime access;
+    PreciseTime write;
+    PreciseTime creation;  // Windows only
+    bool hasCreation;
+    uint32_t attributes;   // FILE_ATTRIBUTE_* on Windows, the permission bits on POSIX
+};
+// The state of the file itself (a link is not followed).
+bool ReadFileState(const Char* path, FileState* state);
+// Puts the times and the attributes back; false with the last error when that fails.
+bool RestoreFileState(const Char* path, const FileState& state);
+
 // ---- names ----
 // Renames within the folder; never replaces an existing file. A rename to the file's own
 // name, or to a name that differs only in case on a case-insensitive file system, succeeds.
@@ -113,6 +132,15 @@ bool RenameNoReplace(const Char* oldName, const Char* newName);
 bool ReplaceWith(const Char* from, const Char* to);
 // Removes a file the program made itself.
 bool RemoveFile(const Char* path);
+// Makes a new folder; fails when the name is taken. Removes an empty folder.
+bool MakeFolder(const Char* path);
+bool RemoveFolder(const Char* path);
+// True when the folder lies on a file system that keeps its entries in the order they were
+// written (FAT, exFAT), the order many car stereos and cheap players play.
+bool KeepsEntryOrder(const Char* folderPath);
+// Write access at the end of a file of the program's own, created when missing; a link or
+// anything but a regular file there is refused.
+FileHandle OpenForAppending(const Char* path);
 // True when path names a folder itself (not a link to one).
 bool IsFolder(const Char* path);
 // Full path of name; returns its length, 0 on failure, or the needed size when it does not fit.
@@ -126,6 +154,8 @@ uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity);
 extern const bool kNamesAreBytes;
 // The length of the character at `at` in the units the system counts a name's length in.
 uint32_t NameUnitsOf(const Char* at);
+// Whether names that differ only in letter case name the same file (Windows), or not (POSIX).
+extern const bool kNamesIgnoreCase;
 // Comparison that ignores letter case (lstrcmpiW): <0, 0, >0.
 int CompareNoCase(const Char* a, const Char* b);
 
@@ -139,6 +169,8 @@ extern const uint32_t kErrorNameTooLong;
 // file was to have (EEXIST, ERROR_FILE_EXISTS), a folder where a file was to go (EISDIR,
 // ERROR_ACCESS_DENIED as CreateFileW gives it), a disk without room (ENOSPC, ERROR_DISK_FULL).
 extern const uint32_t kErrorNameTaken;
+// No file of that name (ENOENT, ERROR_FILE_NOT_FOUND).
+extern const uint32_t kErrorNotFound;
 extern const uint32_t kErrorIsFolder;
 extern const uint32_t kErrorDiskFull;
 // A FIFO, device or socket where a file was expected (POSIX; the program's own code there).

@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix_names.h"
+#include "text/fold_case.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
@@ -112,6 +113,9 @@ FileHandle CreateForWriting(const Char* path) { return OpenWith(path, O_WRONLY |
 FileHandle CreateNewForWriting(const Char* path) {
     return OpenWith(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
+FileHandle OpenForAppending(const Char* path) {
+    return OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW);
+}
 
 // One read, as ReadFile does: a regular file gives fewer bytes than asked only at its end.
 int32_t Read(FileHandle file, void* buffer, uint32_t count) {
@@ -169,6 +173,41 @@ bool SetFileTimes(FileHandle file, const FileTime& time) {
     return futimens(int(file), both) == 0;
 }
 
+static PreciseTime FromTimespec(const timespec& t) { return PreciseTime{int64_t(t.tv_sec), uint32_t(t.tv_nsec)}; }
+static timespec ToTimespec(const PreciseTime& t) {
+    timespec out;
+    out.tv_sec = time_t(t.seconds);
+    out.tv_nsec = long(t.nanoseconds);
+    return out;
+}
+
+bool ReadFileState(const Char* path, FileState* state) {
+    SystemName name;
+    struct stat st;
+    if (!ToSystemName(path, &name) || lstat(name.bytes, &st) != 0) return false;
+    state->access = FromTimespec(st.st_atim);
+    state->write = FromTimespec(st.st_mtim);
+    state->creation = PreciseTime{0, 0};
+    state->hasCreation = false;
+    state->attributes = uint32_t(st.st_mode & 07777);
+    return true;
+}
+
+bool RestoreFileState(const Char* path, const FileState& state) {
+    SystemName name;
+    if (!ToSystemName(path, &name)) return false;
+    struct stat st;
+    if (lstat(name.bytes, &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        errno = int(kErrorSymbolicLink);
+        return false;
+    }
+    const timespec both[2] = {ToTimespec(state.access), ToTimespec(state.write)};
+    if (utimensat(AT_FDCWD, name.bytes, both, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if ((st.st_mode & 07777) != state.attributes && chmod(name.bytes, mode_t(state.attributes)) != 0) return false;
+    return true;
+}
+
 FileTime CurrentUtcTime() {
     // GetSystemTime has whole milliseconds; so does this.
     timespec now;
@@ -176,14 +215,6 @@ FileTime CurrentUtcTime() {
     uint64_t units = uint64_t(kUnixEpochInFileTime) + uint64_t(now.tv_sec) * 10000000u +
                      uint64_t(now.tv_nsec / 1000000) * 10000u;
     return FileTime{uint32_t(units), uint32_t(units >> 32)};
-}
-
-static uint32_t FoldCase(uint32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-    return c;
 }
 
 int CompareNoCase(const Char* a, const Char* b) {
@@ -197,6 +228,7 @@ int CompareNoCase(const Char* a, const Char* b) {
 uint32_t LastError() { return uint32_t(errno); }
 const uint32_t kErrorNameTooLong = ENAMETOOLONG;
 const uint32_t kErrorNameTaken = EEXIST;
+const uint32_t kErrorNotFound = ENOENT;
 const uint32_t kErrorIsFolder = EISDIR;
 const uint32_t kErrorDiskFull = ENOSPC;
 // Above every errno value.

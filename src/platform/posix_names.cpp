@@ -42,6 +42,7 @@ bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* lengt
 }
 
 const bool kNamesAreBytes = true;
+const bool kNamesIgnoreCase = false;
 
 uint32_t NameUnitsOf(const Char* at) { return Utf8Length(at, kNameRule); }
 

@@ -99,6 +99,18 @@ FileHandle CreateForWriting(const Char* path) {
         CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+FileHandle OpenForAppending(const Char* path) {
+    HANDLE file = CreateFileW(W(path), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return kInvalidFile;
+    if (LeadsElsewhere(file)) {
+        CloseHandle(file);
+        ::SetLastError(kErrorSymbolicLink);
+        return kInvalidFile;
+    }
+    return FromHandle(file);
+}
+
 FileHandle CreateNewForWriting(const Char* path) {
     return FromHandle(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
@@ -140,6 +152,52 @@ bool SetFileTimes(FileHandle file, const FileTime& time) {
     return SetFileTime(ToHandle(file), &value, &value, &value) != 0;
 }
 
+namespace {
+// FILETIME counts 100-ns units from 1601; the Unix epoch lies this many of them later.
+constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
+
+PreciseTime FromFileTime(const FILETIME& t) {
+    int64_t units = int64_t(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime) - kUnixEpochInFileTime;
+    int64_t seconds = units / 10000000, rest = units % 10000000;
+    if (rest < 0) rest += 10000000, seconds -= 1;
+    return PreciseTime{seconds, uint32_t(rest * 100)};
+}
+
+FILETIME ToFileTime(const PreciseTime& t) {
+    uint64_t units = uint64_t(t.seconds * 10000000 + t.nanoseconds / 100 + kUnixEpochInFileTime);
+    FILETIME out;
+    out.dwLowDateTime = DWORD(units);
+    out.dwHighDateTime = DWORD(units >> 32);
+    return out;
+}
+}  // namespace
+
+bool ReadFileState(const Char* path, FileState* state) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data)) return false;
+    state->access = FromFileTime(data.ftLastAccessTime);
+    state->write = FromFileTime(data.ftLastWriteTime);
+    state->creation = FromFileTime(data.ftCreationTime);
+    state->hasCreation = true;
+    state->attributes = data.dwFileAttributes;
+    return true;
+}
+
+bool RestoreFileState(const Char* path, const FileState& state) {
+    if (!SetFileAttributesW(W(path), 0)) return false;
+    FileHandle file = OpenForWriting(path);
+    if (file == kInvalidFile) return false;
+    FILETIME creation = ToFileTime(state.creation), access = ToFileTime(state.access), write = ToFileTime(state.write);
+    bool set = SetFileTime(ToHandle(file), state.hasCreation ? &creation : nullptr, &access, &write) != 0;
+    DWORD error = GetLastError();
+    CloseHandle(ToHandle(file));
+    if (!set) {
+        ::SetLastError(error);
+        return false;
+    }
+    return SetFileAttributesW(W(path), state.attributes & ~DWORD(FILE_ATTRIBUTE_DIRECTORY)) != 0;
+}
+
 FileTime CurrentUtcTime() {
     SYSTEMTIME now;
     FILETIME value;
@@ -158,6 +216,17 @@ bool ReplaceWith(const Char* from, const Char* to) {
 
 bool RemoveFile(const Char* path) { return DeleteFileW(W(path)) != 0; }
 
+bool MakeFolder(const Char* path) { return CreateDirectoryW(W(path), nullptr) != 0; }
+
+bool RemoveFolder(const Char* path) { return RemoveDirectoryW(W(path)) != 0; }
+
+bool KeepsEntryOrder(const Char* folderPath) {
+    WCHAR root[MAX_PATH], name[MAX_PATH];
+    if (!GetVolumePathNameW(W(folderPath), root, MAX_PATH)) return false;
+    if (!GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH)) return false;
+    return lstrcmpiW(name, L"FAT") == 0 || lstrcmpiW(name, L"FAT32") == 0 || lstrcmpiW(name, L"exFAT") == 0;
+}
+
 bool IsFolder(const Char* path) {
     DWORD attributes = GetFileAttributesW(W(path));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -172,6 +241,7 @@ uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity) {
 }
 
 const bool kNamesAreBytes = false;
+const bool kNamesIgnoreCase = true;
 
 uint32_t NameUnitsOf(const Char* at) { return CharacterUnits(at); }
 
@@ -180,6 +250,7 @@ int CompareNoCase(const Char* a, const Char* b) { return lstrcmpiW(W(a), W(b)); 
 uint32_t LastError() { return GetLastError(); }
 const uint32_t kErrorNameTooLong = ERROR_FILENAME_EXCED_RANGE;
 const uint32_t kErrorNameTaken = ERROR_FILE_EXISTS;
+const uint32_t kErrorNotFound = ERROR_FILE_NOT_FOUND;
 const uint32_t kErrorIsFolder = ERROR_ACCESS_DENIED;
 const uint32_t kErrorDiskFull = ERROR_DISK_FULL;
 // Windows lists no FIFOs or devices among a folder's files.

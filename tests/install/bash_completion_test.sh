@@ -32,8 +32,10 @@ done <<'CASES'
 korvane|--m > --mode
 korvane|--t > --tags --translit
 korvane|--se > --separator
-korvane|--v > --version
-korvane|-- > --artist --help --mode --playlist --quiet --separator --tags --translit --version
+korvane|--v > --verbose --version
+korvane|--u > --undo
+korvane|--n > --no-journal
+korvane|-- > --artist --dry-run --help --mode --no-journal --playlist --quiet --reorder --separator --tags --translit --undo --verbose --version
 korvane|--mode| > clean dates rename
 korvane|-m|d > dates
 korvane|--mode|=| > clean dates rename

@@ -27,13 +27,14 @@ TEST(ConsoleExtras, TranslitAndPlaylistInRenameMode) {
     std::string out;
     ASSERT_EQ(RunQuiet("--translit --playlist '" + Path(folder.path) + "'", &out), 0) << out;
     std::vector<Text> names = ListFolder(folder.path);
-    ASSERT_EQ(names.size(), 2u);  // the renamed file and the playlist
-    const std::string renamed = Utf8(names[0]);
+    ASSERT_EQ(names.size(), 3u);  // the journal, the renamed file and the playlist
+    EXPECT_EQ(names[0], u".korvane-journal");
+    const std::string renamed = Utf8(names[1]);
     ASSERT_EQ(renamed.size(), 17u) << renamed;
     EXPECT_EQ(renamed.substr(4), " - Schuka.mp3");
     Text base = folder.path.substr(0, folder.path.size() - 1);
     Text playlist = folder.path + base.substr(base.rfind(u'/') + 1) + u".m3u";
-    EXPECT_EQ(names[1], playlist.substr(folder.path.size()));
+    EXPECT_EQ(names[2], playlist.substr(folder.path.size()));
     EXPECT_EQ(ReadFileBytes(playlist), renamed + "\r\n");
     EXPECT_EQ(out, renamed + " - OK\nPlaylist saved to:\n" + Path(playlist) + "\nProcessed: 1 files, errors: 0\n");
 }

@@ -38,7 +38,7 @@ TEST(ConsoleOutcomes, APlaylistThatCouldNotBeWrittenWholeKeepsTheOldOne) {
     for (int i = 0; i < 40; ++i) WriteFileBytes(folder / (Text(60, u'a') + Utf16(std::to_string(i)) + u".mp3"), "x");
     WriteFileBytes(PlaylistOf(folder), "old.mp3\r\n");
     // A limit of one kilobyte on the files this run writes stands in for a full disk.
-    ConsoleResult run = RunConsole("--mode dates -p " + QuotedPath(folder.path), "trap '' XFSZ; ulimit -f 1");
+    ConsoleResult run = RunConsole("--mode dates -p --no-journal " + QuotedPath(folder.path), "trap '' XFSZ; ulimit -f 1");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "korvane: the playlist was not saved: File too large\n");
     const std::string entry = ".m3u - FAILED (write playlist)\n  ERROR: File too large\n";
@@ -69,7 +69,7 @@ TEST(ConsoleOutcomes, NamesThatBeginWithADotAreLeftAlone) {
     WriteFileBytes(folder / u".hidden.ogg", "x");
     ConsoleResult run = RunConsole("--mode clean " + QuotedPath(folder.path));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"._01 song.mp3", u".hidden.ogg", u"song.mp3"}));
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"._01 song.mp3", u".hidden.ogg", u".korvane-journal", u"song.mp3"}));
 }
 
 TEST(ConsoleOutcomes, AFolderWhoseNameIsNoUtf8IsUsed) {
@@ -95,7 +95,7 @@ TEST(ConsoleOutcomes, WorksFromACurrentDirectoryTooLongOrGone) {
     }
     ConsoleResult fromDeep = RunConsole("--mode clean " + QuotedPath(folder.path), "cd " + ShellQuote(path));
     EXPECT_EQ(fromDeep.exitCode, 0) << fromDeep.err;
-    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"a.mp3"});
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u".korvane-journal", u"a.mp3"}));
 
     WriteFileBytes(folder / u"02 b.mp3", "x");
     const std::string gone = Bytes(deep.path) + "gone";
@@ -103,7 +103,7 @@ TEST(ConsoleOutcomes, WorksFromACurrentDirectoryTooLongOrGone) {
     ConsoleResult fromGone =
         RunConsole("--mode clean " + QuotedPath(folder.path), "cd " + ShellQuote(gone) + " && rmdir " + ShellQuote(gone));
     EXPECT_EQ(fromGone.exitCode, 0) << fromGone.err;
-    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"a.mp3", u"b.mp3"}));
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u".korvane-journal", u"a.mp3", u"b.mp3"}));
 }
 
 TEST(ConsoleOutcomes, TheReportShowsControlCharactersAndForeignBytesEscaped) {

@@ -32,21 +32,22 @@ TEST(Console, ShufflesPrintsTheReportWithLineFeedsAndExitsZero) {
     std::regex report("([0-9]{4} - (Morning Rain\\.mp3|b\\.ogg) - OK\n){2}Processed: 2 files, errors: 0\n");
     EXPECT_TRUE(std::regex_match(run.out, report)) << run.out;
     std::vector<Text> names = ListFolder(folder.path);
-    ASSERT_EQ(names.size(), 3u);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], u".korvane-journal");
     std::regex prefixed("[0-9]{4} - (Morning Rain\\.mp3|b\\.ogg)");
-    EXPECT_TRUE(std::regex_match(Utf8(names[0]), prefixed)) << Utf8(names[0]);
     EXPECT_TRUE(std::regex_match(Utf8(names[1]), prefixed)) << Utf8(names[1]);
-    EXPECT_EQ(names[2], u"notes.txt");
+    EXPECT_TRUE(std::regex_match(Utf8(names[2]), prefixed)) << Utf8(names[2]);
+    EXPECT_EQ(names[3], u"notes.txt");
 
     // A second run replaces the prefix; clean mode takes it away.
     ASSERT_EQ(RunCli("-s dot " + Folder(folder)).exitCode, 0);
     for (const Text& name : ListFolder(folder.path)) {
-        if (name == u"notes.txt") continue;
+        if (name == u"notes.txt" || name == u".korvane-journal") continue;
         EXPECT_TRUE(std::regex_match(Utf8(name), std::regex("[0-9]{4}\\. [^0-9].*"))) << Utf8(name);
     }
     Result clean = RunCli("--mode clean " + Folder(folder));
     EXPECT_EQ(clean.exitCode, 0);
-    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"Morning Rain.mp3", u"b.ogg", u"notes.txt"}));
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u".korvane-journal", u"Morning Rain.mp3", u"b.ogg", u"notes.txt"}));
 }
 
 TEST(Console, AFileNamesItsFolder) {
@@ -113,7 +114,7 @@ TEST(Console, TagsAndArtistNameEveryRealMp3AsItsTaggerWroteIt) {
         // One file a folder, so that two files with the same tags cannot meet.
         TempFolder folder;
         WriteFileBytes(folder / Utf16(row.file), ReadFileBytes(FixturesDir() + u"mp3/" + Utf16(row.file)));
-        Result run = RunCli("--tags --artist -q " + Folder(folder));
+        Result run = RunCli("--tags --artist -q --no-journal " + Folder(folder));
         EXPECT_EQ(run.exitCode, 0) << row.file << ": " << run.out;
         std::vector<Text> names = ListFolder(folder.path);
         ASSERT_EQ(names.size(), 1u) << row.file;

@@ -1,0 +1,109 @@
+// korvane: the console front end to the same run the window starts, with what a console
+// user expects of it: a preview, a journal and its undo, a reorder of the folder's entries, and
+// a stop on Ctrl-C that leaves everything consistent.
+#include <string>
+
+#include "cli/console_host.h"
+#include "cli/console_system.h"
+#include "cli/options.h"
+#include "engine/batch_run.h"
+#include "korvane_version.h"
+#include "platform/platform.h"
+
+namespace console {
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitSomeFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
+
+volatile std::sig_atomic_t StopRequested = 0;
+
+void Say(const std::string& line) { Write(Stream::Err, "korvane: " + line + "\n"); }
+
+int Refuse(const std::string& why) {
+    Say(why);
+    return kExitUsage;
+}
+
+RunSettings SettingsFor(const CliOptions& options) {
+    RunSettings settings;
+    settings.task = options.undo ? RunSettings::Task::Undo : RunSettings::Task::Shuffle;
+    settings.skipDotNames = true;
+    settings.preview = options.dryRun;
+    settings.journal = !options.noJournal && !options.dryRun;
+    settings.reorder = options.reorder;
+    settings.showChanges = options.verbose;
+    settings.recoverReorder = true;
+    settings.stop = &StopRequested;
+    return settings;
+}
+
+// Says on standard error what the run could not do; the exit status that follows from it.
+int ExitStatusOf(const RunResult& result, const std::string& folder) {
+    const RunCounts& counts = result.counts;
+    switch (result.end) {
+        case RunEnd::NoCurrentDir: return Refuse("cannot read the current directory: " + SystemText(result.error));
+        case RunEnd::FolderNotEntered: return Refuse("cannot enter " + folder + ": " + SystemText(result.error));
+        case RunEnd::JournalUnreadable: return Refuse("cannot read the journal of " + folder + ": " + SystemText(result.error));
+        case RunEnd::NothingToUndo:
+            Say("nothing to undo in " + folder);
+            return kExitSomeFailed;
+        default: break;
+    }
+    int status = counts.errorCount ? kExitSomeFailed : kExitDone;
+    if (counts.nameCount == 0 && result.end == RunEnd::Done && result.recovered == 0) Say("no music files in " + folder);
+    if (counts.errorCount) Say(std::to_string(counts.errorCount) + " of " + std::to_string(counts.nameCount) + " files failed");
+    if (result.playlist == PlaylistOutcome::NotCreated || result.playlist == PlaylistOutcome::NotSaved) {
+        Say("the playlist was not saved: " + SystemText(result.playlistError));
+        status = kExitSomeFailed;
+    }
+    if (result.reorder == ReorderOutcome::NoOrderKept)
+        Say(folder + " is on a file system that keeps no entry order (not FAT or exFAT): --reorder did nothing");
+    if (result.reorder == ReorderOutcome::Failed) status = kExitSomeFailed;
+    if (result.end == RunEnd::JournalFailed) {
+        Say("stopped: a change could not be recorded in the journal first");
+        status = kExitSomeFailed;
+    }
+    if (result.end == RunEnd::Interrupted) {
+        Say("interrupted after " + std::to_string(counts.index) + " of " + std::to_string(counts.nameCount) + " files");
+        status = kExitInterrupted;
+    }
+    return status;
+}
+
+}  // namespace
+
+int ConsoleMain(int argc, char** argv) {
+    CliOptions options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, &options, &error)) {
+        Say(error);
+        Write(Stream::Err, "Try 'korvane --help'.\n");
+        return kExitUsage;
+    }
+    if (options.help) {
+        Write(Stream::Out, kUsageText);
+        return kExitDone;
+    }
+    if (options.version) {
+        Write(Stream::Out, "korvane " KORVANE_VERSION_TEXT "\n");
+        return kExitDone;
+    }
+    Char folderPath[platform::kPathCapacity];
+    if (!ResolveFolder(options.folder, folderPath, &error)) return Refuse(error);
+    // The run saves and restores the current directory; one that cannot be read (gone, or
+    // longer than a path the program holds) is no reason not to run.
+    if (!MakeCurrentDirectoryUsable(&error)) return Refuse(error);
+
+    ConsoleHost console{&options, !options.quiet && IsTerminal(Stream::Err), false};
+    RunHost host = MakeConsoleHost(&console);
+    CatchInterrupts(&StopRequested);
+    RunResult result = BatchRun(host, folderPath, SettingsFor(options));
+    Flush(Stream::Out);
+    return ExitStatusOf(result, options.folder);
+}
+
+}  // namespace console

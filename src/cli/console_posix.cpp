@@ -1,0 +1,103 @@
+// The console program's system services on POSIX, and its entry.
+#include <errno.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/console_system.h"
+#include "platform/platform.h"
+#include "platform/posix_names.h"
+
+namespace console {
+
+namespace {
+
+volatile std::sig_atomic_t* Stop = nullptr;
+bool Gone[2] = {false, false};
+
+// The first Ctrl-C asks the run to stop after the file in hand; a second one ends it at once.
+void OnInterrupt(int signal) {
+    if (Stop) *Stop = 1;
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigaction(signal, &plain, nullptr);
+}
+
+FILE* FileOf(Stream stream) { return stream == Stream::Out ? stdout : stderr; }
+
+}  // namespace
+
+bool ResolveFolder(const std::string& argument, Char* folderPath, std::string* why) {
+    char resolved[PATH_MAX];
+    if (!realpath(argument.c_str(), resolved)) {
+        *why = "cannot use " + argument + ": " + strerror(errno);
+        return false;
+    }
+    struct stat st;
+    std::string path = resolved;
+    if (stat(resolved, &st) != 0) {
+        *why = "cannot use " + argument + ": " + strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) path = path.substr(0, path.rfind('/'));
+    if (path.empty() || path.back() != '/') path += '/';
+    if (access(path.c_str(), R_OK | X_OK) != 0) {
+        *why = "cannot use " + path + ": " + strerror(errno);
+        return false;
+    }
+    if (!platform::FromUtf8(path.c_str(), folderPath, platform::kPathCapacity)) {
+        *why = "the path of " + path + " is longer than 259 characters";
+        return false;
+    }
+    return true;
+}
+
+bool MakeCurrentDirectoryUsable(std::string* why) {
+    Char current[platform::kPathCapacity];
+    if (platform::GetCurrentDir(current, platform::kPathCapacity) != 0) return true;
+    if (chdir("/") == 0) return true;
+    *why = std::string("cannot read the current directory: ") + strerror(errno);
+    return false;
+}
+
+bool IsTerminal(Stream stream) { return isatty(fileno(FileOf(stream))) != 0; }
+
+bool Write(Stream stream, const std::string& text) {
+    bool& gone = Gone[stream == Stream::Out ? 0 : 1];
+    if (gone) return false;
+    if (std::fwrite(text.data(), 1, text.size(), FileOf(stream)) != text.size() && errno == EPIPE) gone = true;
+    return !gone;
+}
+
+void Flush(Stream stream) {
+    bool& gone = Gone[stream == Stream::Out ? 0 : 1];
+    if (!gone && std::fflush(FileOf(stream)) != 0 && errno == EPIPE) gone = true;
+}
+
+void CatchInterrupts(volatile std::sig_atomic_t* stop) {
+    Stop = stop;
+    struct sigaction once {};
+    once.sa_handler = OnInterrupt;
+    sigaction(SIGINT, &once, nullptr);
+    sigaction(SIGTERM, &once, nullptr);
+}
+
+std::string SystemText(uint32_t code) {
+    Char text[platform::kPathCapacity];
+    uint32_t length = platform::ErrorText(code, text, platform::kPathCapacity);
+    while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\n')) text[--length] = 0;
+    return length ? platform::ToUtf8(text) : "error code " + std::to_string(code);
+}
+
+}  // namespace console
+
+int main(int argc, char** argv) {
+    // A reader that goes away (korvane DIR | head) must not end the run halfway.
+    signal(SIGPIPE, SIG_IGN);
+    return console::ConsoleMain(argc, argv);
+}

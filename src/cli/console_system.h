@@ -1,0 +1,40 @@
+// What the console program needs of its system beyond the run's own services: the folder an
+// argument names, its output streams, and Ctrl-C. One implementation per system, picked by the
+// build: console_posix.cpp, console_win32.cpp (which is also where each one's entry lies).
+#pragma once
+
+#include <csignal>
+#include <string>
+
+#include "text/text.h"
+
+namespace console {
+
+enum class Stream { Out, Err };
+
+// The folder a FOLDER argument (UTF-8) means: the folder itself, or the folder of a file, as a
+// full path that ends with the separator and fits the program's path buffer. False with why.
+bool ResolveFolder(const std::string& argument, Char* folderPath, std::string* why);
+
+// A current directory that a run can save and restore (one that is gone, or longer than the
+// program's path buffer, is left for the root); false with why when there is none.
+bool MakeCurrentDirectoryUsable(std::string* why);
+
+bool IsTerminal(Stream stream);
+
+// Writes UTF-8 text. False once its reader is gone (a pipe closed early): nothing more is
+// written to that stream then, and the run goes on.
+bool Write(Stream stream, const std::string& text);
+void Flush(Stream stream);
+
+// Ctrl-C (and SIGTERM on POSIX, a close of the console on Windows) sets *stop; a second one
+// ends the program at once.
+void CatchInterrupts(volatile std::sig_atomic_t* stop);
+
+// The system's text for an error code, without its line end.
+std::string SystemText(uint32_t code);
+
+// The program's shared body: what main() runs once its arguments are UTF-8.
+int ConsoleMain(int argc, char** argv);
+
+}  // namespace console

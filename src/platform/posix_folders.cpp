@@ -1,0 +1,83 @@
+// Folders on POSIX: made and removed, and whether their file system keeps entries in the order
+// they were written.
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix_names.h"
+
+namespace platform {
+
+namespace {
+
+// mountinfo writes space, tab, newline and backslash as three octal digits after a backslash.
+std::string Unescape(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && field.size() - i > 3) {
+            out += char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+bool IsUnder(const std::string& path, const std::string& mountPoint) {
+    if (mountPoint == "/") return true;
+    return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
+           (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+}
+
+// FAT and exFAT, by the kernel's drivers or through FUSE (fuse.fusefat, fuse.exfat...).
+bool KeepsOrder(const std::string& type) {
+    if (type == "vfat" || type == "msdos" || type == "exfat") return true;
+    return type.compare(0, 4, "fuse") == 0 && type.find("fat") != std::string::npos;
+}
+
+}  // namespace
+
+bool MakeFolder(const Char* path) {
+    SystemName name;
+    return ToSystemName(path, &name) && mkdir(name.bytes, 0700) == 0;
+}
+
+bool RemoveFolder(const Char* path) {
+    SystemName name;
+    return ToSystemName(path, &name) && rmdir(name.bytes) == 0;
+}
+
+bool KeepsEntryOrder(const Char* folderPath) {
+    SystemName name;
+    char real[PATH_MAX];
+    if (!ToSystemName(folderPath, &name) || !realpath(name.bytes, real)) return false;
+    FILE* info = fopen("/proc/self/mountinfo", "re");
+    if (!info) return false;
+    // The mount whose point is the longest start of the folder's path holds it.
+    std::string best, bestType;
+    char line[4096];
+    while (fgets(line, sizeof line, info)) {
+        char point[2048], type[256];
+        // id parent major:minor root point options [optional fields...] - type source ...
+        if (sscanf(line, "%*s %*s %*s %*s %2047s", point) != 1) continue;
+        const char* dash = strstr(line, " - ");
+        if (!dash || sscanf(dash + 3, "%255s", type) != 1) continue;
+        std::string mountPoint = Unescape(point);
+        if (IsUnder(real, mountPoint) && mountPoint.size() >= best.size()) {
+            best = mountPoint;
+            bestType = type;
+        }
+    }
+    fclose(info);
+    return KeepsOrder(bestType);
+}
+
+}  // namespace platform
