@@ -30,3 +30,9 @@ ConsoleResult RunConsole(const std::string& arguments, const std::string& before
     result.err = ReadFileBytes(scratch / u"stderr");
     return result;
 }
+
+ConsoleResult RunConsole(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) line += (line.empty() ? "" : " ") + ShellQuote(argument);
+    return RunConsole(line);
+}

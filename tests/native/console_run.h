@@ -4,13 +4,8 @@
 
 #include <string>
 
+#include "console_program.h"
 #include "test_support.h"
-
-struct ConsoleResult {
-    int exitCode;  // -1 when it did not end by exiting
-    std::string out;
-    std::string err;
-};
 
 // A text quoted for the shell.
 std::string ShellQuote(const std::string& text);
