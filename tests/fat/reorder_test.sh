@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# --reorder on a real FAT volume: after a shuffle, the folder's directory-entry order (read
+# back from the unmounted image) is the sorted order of the new names, the other files follow,
+# every file keeps its content and fsck finds nothing. With --dry-run the order is shown and
+# nothing changes; on a file system that keeps no order the program says so and leaves it.
+# Usage: reorder_test.sh KORVANE. Exit 77: FUSE is not usable here.
+set -euo pipefail
+
+korvane=$1
+volume=$(cd "$(dirname "$0")" && pwd)/fat-volume.sh
+work=$(mktemp -d "${TMPDIR:-/tmp}/fat-reorder.XXXXXXXX")
+dir=
+cleanup() {
+  [ -z "$dir" ] || "$volume" unmount "$dir" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+expect_equal() {
+  [ "$2" = "$3" ] && return 0
+  fail "$1"
+  diff <(echo "$2") <(echo "$3") >&2 || true
+}
+mount_image() {
+  local status=0
+  dir=$("$volume" mount "$1") || status=$?
+  [ "$status" -eq 0 ] || exit "$status"
+}
+
+for type in FAT16 FAT32; do
+  image=$work/$type.img
+  "$volume" make "$image" 64 "$type"
+  mount_image "$image"
+  # Gaps in the folder, as a stick that has seen use has them: files made, some removed. Names
+  # of two lengths, so that a short one could fill a gap that a long one had to pass.
+  for i in $(seq 1 12); do printf 'old' >"$dir/old file number $i.tmp"; done
+  RANDOM=7
+  for i in $(seq 1 36); do
+    if [ $((i % 3)) -eq 0 ]; then title=$(printf 'Song %02d' "$i"); else title=$(printf 'A song with a title, take %02d' "$i"); fi
+    printf 'song %02d' "$i" >"$dir/$(printf '%02d - %s.mp3' $((RANDOM % 100)) "$title")"
+    [ "$i" -ne 18 ] || printf 'cover' >"$dir/cover.jpg"
+  done
+  for i in 2 5 6 9 11; do rm "$dir/old file number $i.tmp"; done
+  before=$(cd "$dir" && ls -U)
+
+  preview=$("$korvane" -q -n --reorder "$dir") || fail "$type: the preview failed"
+  expect_equal "$type: a preview changes nothing" "$before" "$(cd "$dir" && ls -U)"
+  grep -q '^Entry order to be written:$' <<<"$preview" || fail "$type: the preview shows no order"
+
+  out=$("$korvane" -q --reorder "$dir" 2>"$work/err") || fail "$type: the run failed: $out $(cat "$work/err")"
+  [ ! -s "$work/err" ] || fail "$type: the run said: $(cat "$work/err")"
+  music=$(cd "$dir" && ls | grep '\.mp3$' | LC_ALL=C sort)
+  [ "$(wc -l <<<"$music")" -eq 36 ] || fail "$type: $(wc -l <<<"$music") music files, not 36"
+  grep -qvE '^[0-9]{4} - (A song|Song)' <<<"$music" && fail "$type: a file was not renamed"
+  others=$(cd "$dir" && ls -U -A | grep -v '\.mp3$')
+  "$volume" unmount "$dir"
+  dir=
+
+  order=$("$volume" order "$image")
+  expect_equal "$type: the music files stand first, in the order of their new names" \
+    "$music" "$(head -n 36 <<<"$order")"
+  expect_equal "$type: the other files follow" "$others" "$(tail -n +37 <<<"$order")"
+  "$volume" check "$image" || fail "$type: fsck found the volume damaged"
+
+  mount_image "$image"
+  [ -z "$(find "$dir" -name '.korvane-sort*')" ] || fail "$type: the reorder's subfolder was left"
+  contents=$(cd "$dir" && cat ./*.mp3 | fold -w7 | LC_ALL=C sort | tr '\n' ' ')
+  expected=$(for i in $(seq 1 36); do printf 'song %02d\n' "$i"; done | LC_ALL=C sort | tr '\n' ' ')
+  expect_equal "$type: every file kept its content" "$expected" "$contents"
+  [ "$(cat "$dir/cover.jpg")" = cover ] || fail "$type: cover.jpg lost its content"
+  "$volume" unmount "$dir"
+  dir=
+done
+
+# A folder on a file system that keeps no entry order: said once, nothing moved.
+plain=$work/plain
+mkdir "$plain"
+printf 'x' >"$plain/song.mp3"
+"$korvane" -q --reorder "$plain" >/dev/null 2>"$work/err" || fail "the run on a plain folder failed"
+grep -q 'keeps no entry order' "$work/err" || fail "no word about the order on a plain folder: $(cat "$work/err")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "reorder on FAT: the entries follow the new names, the volume is clean"

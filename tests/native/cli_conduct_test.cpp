@@ -1,0 +1,170 @@
+// The console program's conduct as a careful user meets it: the journal it keeps and what an
+// undo does with a name taken since, a preview that shows what a run would find taken, "old ->
+// new" on request, a stop on Ctrl-C, a reader that goes away, and one line on standard error
+// for what went wrong as a whole.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "native/console_run.h"
+#include "platform/posix_names.h"
+#include "test_support.h"
+
+namespace {
+
+std::string Bytes(const Text& path) { return platform::ToUtf8(path.c_str()); }
+
+std::vector<Text> WithoutJournal(std::vector<Text> names) {
+    names.erase(std::remove(names.begin(), names.end(), Text(u".korvane-journal")), names.end());
+    return names;
+}
+
+TEST(ConsoleConduct, TheJournalIsTextAPersonCanReadWithEveryNameWrittenBack) {
+    TempFolder folder;
+    const std::string odd = "01 tab\there \\ new\nline \xff.mp3";
+    int fd = open((Bytes(folder.path) + odd).c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    WriteFileBytes(folder / u"02 Песня.mp3", "x");
+    ConsoleResult run = RunConsole("-q --mode clean " + QuotedPath(folder.path));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string journal = ReadFileBytes(folder / u".korvane-journal");
+    EXPECT_EQ(journal.rfind("# Korvane's journal", 0), 0u) << journal;
+    EXPECT_TRUE(std::regex_search(journal, std::regex("\nrun\t[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]{18}Z\trename\n")))
+        << journal;
+    EXPECT_NE(journal.find("rename\t01 tab\\there \\\\ new\\nline \\xFF.mp3\ttab\\there \\\\ new\\nline \\xFF.mp3\n"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find("rename\t02 Песня.mp3\tПесня.mp3\n"), std::string::npos) << journal;
+
+    ConsoleResult undo = RunConsole("-q --undo " + QuotedPath(folder.path));
+    EXPECT_EQ(undo.exitCode, 0) << undo.err;
+    EXPECT_EQ(access((Bytes(folder.path) + odd).c_str(), F_OK), 0) << "the odd name did not come back";
+    EXPECT_EQ(ListFolder(folder.path).size(), 2u);  // both names back, the journal gone
+}
+
+TEST(ConsoleConduct, AnUndoNeverReplacesANameTakenSinceAndTheRestGoOn) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"01 a.mp3", "a");
+    WriteFileBytes(folder / u"02 b.mp3", "b");
+    ASSERT_EQ(RunConsole("-q --mode clean " + QuotedPath(folder.path)).exitCode, 0);
+    WriteFileBytes(folder / u"01 a.mp3", "someone else's");
+    ConsoleResult undo = RunConsole("-q --undo " + QuotedPath(folder.path));
+    EXPECT_EQ(undo.exitCode, 1);
+    EXPECT_NE(undo.out.find("a.mp3 - FAILED (undo rename)\n  ERROR: File exists\n"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("02 b.mp3 - OK\n"), std::string::npos) << undo.out;
+    EXPECT_EQ(undo.err, "korvane: 1 of 2 files failed\n");
+    EXPECT_EQ(ReadFileBytes(folder / u"01 a.mp3"), "someone else's");
+    EXPECT_EQ(ReadFileBytes(folder / u"a.mp3"), "a");
+    EXPECT_EQ(ReadFileBytes(folder / u"02 b.mp3"), "b");
+    // The record that could not be undone stays: with the name free again, the next undo does it.
+    ASSERT_EQ(unlink(Bytes(folder / u"01 a.mp3").c_str()), 0);
+    ConsoleResult again = RunConsole("-q --undo " + QuotedPath(folder.path));
+    EXPECT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"01 a.mp3", u"02 b.mp3"}));
+}
+
+TEST(ConsoleConduct, APreviewShowsATakenNameAsAFailureAndChangesNothing) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"01 a.mp3", "1");
+    WriteFileBytes(folder / u"02 a.mp3", "2");
+    WriteFileBytes(folder / u"b.mp3", "3");
+    ConsoleResult run = RunConsole("-n --mode clean " + QuotedPath(folder.path));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("0[12] a\\.mp3 -> a\\.mp3\n"))) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("0[12] a\\.mp3 - FAILED \\(rename file\\)\n  ERROR: File exists\n")))
+        << run.out;
+    EXPECT_NE(run.out.find("b.mp3 -> b.mp3\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Would process: 2 files, errors: 1 (nothing was changed)\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"01 a.mp3", u"02 a.mp3", u"b.mp3"}));
+}
+
+TEST(ConsoleConduct, VerboseAddsOldAndNewBeforeEachReportLine) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"07 Song.mp3", "x");
+    ConsoleResult clean = RunConsole("-v --mode clean " + QuotedPath(folder.path));
+    EXPECT_EQ(clean.out, "07 Song.mp3 -> Song.mp3\nSong.mp3 - OK\nProcessed: 1 files, errors: 0\n");
+    ConsoleResult dates = RunConsole("-v --mode dates " + QuotedPath(folder.path));
+    EXPECT_TRUE(std::regex_match(dates.out, std::regex("Song\\.mp3 -> 20[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC\n"
+                                                       "Song\\.mp3 - OK\nProcessed: 1 files, errors: 0\n")))
+        << dates.out;
+}
+
+TEST(ConsoleConduct, WhatWentWrongAsAWholeIsOneLineOnStandardError) {
+    TempFolder empty;
+    ConsoleResult none = RunConsole("-q " + QuotedPath(empty.path));
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "korvane: no music files in " + Bytes(empty.path) + "\n");
+
+    TempFolder folder;
+    WriteFileBytes(folder / u"01 a.mp3", "x");
+    WriteFileBytes(folder / u"a.mp3", "x");
+    WriteFileBytes(folder / u"02 b.mp3", "x");
+    ConsoleResult failed = RunConsole("-q --mode clean " + QuotedPath(folder.path));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, "korvane: 1 of 3 files failed\n");
+    EXPECT_EQ(failed.out.substr(failed.out.rfind("Processed")), "Processed: 2 files, errors: 1\n");
+}
+
+// Many files, so that a stop or a closed reader meets the run in the middle.
+void MakeSongs(const TempFolder& folder, int count) {
+    for (int i = 0; i < count; ++i) WriteFileBytes(folder / (u"song " + Utf16(std::to_string(i)) + u".mp3"), "x");
+}
+
+TEST(ConsoleConduct, AReaderThatGoesAwayDoesNotEndTheRunHalfway) {
+    TempFolder folder;
+    MakeSongs(folder, 3000);
+    // head takes the first line and goes; the run meets a closed pipe long before its end.
+    RunConsole("-q " + QuotedPath(folder.path) + " | head -n 1 >/dev/null");
+    const std::string journal = ReadFileBytes(folder / u".korvane-journal");
+    size_t records = 0;
+    for (size_t at = journal.find("\nrename\t"); at != std::string::npos; at = journal.find("\nrename\t", at + 1)) ++records;
+    EXPECT_EQ(records, 3000u);
+    std::vector<Text> names = WithoutJournal(ListFolder(folder.path));
+    ASSERT_EQ(names.size(), 3000u);
+    for (const Text& name : names) ASSERT_TRUE(std::regex_match(Utf8(name), std::regex("[0-9]{4} - song [0-9]+\\.mp3")));
+}
+
+TEST(ConsoleConduct, CtrlCFinishesTheFileInHandSaysWhereItStoppedAndExits130) {
+    TempFolder folder;
+    MakeSongs(folder, 4000);
+    WriteFileBytes(folder / u"before.txt", "");
+    // The run is interrupted once it has begun (its journal exists).
+    std::string command = std::string(KORVANE_CLI) + " -q -p " + QuotedPath(folder.path) + " >/dev/null 2>" +
+                          QuotedPath(folder / u"before.txt") + " & pid=$!; while [ ! -s " +
+                          QuotedPath(folder / u".korvane-journal") + " ]; do sleep 0.001; done; kill -INT $pid; wait $pid; echo $?";
+    FILE* pipe = popen(("bash -c " + ShellQuote(command)).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char status[16] = {};
+    ASSERT_NE(fgets(status, sizeof status, pipe), nullptr);
+    pclose(pipe);
+    const std::string err = ReadFileBytes(folder / u"before.txt");
+    if (std::string(status) == "0\n") GTEST_SKIP() << "the run ended before the signal came";
+    EXPECT_EQ(std::string(status), "130\n");
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(err, counts, std::regex("korvane: interrupted after ([0-9]+) of 4000 files\n"))) << err;
+    const int done = std::stoi(counts[1]);
+    // Every file is under one name: done of them renamed, the rest as they were; the playlist
+    // names all of them as they are now.
+    std::vector<Text> names = WithoutJournal(ListFolder(folder.path));
+    int renamed = 0, kept = 0;
+    for (const Text& name : names) {
+        if (std::regex_match(Utf8(name), std::regex("[0-9]{4} - song [0-9]+\\.mp3"))) ++renamed;
+        else if (std::regex_match(Utf8(name), std::regex("song [0-9]+\\.mp3"))) ++kept;
+    }
+    EXPECT_EQ(renamed, done);
+    EXPECT_EQ(renamed + kept, 4000);
+    Text base = folder.path.substr(0, folder.path.size() - 1);
+    std::string playlist = ReadFileBytes(folder.path + base.substr(base.rfind(u'/') + 1) + u".m3u");
+    EXPECT_EQ(std::count(playlist.begin(), playlist.end(), '\n'), 4000);
+}
+
+}  // namespace
