@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct HostileLayout {
     uint64_t maxReads;      // read calls a reader may make on it
     uint64_t maxBytesRead;  // bytes a reader may read of it
 };
+
+// A failing case is printed by its name.
+inline void PrintTo(const HostileLayout& layout, std::ostream* out) { *out << layout.name << '.' << layout.extension; }
 
 namespace hostile {
 

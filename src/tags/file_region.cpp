@@ -16,13 +16,6 @@ bool OpenRegionHolding(FileWindow& window, uint32_t declaredSize, uint32_t held,
     return FillWindow(window, region->start, held) >= 0;
 }
 
-bool SubRegion(const FileRegion& region, uint32_t at, uint32_t count, FileRegion* out) {
-    if (!HasBytes(region, at, count)) return false;
-    uint32_t held = region.held > at ? region.held - at : 0;
-    *out = FileRegion{region.window, region.start + at, count, held < count ? held : count};
-    return true;
-}
-
 const uint8_t* RegionSpan(const FileRegion& region, uint32_t at, uint32_t* count) {
     FileWindow& window = *region.window;
     uint64_t offset = region.start + at;
@@ -37,13 +30,7 @@ const uint8_t* RegionSpan(const FileRegion& region, uint32_t at, uint32_t* count
     return held;
 }
 
-void CopyRegion(const FileRegion& region, uint32_t at, uint32_t count, uint8_t* out) {
-    if (count <= region.held && at <= region.held - count) {
-        if (const uint8_t* held = HeldBytes(*region.window, region.start + at, count)) {
-            std::memcpy(out, held, count);
-            return;
-        }
-    }
+void CopyRegionThroughWindow(const FileRegion& region, uint32_t at, uint32_t count, uint8_t* out) {
     while (count > 0 && at < region.held) {
         uint32_t spanLength;
         const uint8_t* span = RegionSpan(region, at, &spanLength);
@@ -55,28 +42,7 @@ void CopyRegion(const FileRegion& region, uint32_t at, uint32_t count, uint8_t* 
     std::memset(out, 0, count);
 }
 
-bool GetNumber(const FileRegion& region, uint32_t at, uint32_t count, ByteOrder order, uint32_t* out) {
-    uint8_t bytes[4];
-    if (count > sizeof bytes || !HasBytes(region, at, count)) return false;
-    CopyRegion(region, at, count, bytes);
-    return GetNumber(ByteView{bytes, count}, 0, count, order, out);
-}
-
-bool GetU64LE(const FileRegion& region, uint32_t at, uint64_t* out) {
-    uint8_t bytes[8];
-    if (!HasBytes(region, at, 8)) return false;
-    CopyRegion(region, at, 8, bytes);
-    return GetU64LE(ByteView{bytes, 8}, 0, out);
-}
-
-bool HasFourCc(const FileRegion& region, uint32_t at, const char* name) {
-    uint8_t bytes[4];
-    if (!HasBytes(region, at, 4)) return false;
-    CopyRegion(region, at, 4, bytes);
-    return std::memcmp(bytes, name, 4) == 0;
-}
-
-bool FindByte(const FileRegion& region, uint32_t from, uint8_t byte, uint32_t* found) {
+bool FindByteThroughWindow(const FileRegion& region, uint32_t from, uint8_t byte, uint32_t* found) {
     uint32_t at = from;
     while (at < region.held) {
         uint32_t count;

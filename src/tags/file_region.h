@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "tags/byte_view.h"
 #include "tags/file_window.h"
@@ -31,34 +32,75 @@ inline bool HasBytes(const FileRegion& region, uint32_t at, uint32_t count) {
 }
 
 // The part of count bytes from at, when it lies inside the region.
-bool SubRegion(const FileRegion& region, uint32_t at, uint32_t count, FileRegion* out);
+inline bool SubRegion(const FileRegion& region, uint32_t at, uint32_t count, FileRegion* out) {
+    if (!HasBytes(region, at, count)) return false;
+    uint32_t held = region.held > at ? region.held - at : 0;
+    *out = FileRegion{region.window, region.start + at, count, held < count ? held : count};
+    return true;
+}
 
 // The file's bytes from at (below held) as far as the window holds them, read into it when it
 // does not; null when the file has none there (it ended, or failed), which then read as zeros.
 const uint8_t* RegionSpan(const FileRegion& region, uint32_t at, uint32_t* count);
 
+// The count bytes from at straight from the window, when the file holds them and the window
+// has them already; null otherwise.
+inline const uint8_t* WindowHolds(const FileRegion& region, uint32_t at, uint32_t count) {
+    return count <= region.held && at <= region.held - count ? HeldBytes(*region.window, region.start + at, count) : nullptr;
+}
+
 // The byte at `at`, inside the region.
 inline uint8_t RegionByte(const FileRegion& region, uint32_t at) {
-    if (at >= region.held) return 0;
-    if (const uint8_t* held = HeldBytes(*region.window, region.start + at, 1)) return *held;
+    if (const uint8_t* held = WindowHolds(region, at, 1)) return *held;
     uint32_t count;
-    const uint8_t* span = RegionSpan(region, at, &count);
+    const uint8_t* span = at < region.held ? RegionSpan(region, at, &count) : nullptr;
     return span ? *span : 0;
 }
 
 // Copies count bytes from at, inside the region.
-void CopyRegion(const FileRegion& region, uint32_t at, uint32_t count, uint8_t* out);
+void CopyRegionThroughWindow(const FileRegion& region, uint32_t at, uint32_t count, uint8_t* out);
+inline void CopyRegion(const FileRegion& region, uint32_t at, uint32_t count, uint8_t* out) {
+    if (const uint8_t* held = WindowHolds(region, at, count)) std::memcpy(out, held, count);
+    else CopyRegionThroughWindow(region, at, count, out);
+}
 
 // The numbers and four-letter names of the byte view, read from a region.
-bool GetNumber(const FileRegion& region, uint32_t at, uint32_t count, ByteOrder order, uint32_t* out);
+inline bool GetNumber(const FileRegion& region, uint32_t at, uint32_t count, ByteOrder order, uint32_t* out) {
+    uint8_t bytes[4];
+    if (count > sizeof bytes || !HasBytes(region, at, count)) return false;
+    CopyRegion(region, at, count, bytes);
+    return GetNumber(ByteView{bytes, count}, 0, count, order, out);
+}
 inline bool GetU16LE(const FileRegion& region, uint32_t at, uint32_t* out) { return GetNumber(region, at, 2, ByteOrder::Little, out); }
 inline bool GetU32LE(const FileRegion& region, uint32_t at, uint32_t* out) { return GetNumber(region, at, 4, ByteOrder::Little, out); }
 inline bool GetU32BE(const FileRegion& region, uint32_t at, uint32_t* out) { return GetNumber(region, at, 4, ByteOrder::Big, out); }
-bool GetU64LE(const FileRegion& region, uint32_t at, uint64_t* out);
-bool HasFourCc(const FileRegion& region, uint32_t at, const char* name);
+inline bool GetU64LE(const FileRegion& region, uint32_t at, uint64_t* out) {
+    uint8_t bytes[8];
+    if (!HasBytes(region, at, 8)) return false;
+    CopyRegion(region, at, 8, bytes);
+    return GetU64LE(ByteView{bytes, 8}, 0, out);
+}
+inline bool HasFourCc(const FileRegion& region, uint32_t at, const char* name) {
+    uint8_t bytes[4];
+    if (!HasBytes(region, at, 4)) return false;
+    CopyRegion(region, at, 4, bytes);
+    return std::memcmp(bytes, name, 4) == 0;
+}
 
 // The first position from `from` that holds `byte`; false when none does.
-bool FindByte(const FileRegion& region, uint32_t from, uint8_t byte, uint32_t* found);
+bool FindByteThroughWindow(const FileRegion& region, uint32_t from, uint8_t byte, uint32_t* found);
+inline bool FindByte(const FileRegion& region, uint32_t from, uint8_t byte, uint32_t* found) {
+    if (const uint8_t* held = WindowHolds(region, from, 1)) {
+        uint32_t inWindow = region.window->length - uint32_t(region.start + from - region.window->start);
+        uint32_t count = region.held - from < inWindow ? region.held - from : inWindow;
+        if (const void* hit = std::memchr(held, byte, count)) {
+            *found = from + uint32_t(static_cast<const uint8_t*>(hit) - held);
+            return true;
+        }
+        from += count;
+    }
+    return FindByteThroughWindow(region, from, byte, found);
+}
 // The first position from `from` (inside the region) whose byte is not zero, or the region's size.
 uint32_t SkipZeros(const FileRegion& region, uint32_t from);
 

@@ -67,20 +67,17 @@ int32_t FillWindow(FileWindow& window, uint64_t offset, uint32_t wanted) {
     return int32_t(have + uint32_t(got));
 }
 
-bool ReadHere(FileWindow& window, void* out, uint32_t count) {
+bool ReadThroughWindow(FileWindow& window, void* out, uint32_t count) {
     if (count == 0) return true;
-    const uint8_t* held = HeldBytes(window, window.position, count);
-    if (!held) {
-        // A walk that moves on by less than a window at a time reads twice as far ahead each
-        // time, up to a window; one that has jumped reads only what it asked for.
-        bool onward = window.position >= window.start && window.position - window.start < uint64_t(window.length) + kWindowSize;
-        uint32_t ahead = onward ? 2 * window.length : 0;
-        if (ahead > kWindowSize) ahead = kWindowSize;
-        if (count > kWindowSize || FillWindow(window, window.position, count > ahead ? count : ahead) < int32_t(count)) {
-            return false;
-        }
-        held = HeldBytes(window, window.position, count);
+    // A walk that moves on by less than a window at a time reads twice as far ahead each time,
+    // up to a window; one that has jumped reads only what it asked for.
+    bool onward = window.position >= window.start && window.position - window.start < uint64_t(window.length) + kWindowSize;
+    uint32_t ahead = onward ? 2 * window.length : 0;
+    if (ahead > kWindowSize) ahead = kWindowSize;
+    if (count > kWindowSize || FillWindow(window, window.position, count > ahead ? count : ahead) < int32_t(count)) {
+        return false;
     }
+    const uint8_t* held = HeldBytes(window, window.position, count);
     std::memcpy(out, held, count);
     window.position += count;
     return true;

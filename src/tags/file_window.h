@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "tags/tag_file.h"
@@ -31,10 +32,6 @@ bool SeekBy(FileWindow& window, uint64_t distance);
 // the file; false when the file cannot say.
 bool TakeFilePosition(FileWindow& window);
 
-// Reads exactly count bytes (at most a window) from where the reader stands; false on a short
-// read, the end of the file or a failure, as a plain read of count bytes would be.
-bool ReadHere(FileWindow& window, void* out, uint32_t count);
-
 // What remains of the file from where the reader stands (0 past its end).
 inline uint64_t RemainingBytes(const FileWindow& window) {
     return window.position < window.file.size ? window.file.size - window.position : 0;
@@ -45,6 +42,17 @@ inline const uint8_t* HeldBytes(const FileWindow& window, uint64_t offset, uint3
     if (offset < window.start || offset - window.start > window.length) return nullptr;
     uint32_t at = uint32_t(offset - window.start);
     return count <= window.length - at ? window.bytes.get() + at : nullptr;
+}
+
+// Reads exactly count bytes (at most a window) from where the reader stands; false on a short
+// read, the end of the file or a failure, as a plain read of count bytes would be.
+bool ReadThroughWindow(FileWindow& window, void* out, uint32_t count);
+inline bool ReadHere(FileWindow& window, void* out, uint32_t count) {
+    const uint8_t* held = HeldBytes(window, window.position, count);
+    if (!held) return ReadThroughWindow(window, out, count);
+    std::memcpy(out, held, count);
+    window.position += count;
+    return true;
 }
 
 // Makes the window hold the file's bytes from offset on, up to `wanted` of them (at most about a
