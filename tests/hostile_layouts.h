@@ -13,6 +13,7 @@
 #include "crafted_file.h"
 
 struct HostileLayout {
+    const char* group;      // "claim", "picture" or "tiny" (structures)
     const char* name;       // also the benchmark's file name, with the extension
     const char* extension;  // one the program takes
     CraftedFile file;
@@ -32,7 +33,9 @@ constexpr uint32_t kLargestRegion = 0x7FFFFFF0;  // a claim just under 2 GB that
 constexpr uint64_t kTiny = 50 * kMiB;           // the stretch of tiny structures
 constexpr uint64_t kPicture = 20 * kMiB;
 
-inline std::string Box(const std::string& type, const std::string& body) { return Be32(uint32_t(8 + body.size())) + type + body; }
+inline std::string Box(const std::string& type, const std::string& body) {
+    return Be32(uint32_t(8 + body.size())) + type + body;
+}
 inline std::string Mp4Item(const std::string& type, const std::string& value) {
     return Box(type, Box("data", Be32(1) + Be32(0) + value));
 }
@@ -45,16 +48,22 @@ inline std::string MetaPath(const std::string& items, uint64_t extra = 0) {
     return Be32(uint32_t(8 + meta.size() + extra)) + "udta" + meta;
 }
 
-inline std::string Id3Frame(const std::string& id, const std::string& data) { return id + Be32(uint32_t(data.size())) + Zeros(2) + data; }
+inline std::string Id3Frame(const std::string& id, const std::string& data) {
+    return id + Be32(uint32_t(data.size())) + Zeros(2) + data;
+}
 inline std::string Id3Frames() { return Id3Frame("TIT2", Byte(0) + "Song") + Id3Frame("TPE1", Byte(0) + "Band"); }
-inline std::string SyncSafe(uint32_t v) { return Byte(v >> 21 & 0x7F) + Byte(v >> 14 & 0x7F) + Byte(v >> 7 & 0x7F) + Byte(v & 0x7F); }
+inline std::string SyncSafe(uint32_t v) {
+    return Byte(v >> 21 & 0x7F) + Byte(v >> 14 & 0x7F) + Byte(v >> 7 & 0x7F) + Byte(v & 0x7F);
+}
 inline std::string Id3Header(uint32_t bodySize) { return "ID3" + Byte(3) + Zeros(2) + SyncSafe(bodySize); }
 
 inline std::string WaveStart() { return "RIFF" + Le32(0) + "WAVE" + "fmt " + Le32(16) + Zeros(16); }
 inline std::string AiffStart() { return "FORM" + Be32(0) + "AIFF" + "COMM" + Be32(18) + Zeros(18); }
 inline std::string InfoEntries() { return "INAM" + Le32(5) + "Song" + Zeros(2) + "IART" + Le32(5) + "Band" + Zeros(2); }
 
-inline std::string ApeItem(const std::string& key, const std::string& value) { return Le32(uint32_t(value.size())) + Le32(0) + key + Byte(0) + value; }
+inline std::string ApeItem(const std::string& key, const std::string& value) {
+    return Le32(uint32_t(value.size())) + Le32(0) + key + Byte(0) + value;
+}
 inline std::string ApeFooter(uint64_t tagSize, uint32_t count) {
     return "APETAGEX" + Le32(2000) + Le32(uint32_t(tagSize)) + Le32(count) + Le32(0) + Zeros(8);
 }
@@ -86,65 +95,62 @@ inline std::string AsfContent() {
     std::string body = Le16(uint32_t(title.size())) + Le16(uint32_t(author.size())) + Zeros(6) + title + author;
     return kAsfContent + Le64(24 + body.size()) + body;
 }
-inline std::string AsfStart(uint64_t childBytes, uint32_t count) { return kAsfHeader + Le64(30 + childBytes) + Le32(count) + "\x01\x02"; }
+inline std::string AsfStart(uint64_t childBytes, uint32_t count) {
+    return kAsfHeader + Le64(30 + childBytes) + Le32(count) + "\x01\x02";
+}
 
-// A claim read at the start of the file and then zeros to its end.
-inline CraftedFile Claim(const std::string& start, uint64_t zeros) {
+// Headers whose last one claims `claimed` bytes, the claimed structure's first bytes, and zeros
+// to the end of the claim, which is the end of the file.
+inline CraftedFile Claim(const std::string& headers, const std::string& body, uint64_t claimed = kLargestRegion) {
     CraftedFile file;
-    Append(file, start);
-    AppendZeros(file, zeros);
+    Append(file, headers + body);
+    AppendZeros(file, claimed - body.size());
     return file;
 }
 
 inline std::vector<HostileLayout> Layouts() {
     std::vector<HostileLayout> layouts;
     const uint64_t few = 64, little = kMiB;  // the reads and bytes of a walk that skips what it claims
+    const char* group = "claim";
     auto add = [&](const char* name, const char* extension, CraftedFile file, uint64_t reads, uint64_t bytes) {
-        layouts.push_back(HostileLayout{name, extension, std::move(file), u"Song", u"Band", reads, bytes});
+        layouts.push_back(HostileLayout{group, name, extension, std::move(file), u"Song", u"Band", reads, bytes});
     };
 
     // ---- claims: structures that declare up to 2 GB, the tags at their start ----
-    {
-        std::string body = MetaPath(Mp4Items());
-        add("moov-claims-2gb", "m4a", Claim(Ftyp() + Be32(8 + kLargestRegion) + "moov" + body, kLargestRegion - body.size()), few, little);
-    }
-    {
-        std::string list = "INFO" + InfoEntries() + "ICMT" + Le32(0xFFFFFFF0u);  // the last entry ends the parse
-        add("list-claims-2gb", "wav", Claim(WaveStart() + "LIST" + Le32(kLargestRegion) + list, kLargestRegion - list.size()), few, little);
-    }
-    {
-        std::string tag = Id3Header(1000) + Id3Frames();
-        add("id3-chunk-claims-2gb", "wav", Claim(WaveStart() + "id3 " + Le32(kLargestRegion) + tag, kLargestRegion - tag.size()), few, little);
-        add("id3-chunk-claims-2gb", "aiff", Claim(AiffStart() + "ID3 " + Be32(kLargestRegion) + tag, kLargestRegion - tag.size()), few, little);
-    }
-    {
-        std::string content = AsfContent();
-        add("header-claims-2gb", "wma", Claim(AsfStart(kLargestRegion, 2) + content, kLargestRegion - content.size()), few, little);
-    }
-    {
-        const uint32_t largest = 0x0FFFFFFF;  // the largest size the tag header can give, 256 MB
-        add("tag-claims-256mb", "mp3", Claim(Id3Header(largest) + Id3Frames(), largest - Id3Frames().size()), few, little);
-    }
+    add("moov-claims-2gb", "m4a", Claim(Ftyp() + Be32(8 + kLargestRegion) + "moov", MetaPath(Mp4Items())), few, little);
+    // The entry after the two ends the parse.
+    const std::string list = "INFO" + InfoEntries() + "ICMT" + Le32(0xFFFFFFF0u);
+    add("list-claims-2gb", "wav", Claim(WaveStart() + "LIST" + Le32(kLargestRegion), list), few, little);
+    const std::string tag = Id3Header(1000) + Id3Frames();
+    add("id3-chunk-claims-2gb", "wav", Claim(WaveStart() + "id3 " + Le32(kLargestRegion), tag), few, little);
+    add("id3-chunk-claims-2gb", "aiff", Claim(AiffStart() + "ID3 " + Be32(kLargestRegion), tag), few, little);
+    add("header-claims-2gb", "wma", Claim(AsfStart(kLargestRegion, 2), AsfContent()), few, little);
+    const uint32_t largestTag = 0x0FFFFFFF;  // the largest size a tag header can give, 256 MB
+    add("tag-claims-256mb", "mp3", Claim(Id3Header(largestTag), Id3Frames(), largestTag), few, little);
 
     // ---- large tags: 50 MB of picture after the text, 20 MB of picture before it ----
+    group = "picture";
     {
         CraftedFile file;
         std::string picture("\0image/png\0\3\0", 13);
-        Append(file, Id3Header(uint32_t(Id3Frames().size() + 10 + 50 * kMiB)) + Id3Frames() + "APIC" + Be32(uint32_t(50 * kMiB)) + Zeros(2) + picture);
+        Append(file, Id3Header(uint32_t(Id3Frames().size() + 10 + 50 * kMiB)) + Id3Frames());
+        Append(file, "APIC" + Be32(uint32_t(50 * kMiB)) + Zeros(2) + picture);
         AppendZeros(file, 50 * kMiB - picture.size() + kMiB);
         add("tag-of-50mb", "mp3", std::move(file), few, little);
     }
     {
         CraftedFile file;
         std::string picture("\0image/png\0\3\0", 13);
-        Append(file, Id3Header(uint32_t(10 + kPicture + Id3Frames().size() + 1024)) + "APIC" + Be32(uint32_t(kPicture)) + Zeros(2) + picture);
+        Append(file, Id3Header(uint32_t(10 + kPicture + Id3Frames().size() + 1024)));
+        Append(file, "APIC" + Be32(uint32_t(kPicture)) + Zeros(2) + picture);
         AppendZeros(file, kPicture - picture.size());
         Append(file, Id3Frames());
         AppendZeros(file, 1024 + kMiB);
         add("picture-before-title", "mp3", std::move(file), few, little);
     }
     {
-        std::string covrHead = Be32(uint32_t(8 + 16 + kPicture)) + "covr" + Be32(uint32_t(16 + kPicture)) + "data" + Be32(13) + Be32(0);
+        std::string covrHead = Be32(uint32_t(8 + 16 + kPicture)) + "covr";
+        covrHead += Be32(uint32_t(16 + kPicture)) + "data" + Be32(13) + Be32(0);
         std::string path = MetaPath(covrHead, kPicture + Mp4Items().size());
         CraftedFile file;
         Append(file, Ftyp() + Be32(uint32_t(8 + path.size() + kPicture + Mp4Items().size())) + "moov" + path);
@@ -179,6 +185,7 @@ inline std::vector<HostileLayout> Layouts() {
     }
 
     // ---- 50 MB of tiny structures before the tags ----
+    group = "tiny";
     const uint64_t tinyReads = 3000;
     {
         CraftedFile file;

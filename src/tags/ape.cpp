@@ -22,11 +22,9 @@ void ParseApeItems(const FileRegion& tag, uint32_t count, TagFieldSet& fields) {
         FileRegion value;
         if (!SubRegion(tag, key + keyLength + 1, valueLength, &value)) return;
         // A key shorter than four letters holds its NUL among them and matches neither.
-        uint8_t name[4] = {};
-        if (keyLength >= 4) CopyRegion(tag, key, 4, name);
-        if (keyLength >= 4 && FoldedFourCcMatch(name, "titl")) {
+        if (keyLength >= 4 && FoldedFourCcAt(tag, key, "titl")) {
             DecodeUtf8Region(value, fields.Title);
-        } else if (keyLength >= 4 && FoldedFourCcMatch(name, "arti")) {
+        } else if (keyLength >= 4 && FoldedFourCcAt(tag, key, "arti")) {
             DecodeUtf8Region(value, fields.Artist);
         }
         at = key + keyLength + 1 + valueLength;

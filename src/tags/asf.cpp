@@ -41,12 +41,10 @@ void WalkHeaderObjects(const FileRegion& children, uint32_t count, AsfHeaderInfo
     uint32_t at = 0;
     for (uint32_t i = 0; i < count && HasBytes(children, at, kObjectHeader); ++i) {
         uint64_t size = 0;
-        uint8_t id[16];
         GetU64LE(children, at + 16, &size);
         // An object must hold at least its own header and lie inside the Header Object.
         if (size < kObjectHeader || size > children.size - at) return;
-        CopyRegion(children, at, 16, id);
-        if (std::memcmp(id, kContentDescription, 16) == 0) {
+        if (RegionMatches(children, at, kContentDescription, 16)) {
             FileRegion object;
             SubRegion(children, at, uint32_t(size), &object);
             ReadContentDescription(object, info);

@@ -80,11 +80,21 @@ inline bool GetU64LE(const FileRegion& region, uint32_t at, uint64_t* out) {
     CopyRegion(region, at, 8, bytes);
     return GetU64LE(ByteView{bytes, 8}, 0, out);
 }
-inline bool HasFourCc(const FileRegion& region, uint32_t at, const char* name) {
-    uint8_t bytes[4];
+// True when the count bytes (at most 16) at `at` are inside the region and equal `bytes`.
+inline bool RegionMatches(const FileRegion& region, uint32_t at, const void* bytes, uint32_t count) {
+    uint8_t held[16];
+    if (count > sizeof held || !HasBytes(region, at, count)) return false;
+    CopyRegion(region, at, count, held);
+    return std::memcmp(held, bytes, count) == 0;
+}
+inline bool HasFourCc(const FileRegion& region, uint32_t at, const char* name) { return RegionMatches(region, at, name, 4); }
+// True when the four bytes at `at` are inside the region and match the pattern without regard
+// to case (FoldedFourCcMatch).
+inline bool FoldedFourCcAt(const FileRegion& region, uint32_t at, const char* pattern) {
+    uint8_t held[4];
     if (!HasBytes(region, at, 4)) return false;
-    CopyRegion(region, at, 4, bytes);
-    return std::memcmp(bytes, name, 4) == 0;
+    CopyRegion(region, at, 4, held);
+    return FoldedFourCcMatch(held, pattern);
 }
 
 // The first position from `from` that holds `byte`; false when none does.

@@ -55,7 +55,9 @@ int32_t FillWindow(FileWindow& window, uint64_t offset, uint32_t wanted) {
     if (asked > kWindowSize - window.length) asked = kWindowSize - window.length;
     if (asked == 0 || readAt >= window.fileEnd) return int32_t(have);
     int32_t got = -1;
-    if (window.filePosition == readAt || SeekFile(window, readAt)) got = FileRead(window.file, window.bytes.get() + window.length, asked);
+    if (window.filePosition == readAt || SeekFile(window, readAt)) {
+        got = FileRead(window.file, window.bytes.get() + window.length, asked);
+    }
     if (got < 0) {
         window.filePosition = UINT64_MAX;
         window.fileEnd = readAt;

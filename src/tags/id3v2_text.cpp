@@ -35,10 +35,9 @@ void DecodeId3v2Text(const FileRegion& body, uint32_t at, uint32_t size, Id3v2Ve
     uint8_t encoding = RegionByte(body, at);
     // Bytes 1 and 2 of a UTF-16 text are the byte-order mark, skipped unread: the text is little-endian.
     uint32_t textAt = encoding == 1 ? 3 : 1;
-    if (size <= textAt) return;
     FileRegion value;
+    if (size <= textAt || !SubRegion(body, at + textAt, size - textAt, &value)) return;
     ValueBytes text;
-    SubRegion(body, at + textAt, size - textAt, &value);
     TakeValue(value, &text);
     if (encoding == 1) CopyUtf16Text(text.bytes, text.count, field);
     else if (encoding == 3 && version == Id3v2Version::V23) DecodeUtf8Field(text.bytes, text.count, field);

@@ -50,8 +50,7 @@ ChunkOutcome ReadId3Chunk(FileWindow& window, const Chunk& chunk, TagFieldSet& f
 ChunkOutcome ReadListChunk(FileWindow& window, const Chunk& chunk, TagFieldSet& fields) {
     FileRegion list;
     if (!OpenRegion(window, chunk.size, &list)) return ChunkOutcome::Stop;
-    uint8_t type[4];
-    if (HasBytes(list, 0, 4) && (CopyRegion(list, 0, 4, type), FoldedFourCcMatch(type, "info"))) {
+    if (FoldedFourCcAt(list, 0, "info")) {
         ParseInfoList(list, fields);
         return ChunkOutcome::Parsed;
     }

@@ -29,7 +29,8 @@ void StoreFrameText(const FileRegion& content, Char* target) {
         DecodeUtf8Region(text, target);
         return;
     }
-    if (text.size >= 2 && RegionByte(text, 0) == 0xFF && RegionByte(text, 1) == 0xFE) SubRegion(text, 2, text.size - 2, &text);
+    static const uint8_t mark[2] = {0xFF, 0xFE};
+    if (RegionMatches(text, 0, mark, 2)) SubRegion(text, 2, text.size - 2, &text);
     ValueBytes units;
     TakeValue(text, &units);
     CopyUtf16LeField(units.bytes, units.count, target);

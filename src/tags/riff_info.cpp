@@ -8,13 +8,11 @@ void ParseInfoList(const FileRegion& list, TagFieldSet& fields) {
         at = SkipZeros(list, at);
         if (at >= list.size) return;
         uint32_t size;
-        uint8_t id[4];
         FileRegion text;
         if (!HasBytes(list, at, 8) || !GetU32LE(list, at + 4, &size)) return;
         if (!SubRegion(list, at + 8, size, &text)) return;
-        CopyRegion(list, at, 4, id);
-        if (FoldedFourCcMatch(id, "iart")) DecodeUtf8Region(text, fields.Artist);
-        if (FoldedFourCcMatch(id, "inam")) DecodeUtf8Region(text, fields.Title);
+        if (FoldedFourCcAt(list, at, "iart")) DecodeUtf8Region(text, fields.Artist);
+        if (FoldedFourCcAt(list, at, "inam")) DecodeUtf8Region(text, fields.Title);
         // An odd size is followed by a pad byte, which the zero-byte step passes over.
         at += 8 + size;
     }

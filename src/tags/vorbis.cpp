@@ -13,12 +13,9 @@ constexpr uint32_t kOggPageHeader = 27;
 
 // KEY=value: the target's value is everything after the first "=".
 void StoreComment(const FileRegion& text, TagFieldSet& fields) {
-    if (text.size < 4) return;
-    uint8_t key[4];
-    CopyRegion(text, 0, 4, key);
-    Char* target = FoldedFourCcMatch(key, "titl")   ? fields.Title
-                   : FoldedFourCcMatch(key, "arti") ? fields.Artist
-                                                    : nullptr;
+    Char* target = FoldedFourCcAt(text, 0, "titl")   ? fields.Title
+                   : FoldedFourCcAt(text, 0, "arti") ? fields.Artist
+                                                     : nullptr;
     uint32_t equals;
     FileRegion value;
     if (!target || !FindByte(text, 0, '=', &equals)) return;
@@ -41,8 +38,7 @@ ChainStep ReadFlacComments(FileWindow& window, uint32_t length, TagFieldSet& fie
 // Page 1's body holds the comment header of a Vorbis or an Opus stream.
 void ParseOggCommentPage(const FileRegion& body, TagFieldSet& fields) {
     static const uint8_t vorbis[7] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
-    uint8_t start[7];
-    if (HasBytes(body, 0, 7) && (CopyRegion(body, 0, 7, start), std::memcmp(start, vorbis, 7) == 0)) {
+    if (RegionMatches(body, 0, vorbis, 7)) {
         ParseVorbisComments(body, 7, fields);
     } else if (HasFourCc(body, 0, "Opus") && HasFourCc(body, 4, "Tags")) {
         ParseVorbisComments(body, 8, fields);

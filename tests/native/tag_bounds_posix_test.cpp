@@ -15,18 +15,12 @@ namespace {
 
 constexpr uint64_t kMostHeld = 4 * 1024 * 1024;
 
-// Bytes that are not holes: the walks over 50 MB of tiny structures have many, and stay out.
-uint64_t PieceBytes(const CraftedFile& file) {
-    uint64_t bytes = 0;
-    for (const CraftedPiece& piece : file.pieces) bytes += piece.bytes.size() * piece.times;
-    return bytes;
-}
-
 TEST(TagBoundsPosix, SparseFilesGiveTheirTagsWithBoundedMemory) {
     TempFolder folder;
     int read = 0;
     for (const HostileLayout& layout : hostile::Layouts()) {
-        if (PieceBytes(layout.file) > 1024 * 1024) continue;
+        // The walks over 50 MB of tiny structures are no sparse files, and stay out.
+        if (std::string(layout.group) == "tiny") continue;
         SCOPED_TRACE(std::string(layout.name) + "." + layout.extension);
         const Text path = folder / Utf16(std::string(layout.name) + "." + layout.extension);
         ASSERT_TRUE(WriteSparseFile(Utf8(path), layout.file));
