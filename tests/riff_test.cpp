@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "memory_region.h"
 #include "reader_case.h"
 #include "tags/riff.h"
 
@@ -131,9 +132,9 @@ TEST_P(ChunkId3Frames, ReadsTitleAndArtist) {
     for (uint32_t version : {3u, 4u}) {
         SCOPED_TRACE(version);
         std::memset(&ReaderFields, 0, sizeof ReaderFields);
-        std::string tag = Id3Tag(version, c.bytes, 0);
-        std::vector<uint8_t> block(tag.begin(), tag.end());
-        ParseChunkId3(ByteView{block.data(), uint32_t(block.size())}, ReaderFields);
+        MemoryRegion block(Id3Tag(version, c.bytes, 0));
+        ASSERT_TRUE(block.opened);
+        ParseChunkId3(block.region, ReaderFields);
         EXPECT_EQ(Title(), c.title);
         EXPECT_EQ(Artist(), c.artist);
     }
@@ -176,8 +177,9 @@ class InfoLists : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(InfoLists, ReadsInamAndIart) {
     const ReaderCase& c = GetParam();
     std::memset(&ReaderFields, 0, sizeof ReaderFields);
-    std::vector<uint8_t> block(c.bytes.begin(), c.bytes.end());
-    ParseInfoList(ByteView{block.data(), uint32_t(block.size())}, ReaderFields);
+    MemoryRegion block(c.bytes);
+    ASSERT_TRUE(block.opened);
+    ParseInfoList(block.region, ReaderFields);
     EXPECT_EQ(Title(), c.title);
     EXPECT_EQ(Artist(), c.artist);
 }

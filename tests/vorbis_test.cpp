@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "memory_region.h"
 #include "reader_case.h"
 #include "tags/vorbis.h"
 
@@ -90,9 +91,9 @@ class CommentBounds : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(CommentBounds, StaysInsideItsBlockAndKeepsWhatItStored) {
     const ReaderCase& c = GetParam();
     std::memset(&ReaderFields, 0, sizeof ReaderFields);
-    // A copy of exactly the block's size, so that a read past it shows under the sanitizers.
-    std::vector<uint8_t> block(c.bytes.begin(), c.bytes.end());
-    ParseVorbisComments(ByteView{block.data(), uint32_t(block.size())}, 0, ReaderFields);
+    MemoryRegion block(c.bytes);
+    ASSERT_TRUE(block.opened);
+    ParseVorbisComments(block.region, 0, ReaderFields);
     EXPECT_EQ(Title(), c.title);
 }
 

@@ -2,7 +2,7 @@
 // the very end of the file. A file without a valid footer goes on to the ID3 readers.
 #include <cstring>
 
-#include "tags/byte_view.h"
+#include "tags/file_region.h"
 #include "tags/readers.h"
 
 namespace {
@@ -10,23 +10,22 @@ namespace {
 constexpr uint32_t kFooter = 32;
 constexpr uint32_t kItemHeader = 8;  // value length and item flags
 
-// The items from the block's start: value length, flags, key with its NUL, value.
-void ParseApeItems(const ByteView& tag, uint32_t count, TagFieldSet& fields) {
+// The items from the tag's start: value length, flags, key with its NUL, value.
+void ParseApeItems(const FileRegion& tag, uint32_t count, TagFieldSet& fields) {
     uint32_t at = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t valueLength;
+        uint32_t valueLength, nul;
         if (!GetU32LE(tag, at, &valueLength) || !HasBytes(tag, at, kItemHeader)) return;
         uint32_t key = at + kItemHeader;
-        const void* nul = std::memchr(tag.data + key, 0, tag.size - key);
-        if (!nul) return;
-        uint32_t keyLength = uint32_t(static_cast<const uint8_t*>(nul) - (tag.data + key));
-        ByteView value;
-        if (!SubView(tag, key + keyLength + 1, valueLength, &value)) return;
+        if (!FindByte(tag, key, 0, &nul)) return;
+        uint32_t keyLength = nul - key;
+        FileRegion value;
+        if (!SubRegion(tag, key + keyLength + 1, valueLength, &value)) return;
         // A key shorter than four letters holds its NUL among them and matches neither.
-        if (keyLength >= 4 && FoldedFourCcMatch(tag.data + key, "titl")) {
-            DecodeUtf8Field(value.data, value.size, fields.Title);
-        } else if (keyLength >= 4 && FoldedFourCcMatch(tag.data + key, "arti")) {
-            DecodeUtf8Field(value.data, value.size, fields.Artist);
+        if (keyLength >= 4 && FoldedFourCcAt(tag, key, "titl")) {
+            DecodeUtf8Region(value, fields.Title);
+        } else if (keyLength >= 4 && FoldedFourCcAt(tag, key, "arti")) {
+            DecodeUtf8Region(value, fields.Artist);
         }
         at = key + keyLength + 1 + valueLength;
     }
@@ -50,11 +49,11 @@ ChainStep ReadApeTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
     GetU32LE(footer, 12, &tagSize);
     GetU32LE(footer, 16, &count);
     if (std::memcmp(bytes, "APETAGEX", 8) != 0 || count == 0 || tagSize <= kFooter) return ChainStep::FallThrough;
-    // A tag larger than the file is neither allocated nor read, as for a footer that fails.
+    // A tag larger than the file is not read, as for a footer that fails.
     if (tagSize > file.size) return ChainStep::FallThrough;
-    if (FileSeek(file, int64_t(file.size - tagSize), platform::SeekOrigin::Start) < 0) return ChainStep::FallThrough;
-    Block tag;
-    if (!ReadBlock(file, tagSize, &tag)) return ChainStep::FallThrough;
-    ParseApeItems(tag.View(), count, fields);
+    FileWindow window(file);
+    FileRegion tag;
+    if (!SeekTo(window, file.size - tagSize) || !OpenRegion(window, tagSize, &tag)) return ChainStep::FallThrough;
+    ParseApeItems(tag, count, fields);
     return ChainStep::End;
 }

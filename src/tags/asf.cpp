@@ -18,26 +18,36 @@ constexpr uint32_t kHeaderObjectHeader = 30;  // with the object count and two r
 constexpr uint8_t kContentDescription[16] = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                              0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 
+// Keeps the first bytes of a string, as many as a field can use.
+void KeepString(const FileRegion& string, AsfString* kept) {
+    kept->length = string.size < kValueWindow ? string.size : kValueWindow;
+    CopyRegion(string, 0, kept->length, kept->bytes);
+}
+
 // The five lengths, then title, author, copyright, description and rating; a string that does
 // not lie wholly inside the object is not taken, nor any after it.
-void ReadContentDescription(const ByteView& object, AsfHeaderInfo* info) {
+void ReadContentDescription(const FileRegion& object, AsfHeaderInfo* info) {
     uint32_t titleLength, authorLength;
     if (!GetU16LE(object, kObjectHeader, &titleLength) || !GetU16LE(object, kObjectHeader + 2, &authorLength)) return;
     uint32_t at = kObjectHeader + 10;
-    if (!SubView(object, at, titleLength, &info->title)) return;
-    SubView(object, at + titleLength, authorLength, &info->author);
+    FileRegion string;
+    if (!SubRegion(object, at, titleLength, &string)) return;
+    KeepString(string, &info->title);
+    if (SubRegion(object, at + titleLength, authorLength, &string)) KeepString(string, &info->author);
 }
 
 // Walks the child objects; only the first Content Description Object is read.
-void WalkHeaderObjects(const ByteView& children, uint32_t count, AsfHeaderInfo* info) {
+void WalkHeaderObjects(const FileRegion& children, uint32_t count, AsfHeaderInfo* info) {
     uint32_t at = 0;
     for (uint32_t i = 0; i < count && HasBytes(children, at, kObjectHeader); ++i) {
         uint64_t size = 0;
         GetU64LE(children, at + 16, &size);
         // An object must hold at least its own header and lie inside the Header Object.
         if (size < kObjectHeader || size > children.size - at) return;
-        if (std::memcmp(children.data + at, kContentDescription, 16) == 0) {
-            ReadContentDescription(ByteView{children.data + at, uint32_t(size)}, info);
+        if (RegionMatches(children, at, kContentDescription, 16)) {
+            FileRegion object;
+            SubRegion(children, at, uint32_t(size), &object);
+            ReadContentDescription(object, info);
             return;
         }
         at += uint32_t(size);
@@ -62,25 +72,26 @@ void StoreAttribute(const AsfHeaderInfo& info, const Char* name, Char* field) {
 }  // namespace
 
 bool AsfOpen(TagFile& file, AsfHeaderInfo* info) {
-    info->title = info->author = ByteView{nullptr, 0};
+    info->title.length = info->author.length = 0;
     uint8_t bytes[kHeaderObjectHeader];
-    if (FileSeek(file, 0, platform::SeekOrigin::Start) != 0) return false;
-    if (!ReadWhole(file, bytes, kHeaderObjectHeader)) return false;
+    FileWindow window(file);
+    if (!SeekTo(window, 0) || !ReadHere(window, bytes, kHeaderObjectHeader)) return false;
     ByteView head{bytes, kHeaderObjectHeader};
     uint64_t size = 0;
     uint32_t count = 0;
     GetU64LE(head, 16, &size);
     GetU32LE(head, 24, &count);
     if (std::memcmp(bytes, kAsfHeaderObjectId, 16) != 0 || size < kHeaderObjectHeader) return false;
-    if (!ReadBlock(file, size - kHeaderObjectHeader, &info->header)) return false;
-    WalkHeaderObjects(info->header.View(), count, info);
+    FileRegion children;
+    if (!OpenRegion(window, size - kHeaderObjectHeader, &children)) return false;
+    WalkHeaderObjects(children, count, info);
     return true;
 }
 
 bool AsfGetAttributeByName(const AsfHeaderInfo& info, const Char* name, ByteView* value) {
-    if (NameIs(name, u"Title")) *value = info.title;
-    else if (NameIs(name, u"Author")) *value = info.author;
-    else return false;
+    const AsfString* string = NameIs(name, u"Title") ? &info.title : NameIs(name, u"Author") ? &info.author : nullptr;
+    if (!string) return false;
+    *value = ByteView{string->bytes, string->length};
     return value->size != 0;
 }
 

@@ -1,17 +1,18 @@
-// The one idiom of every tag parser: a block read from the file lives in one owner, zero-filled
-// at its declared size, and is parsed through a view whose every read asks first whether it
-// lies inside the block. Bounds are checked by subtraction from what remains, never by adding
-// to a position, so that hostile offsets cannot overflow the check.
+// The one idiom of every tag parser: a structure the file declares is parsed through a view of
+// its declared size whose every read asks first whether it lies inside. Bounds are checked by
+// subtraction from what remains, never by adding to a position, so that hostile offsets cannot
+// overflow the check. A view over a few bytes in memory is a ByteView; a stretch of the file is
+// a region (tags/file_region.h), read through one small window and never held whole, whose
+// declared size is refused when it is larger than what remains of the file.
 //
 // The one explained exception is an ID3v2 tag body (tags/id3v2_body.h): its walk is bounded by
 // the size the tag declares, and the part of that size that the file does not hold reads as
-// zeros without being allocated, so that a damaged size costs no memory while the frames
-// before the cut are still read.
+// zeros without being read, so that a damaged size costs nothing while the frames before the
+// cut are still read.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "tags/tag_file.h"
 
@@ -70,31 +71,4 @@ inline bool HasFourCc(const ByteView& view, uint32_t at, const char* name) {
 // Reads exactly count bytes; false on a short read, the end of the file or a failure.
 inline bool ReadWhole(TagFile& file, void* buffer, uint32_t count) {
     return FileRead(file, buffer, count) == int32_t(count);
-}
-
-// What remains of the file from the current position (0 when the position is unknown or past the end).
-inline uint64_t RemainingBytes(TagFile& file) {
-    int64_t at = FileSeek(file, 0, platform::SeekOrigin::Current);
-    if (at < 0 || uint64_t(at) >= file.size) return 0;
-    return file.size - uint64_t(at);
-}
-
-// A block read from the file: zero-filled at its declared size, owned here, released when the
-// owner goes out of scope.
-struct Block {
-    std::unique_ptr<uint8_t[]> bytes;
-    uint32_t size = 0;
-    ByteView View() const { return ByteView{bytes.get(), size}; }
-};
-
-// Reads a block of the declared size from the current position. Refuses (false, nothing
-// allocated or read) a size larger than what remains of the file or than a 32-bit count;
-// a read cut short by the end of the file leaves zeros past the cut. False on a read failure.
-inline bool ReadBlock(TagFile& file, uint64_t declaredSize, Block* block) {
-    if (declaredSize > RemainingBytes(file) || declaredSize > 0x7FFFFFFFu) return false;
-    uint32_t size = uint32_t(declaredSize);
-    block->bytes.reset(new (std::nothrow) uint8_t[size ? size : 1]());
-    if (!block->bytes) return false;
-    block->size = size;
-    return size == 0 || FileRead(file, block->bytes.get(), size) >= 0;
 }

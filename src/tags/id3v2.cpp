@@ -25,10 +25,10 @@ const FrameLayout kId3v23Frames = {Id3v2Version::V23, 4, 10, "TPE1", "TIT2"};
 const FrameLayout kId3v22Frames = {Id3v2Version::V22, 3, 6, "TP1", "TT2"};
 
 // True when count identifier bytes start at `at`; bytes past the tag's end never count.
-bool IdentifierAt(const Id3v2Body& body, uint64_t at, uint32_t count) {
+bool IdentifierAt(const FileRegion& body, uint64_t at, uint32_t count) {
     if (at > body.size || body.size - at < count) return false;
     for (uint32_t k = 0; k < count; ++k)
-        if (!IsFrameIdByte(BodyByte(body, uint32_t(at + k)))) return false;
+        if (!IsFrameIdByte(RegionByte(body, uint32_t(at + k)))) return false;
     return true;
 }
 
@@ -49,9 +49,9 @@ uint32_t PlainValue(const uint8_t* bytes, uint32_t count) {
 // when the frame it gives is followed by another frame's identifier, else the plain one. When
 // that next frame would start too close to the tag's end for an identifier, the seven-bit size
 // is taken: it is the one that keeps the frame inside the tag.
-uint32_t FrameSize(const Id3v2Body& body, uint32_t at, const FrameLayout& layout) {
+uint32_t FrameSize(const FileRegion& body, uint32_t at, const FrameLayout& layout) {
     uint8_t sizeBytes[4];
-    CopyBodyBytes(body, at + layout.idLength, layout.idLength, sizeBytes);
+    CopyRegion(body, at + layout.idLength, layout.idLength, sizeBytes);
     uint32_t sevenBit = SevenBitValue(sizeBytes, layout.idLength);
     if (sevenBit <= 127) return sevenBit;
     uint64_t next = uint64_t(at) + layout.headerSize + sevenBit;
@@ -61,9 +61,9 @@ uint32_t FrameSize(const Id3v2Body& body, uint32_t at, const FrameLayout& layout
     return IdentifierAt(body, next, layout.idLength) ? sevenBit : plain;
 }
 
-Char* FieldFor(const Id3v2Body& body, uint32_t at, const FrameLayout& layout, TagFieldSet& fields) {
+Char* FieldFor(const FileRegion& body, uint32_t at, const FrameLayout& layout, TagFieldSet& fields) {
     uint8_t id[4];
-    CopyBodyBytes(body, at, layout.idLength, id);
+    CopyRegion(body, at, layout.idLength, id);
     if (std::memcmp(id, layout.artistId, layout.idLength) == 0) return fields.Artist;
     if (std::memcmp(id, layout.titleId, layout.idLength) == 0) return fields.Title;
     return nullptr;
@@ -71,7 +71,7 @@ Char* FieldFor(const Id3v2Body& body, uint32_t at, const FrameLayout& layout, Ta
 
 // Frames from the body's start until an invalid identifier or a frame that would run past the
 // tag's end; every step moves forward by at least a frame header.
-void WalkFrames(const Id3v2Body& body, const FrameLayout& layout, TagFieldSet& fields) {
+void WalkFrames(const FileRegion& body, const FrameLayout& layout, TagFieldSet& fields) {
     uint32_t at = 0;
     while (at < body.size && body.size - at >= layout.headerSize) {
         if (!IdentifierAt(body, at, layout.idLength)) return;
@@ -102,8 +102,9 @@ uint64_t DsfMetadataPointer(const ProbeBuffer& head) {
 }
 
 void ReadTagAndWalk(TagFile& file, const ProbeBuffer& head, const FrameLayout& layout, TagFieldSet& fields) {
-    Id3v2Body body;
-    if (ReadId3v2Body(file, SevenBitValue(head.bytes + 6, 4), &body)) WalkFrames(body, layout, fields);
+    FileWindow window(file);
+    FileRegion body;
+    if (OpenId3v2Body(window, SevenBitValue(head.bytes + 6, 4), &body)) WalkFrames(body, layout, fields);
 }
 
 }  // namespace

@@ -7,29 +7,9 @@
 namespace {
 
 constexpr uint32_t kFieldLength = platform::kPathCapacity - 1;
-// The most text bytes any decoder looks at: the UTF-8 decoder never looks past its first
-// 1048 bytes, the UTF-16 copy past its first 259 units and their look-ahead.
-constexpr uint32_t kTextWindow = 4096;
 
 const uint8_t kJoinedMark[4] = {0x00, 0x00, 0xFF, 0xFE};  // a NUL unit and a little-endian mark
 const uint8_t kJoiner[4] = {0x2C, 0x00, 0x20, 0x00};      // ", "
-
-// The text bytes as one run: straight from the block when the file held them all, else a copy
-// of the first window of them with zeros where the file ended.
-struct TextBytes {
-    const uint8_t* bytes;
-    uint32_t count;
-    uint8_t copy[kTextWindow];
-};
-
-void GetTextBytes(const Id3v2Body& body, uint32_t at, uint32_t count, TextBytes* text) {
-    text->bytes = BodyBytesInBlock(body, at, count);
-    text->count = count;
-    if (text->bytes) return;
-    text->count = count < kTextWindow ? count : kTextWindow;
-    CopyBodyBytes(body, at, text->count, text->copy);
-    text->bytes = text->copy;
-}
 
 // Bytes copied unchanged as UTF-16 little-endian units; a NUL unit followed by a little-endian
 // mark inside the text becomes ", ", so several strings arrive as one.
@@ -50,19 +30,16 @@ void CopyUtf16Text(const uint8_t* bytes, uint32_t count, Char* field) {
 
 }  // namespace
 
-void DecodeId3v2Text(const Id3v2Body& body, uint32_t at, uint32_t size, Id3v2Version version, Char* field) {
+void DecodeId3v2Text(const FileRegion& body, uint32_t at, uint32_t size, Id3v2Version version, Char* field) {
     if (size < 2) return;
-    uint8_t encoding = BodyByte(body, at);
-    if (encoding == 1) {
-        // Bytes 1 and 2 are the byte-order mark, skipped unread: the text is little-endian.
-        if (size <= 3) return;
-        TextBytes text;
-        GetTextBytes(body, at + 3, size - 3, &text);
-        CopyUtf16Text(text.bytes, text.count, field);
-        return;
-    }
-    TextBytes text;
-    GetTextBytes(body, at + 1, size - 1, &text);
-    if (encoding == 3 && version == Id3v2Version::V23) DecodeUtf8Field(text.bytes, text.count, field);
+    uint8_t encoding = RegionByte(body, at);
+    // Bytes 1 and 2 of a UTF-16 text are the byte-order mark, skipped unread: the text is little-endian.
+    uint32_t textAt = encoding == 1 ? 3 : 1;
+    FileRegion value;
+    if (size <= textAt || !SubRegion(body, at + textAt, size - textAt, &value)) return;
+    ValueBytes text;
+    TakeValue(value, &text);
+    if (encoding == 1) CopyUtf16Text(text.bytes, text.count, field);
+    else if (encoding == 3 && version == Id3v2Version::V23) DecodeUtf8Field(text.bytes, text.count, field);
     else DecodeCp1251Field(text.bytes, text.count, field);
 }

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "tags/id3v2_body.h"
+#include "tags/file_region.h"
 
 enum class Id3v2Version { V22, V23 };  // V23 stands for ID3v2.3 and ID3v2.4 alike
 
 // Decodes the content (size bytes from at, inside the body) into field, replacing its value;
 // a content too short to hold any text leaves the field as it was.
-void DecodeId3v2Text(const Id3v2Body& body, uint32_t at, uint32_t size, Id3v2Version version, Char* field);
+void DecodeId3v2Text(const FileRegion& body, uint32_t at, uint32_t size, Id3v2Version version, Char* field);

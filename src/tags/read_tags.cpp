@@ -24,9 +24,6 @@ const uint32_t kTagChainLength = sizeof kTagChain / sizeof kTagChain[0];
 namespace {
 
 constexpr uint32_t kFieldLength = platform::kPathCapacity - 1;
-// Enough bytes for the first 260 UTF-16 units of any text (four bytes per unit at most) and
-// the look-ahead of the sequence after them: the first 259 characters never depend on more.
-constexpr uint32_t kDecodeWindow = 4 * platform::kPathCapacity + 8;
 
 void EmptyFields(TagFieldSet& fields) { std::memset(&fields, 0, sizeof fields); }
 
@@ -38,8 +35,8 @@ using ConvertFn = uint32_t (*)(const uint8_t*, uint32_t, Char*, uint32_t);
 
 void DecodeField(ConvertFn convert, const uint8_t* bytes, uint32_t count, Char* field) {
     if (count == 0) return;
-    uint32_t window = count < kDecodeWindow ? count : kDecodeWindow;
-    Char units[kDecodeWindow];  // neither code page makes more units than bytes
+    uint32_t window = count < kValueWindow ? count : kValueWindow;
+    Char units[kValueWindow];  // neither code page makes more units than bytes
     StoreUtf16Field(units, convert(bytes, window, units, window), field);
 }
 

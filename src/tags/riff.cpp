@@ -1,6 +1,6 @@
 // AIFF and WAVE chunks: an "id3 " chunk holding an ID3v2.3 or ID3v2.4 tag, or in WAVE files a
-// LIST chunk of type INFO. Every other chunk is passed over by a seek; a recognised file always
-// ends the chain, however its walk ends.
+// LIST chunk of type INFO, each parsed as a region of the file. Every other chunk is passed over
+// by a seek; a recognised file always ends the chain, however its walk ends.
 #include "tags/riff.h"
 
 #include <cstring>
@@ -17,59 +17,54 @@ struct Chunk {
     uint32_t size;
 };
 
-bool ReadChunkHeader(TagFile& file, ByteOrder order, Chunk* chunk) {
+bool ReadChunkHeader(FileWindow& window, ByteOrder order, Chunk* chunk) {
     uint8_t header[kChunkHeader];
-    if (!ReadWhole(file, header, kChunkHeader)) return false;
+    if (!ReadHere(window, header, kChunkHeader)) return false;
     std::memcpy(chunk->name, header, 4);
     GetNumber(ByteView{header, kChunkHeader}, 4, 4, order, &chunk->size);
     return true;
 }
 
-bool SkipPad(TagFile& file, const Chunk& chunk) {
-    return (chunk.size & 1) == 0 || FileSeek(file, 1, platform::SeekOrigin::Current) >= 0;
-}
+bool SkipPad(FileWindow& window, const Chunk& chunk) { return (chunk.size & 1) == 0 || SeekBy(window, 1); }
 
-bool SkipChunk(TagFile& file, const Chunk& chunk) {
-    return FileSeek(file, int64_t(chunk.size) + (chunk.size & 1), platform::SeekOrigin::Current) >= 0;
-}
+bool SkipChunk(FileWindow& window, const Chunk& chunk) { return SeekBy(window, uint64_t(chunk.size) + (chunk.size & 1)); }
 
-bool IsUsableId3(const ByteView& data) {
+bool IsUsableId3(const FileRegion& data) {
     return HasFourCc(data, 0, "ID3\3") || HasFourCc(data, 0, "ID3\4");
 }
 
 enum class ChunkOutcome { Parsed, Passed, Stop };
 
-// Reads an "id3 " chunk whole: Parsed when it held a usable tag, Passed when the walk goes on.
-ChunkOutcome ReadId3Chunk(TagFile& file, const Chunk& chunk, TagFieldSet& fields) {
-    Block block;
-    if (!ReadBlock(file, chunk.size, &block)) return ChunkOutcome::Stop;
-    if (IsUsableId3(block.View())) {
-        ParseChunkId3(block.View(), fields);
+// An "id3 " chunk: Parsed when it held a usable tag, Passed when the walk goes on.
+ChunkOutcome ReadId3Chunk(FileWindow& window, const Chunk& chunk, TagFieldSet& fields) {
+    FileRegion data;
+    if (!OpenRegion(window, chunk.size, &data)) return ChunkOutcome::Stop;
+    if (IsUsableId3(data)) {
+        ParseChunkId3(data, fields);
         return ChunkOutcome::Parsed;
     }
-    return SkipPad(file, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
+    return SkipPad(window, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
 }
 
-// Reads a "list" chunk whole: Parsed when it was an INFO list.
-ChunkOutcome ReadListChunk(TagFile& file, const Chunk& chunk, TagFieldSet& fields) {
-    Block block;
-    if (!ReadBlock(file, chunk.size, &block)) return ChunkOutcome::Stop;
-    ByteView list = block.View();
-    if (HasBytes(list, 0, 4) && FoldedFourCcMatch(list.data, "info")) {
+// A "list" chunk: Parsed when it was an INFO list.
+ChunkOutcome ReadListChunk(FileWindow& window, const Chunk& chunk, TagFieldSet& fields) {
+    FileRegion list;
+    if (!OpenRegion(window, chunk.size, &list)) return ChunkOutcome::Stop;
+    if (FoldedFourCcAt(list, 0, "info")) {
         ParseInfoList(list, fields);
         return ChunkOutcome::Parsed;
     }
-    return SkipPad(file, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
+    return SkipPad(window, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
 }
 
 // First WAVE pass: whether the file has an "id3 " chunk (Id3ChunkSeen); the pass may stop at
 // the first one, since nothing else of it is used.
-bool LookForId3Chunk(TagFile& file) {
-    if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return false;
+bool LookForId3Chunk(FileWindow& window) {
+    if (!SeekTo(window, kFormHeader)) return false;
     Chunk chunk;
-    while (ReadChunkHeader(file, ByteOrder::Little, &chunk)) {
+    while (ReadChunkHeader(window, ByteOrder::Little, &chunk)) {
         if (FoldedFourCcMatch(chunk.name, "id3 ")) return true;
-        if (!SkipChunk(file, chunk)) return false;
+        if (!SkipChunk(window, chunk)) return false;
     }
     return false;
 }
@@ -82,12 +77,13 @@ bool ProbeAiff(TagFile& file, ProbeBuffer& head) {
 }
 
 ChainStep ReadAiffTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
-    if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return ChainStep::End;
+    FileWindow window(file);
+    if (!SeekTo(window, kFormHeader)) return ChainStep::End;
     Chunk chunk;
-    while (ReadChunkHeader(file, ByteOrder::Big, &chunk)) {
+    while (ReadChunkHeader(window, ByteOrder::Big, &chunk)) {
         if (FoldedFourCcMatch(chunk.name, "id3 ")) {
-            if (ReadId3Chunk(file, chunk, fields) != ChunkOutcome::Passed) break;
-        } else if (!SkipChunk(file, chunk)) {
+            if (ReadId3Chunk(window, chunk, fields) != ChunkOutcome::Passed) break;
+        } else if (!SkipChunk(window, chunk)) {
             break;
         }
     }
@@ -100,17 +96,18 @@ bool ProbeWave(TagFile& file, ProbeBuffer& head) {
 }
 
 ChainStep ReadWaveTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
-    const bool Id3ChunkSeen = LookForId3Chunk(file);
-    if (FileSeek(file, kFormHeader, platform::SeekOrigin::Start) != kFormHeader) return ChainStep::End;
+    FileWindow window(file);
+    const bool Id3ChunkSeen = LookForId3Chunk(window);
+    if (!SeekTo(window, kFormHeader)) return ChainStep::End;
     Chunk chunk;
-    while (ReadChunkHeader(file, ByteOrder::Little, &chunk)) {
+    while (ReadChunkHeader(window, ByteOrder::Little, &chunk)) {
         ChunkOutcome outcome;
         if (!Id3ChunkSeen && FoldedFourCcMatch(chunk.name, "list")) {
-            outcome = ReadListChunk(file, chunk, fields);
+            outcome = ReadListChunk(window, chunk, fields);
         } else if (FoldedFourCcMatch(chunk.name, "id3 ")) {
-            outcome = ReadId3Chunk(file, chunk, fields);
+            outcome = ReadId3Chunk(window, chunk, fields);
         } else {
-            outcome = SkipChunk(file, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
+            outcome = SkipChunk(window, chunk) ? ChunkOutcome::Passed : ChunkOutcome::Stop;
         }
         if (outcome != ChunkOutcome::Passed) break;
     }

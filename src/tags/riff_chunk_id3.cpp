@@ -11,41 +11,44 @@ namespace {
 constexpr uint32_t kTagHeader = 10;
 constexpr uint32_t kFrameHeader = 10;
 
-bool HasFrameId(const ByteView& tag, uint32_t at) {
+bool HasFrameId(const FileRegion& tag, uint32_t at) {
     if (!HasBytes(tag, at, 4)) return false;
     for (uint32_t i = 0; i < 4; ++i) {
-        if (!IsFrameIdByte(tag.data[at + i])) return false;
+        if (!IsFrameIdByte(RegionByte(tag, at + i))) return false;
     }
     return true;
 }
 
 // Encoding 0 or 3 is UTF-8; any other is copied as UTF-16 little-endian, an FF FE mark dropped.
-void StoreFrameText(const ByteView& content, Char* target) {
+void StoreFrameText(const FileRegion& content, Char* target) {
     if (content.size == 0) return;
-    const uint8_t* text = content.data + 1;
-    uint32_t count = content.size - 1;
-    uint8_t encoding = content.data[0];
+    FileRegion text;
+    SubRegion(content, 1, content.size - 1, &text);
+    uint8_t encoding = RegionByte(content, 0);
     if (encoding == 0 || encoding == 3) {
-        DecodeUtf8Field(text, count, target);
+        DecodeUtf8Region(text, target);
         return;
     }
-    if (count >= 2 && text[0] == 0xFF && text[1] == 0xFE) text += 2, count -= 2;
-    CopyUtf16LeField(text, count, target);
+    static const uint8_t mark[2] = {0xFF, 0xFE};
+    if (RegionMatches(text, 0, mark, 2)) SubRegion(text, 2, text.size - 2, &text);
+    ValueBytes units;
+    TakeValue(text, &units);
+    CopyUtf16LeField(units.bytes, units.count, target);
 }
 
 }  // namespace
 
-void ParseChunkId3(const ByteView& chunk, TagFieldSet& fields) {
+void ParseChunkId3(const FileRegion& chunk, TagFieldSet& fields) {
     uint32_t at = kTagHeader;
     // A zero byte where a frame would begin is the padding that fills the rest of the tag.
-    while (at < chunk.size && chunk.data[at] != 0 && HasFrameId(chunk, at)) {
+    while (at < chunk.size && RegionByte(chunk, at) != 0 && HasFrameId(chunk, at)) {
         uint32_t size;
-        ByteView content;
+        FileRegion content;
         if (!GetU32BE(chunk, at + 4, &size) || !HasBytes(chunk, at, kFrameHeader)) return;
         Char* target = HasFourCc(chunk, at, "TIT2")   ? fields.Title
                        : HasFourCc(chunk, at, "TPE1") ? fields.Artist
                                                       : nullptr;
-        if (!SubView(chunk, at + kFrameHeader, size, &content)) return;
+        if (!SubRegion(chunk, at + kFrameHeader, size, &content)) return;
         if (target) StoreFrameText(content, target);
         at += kFrameHeader + size;
     }

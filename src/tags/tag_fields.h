@@ -19,8 +19,13 @@ void ReadTags(const Char* name, TagFieldSet* fields);
 // The probe chain over a file that is already open (used by ReadTags and the fuzz target).
 void ReadTagsFromFile(TagFile& file, TagFieldSet* fields);
 
-// Decode count bytes (all inside the caller's block) up to the first NUL, cut to 259
-// characters, replacing the field. A count of 0, or a text that is empty up to its first NUL,
+// The most bytes of one value that any decoder looks at: the first 260 UTF-16 units of any
+// text (four bytes a unit at most) and the look-ahead of the sequence after them, since the
+// first 259 characters never depend on more. A longer value may be given cut to this.
+constexpr uint32_t kValueWindow = 4 * platform::kPathCapacity + 8;
+
+// Decode count bytes (all held by the caller) up to the first NUL, cut to 259 characters,
+// replacing the field. A count of 0, or a text that is empty up to its first NUL,
 // leaves the field as it was.
 void DecodeUtf8Field(const uint8_t* bytes, uint32_t count, Char* field);
 void DecodeCp1251Field(const uint8_t* bytes, uint32_t count, Char* field);

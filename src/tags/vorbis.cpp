@@ -1,5 +1,5 @@
 // FLAC and Ogg comments: the comment block of a FLAC file or the comment header on page 1 of an
-// Ogg stream, read into one block and handed to the one Vorbis comment parse.
+// Ogg stream, opened as one region and handed to the one Vorbis comment parse.
 #include "tags/vorbis.h"
 
 #include <cstring>
@@ -12,16 +12,15 @@ constexpr uint32_t kFlacVorbisComment = 4;
 constexpr uint32_t kOggPageHeader = 27;
 
 // KEY=value: the target's value is everything after the first "=".
-void StoreComment(const ByteView& text, TagFieldSet& fields) {
-    if (text.size < 4) return;
-    Char* target = FoldedFourCcMatch(text.data, "titl")   ? fields.Title
-                   : FoldedFourCcMatch(text.data, "arti") ? fields.Artist
-                                                          : nullptr;
-    if (!target) return;
-    const void* equals = std::memchr(text.data, '=', text.size);
-    if (!equals) return;
-    uint32_t valueAt = uint32_t(static_cast<const uint8_t*>(equals) - text.data) + 1;
-    DecodeUtf8Field(text.data + valueAt, text.size - valueAt, target);
+void StoreComment(const FileRegion& text, TagFieldSet& fields) {
+    Char* target = FoldedFourCcAt(text, 0, "titl")   ? fields.Title
+                   : FoldedFourCcAt(text, 0, "arti") ? fields.Artist
+                                                     : nullptr;
+    uint32_t equals;
+    FileRegion value;
+    if (!target || !FindByte(text, 0, '=', &equals)) return;
+    SubRegion(text, equals + 1, text.size - equals - 1, &value);
+    DecodeUtf8Region(value, target);
 }
 
 bool IsLastFlacBlock(const uint8_t* header) { return (header[0] & 0x80) != 0; }
@@ -29,17 +28,17 @@ uint32_t FlacBlockLength(const uint8_t* header) {
     return uint32_t(header[1]) << 16 | uint32_t(header[2]) << 8 | header[3];
 }
 
-// Reads the comment block whose header was just read, parses it; the chain then ends.
-ChainStep ReadFlacComments(TagFile& file, uint32_t length, TagFieldSet& fields) {
-    Block block;
-    if (ReadBlock(file, length, &block)) ParseVorbisComments(block.View(), 0, fields);
+// Parses the comment block whose header was just read; the chain then ends.
+ChainStep ReadFlacComments(FileWindow& window, uint32_t length, TagFieldSet& fields) {
+    FileRegion block;
+    if (OpenRegion(window, length, &block)) ParseVorbisComments(block, 0, fields);
     return ChainStep::End;
 }
 
 // Page 1's body holds the comment header of a Vorbis or an Opus stream.
-void ParseOggCommentPage(const ByteView& body, TagFieldSet& fields) {
+void ParseOggCommentPage(const FileRegion& body, TagFieldSet& fields) {
     static const uint8_t vorbis[7] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
-    if (HasBytes(body, 0, 7) && std::memcmp(body.data, vorbis, 7) == 0) {
+    if (RegionMatches(body, 0, vorbis, 7)) {
         ParseVorbisComments(body, 7, fields);
     } else if (HasFourCc(body, 0, "Opus") && HasFourCc(body, 4, "Tags")) {
         ParseVorbisComments(body, 8, fields);
@@ -48,7 +47,7 @@ void ParseOggCommentPage(const ByteView& body, TagFieldSet& fields) {
 
 }  // namespace
 
-void ParseVorbisComments(const ByteView& block, uint32_t start, TagFieldSet& fields) {
+void ParseVorbisComments(const FileRegion& block, uint32_t start, TagFieldSet& fields) {
     uint32_t vendorLength, count;
     if (!GetU32LE(block, start, &vendorLength)) return;
     if (!HasBytes(block, start + 4, vendorLength)) return;
@@ -57,8 +56,8 @@ void ParseVorbisComments(const ByteView& block, uint32_t start, TagFieldSet& fie
     at += 4;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t length;
-        ByteView text;
-        if (!GetU32LE(block, at, &length) || !SubView(block, at + 4, length, &text)) return;
+        FileRegion text;
+        if (!GetU32LE(block, at, &length) || !SubRegion(block, at + 4, length, &text)) return;
         StoreComment(text, fields);
         at += 4 + length;
     }
@@ -71,15 +70,14 @@ bool ProbeFlac(TagFile& file, ProbeBuffer& head) {
 ChainStep ReadFlacTags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fields) {
     const uint8_t* first = head.bytes + 4;
     if (IsLastFlacBlock(first)) return ChainStep::End;
-    if (FileSeek(file, 8 + int64_t(FlacBlockLength(first)), platform::SeekOrigin::Start) < 0) {
-        return ChainStep::FallThrough;
-    }
+    FileWindow window(file);
+    if (!SeekTo(window, 8 + uint64_t(FlacBlockLength(first)))) return ChainStep::FallThrough;
     for (;;) {
         uint8_t header[4];
-        if (!ReadWhole(file, header, 4)) return ChainStep::End;
-        if ((header[0] & 0x7F) == kFlacVorbisComment) return ReadFlacComments(file, FlacBlockLength(header), fields);
+        if (!ReadHere(window, header, 4)) return ChainStep::End;
+        if ((header[0] & 0x7F) == kFlacVorbisComment) return ReadFlacComments(window, FlacBlockLength(header), fields);
         if (IsLastFlacBlock(header)) return ChainStep::End;
-        if (FileSeek(file, FlacBlockLength(header), platform::SeekOrigin::Current) < 0) return ChainStep::End;
+        if (!SeekBy(window, FlacBlockLength(header))) return ChainStep::End;
     }
 }
 
@@ -91,21 +89,22 @@ ChainStep ReadOggTags(TagFile& file, const ProbeBuffer& head, TagFieldSet& field
     uint8_t page[kOggPageHeader];
     std::memcpy(page, head.bytes, kOggPageHeader);
     // The probe has read the first page header; its segment table follows it.
-    if (FileSeek(file, kOggPageHeader, platform::SeekOrigin::Start) != kOggPageHeader) return ChainStep::End;
+    FileWindow window(file);
+    if (!SeekTo(window, kOggPageHeader)) return ChainStep::End;
     for (;;) {
         if (std::memcmp(page, "OggS", 4) != 0) return ChainStep::FallThrough;
         uint8_t lacing[255];
         uint32_t segments = page[26], body = 0;
-        if (!ReadWhole(file, lacing, segments)) return ChainStep::End;
+        if (!ReadHere(window, lacing, segments)) return ChainStep::End;
         for (uint32_t i = 0; i < segments; ++i) body += lacing[i];
         uint32_t sequence;
         GetU32LE(ByteView{page, kOggPageHeader}, 18, &sequence);
         if (sequence == 1) {
-            Block block;
-            if (ReadBlock(file, body, &block)) ParseOggCommentPage(block.View(), fields);
+            FileRegion block;
+            if (OpenRegion(window, body, &block)) ParseOggCommentPage(block, fields);
             return ChainStep::End;
         }
-        if (FileSeek(file, body, platform::SeekOrigin::Current) < 0) return ChainStep::End;
-        if (!ReadWhole(file, page, kOggPageHeader)) return ChainStep::End;
+        if (!SeekBy(window, body)) return ChainStep::End;
+        if (!ReadHere(window, page, kOggPageHeader)) return ChainStep::End;
     }
 }

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "tags/byte_view.h"
+#include "tags/file_region.h"
 #include "tags/tag_fields.h"
 
-// Parses the structure that begins at `start` of the block, staying inside the block; stores
+// Parses the structure that begins at `start` of the region, staying inside the region; stores
 // TITLE... and ARTIST... values into the fields.
-void ParseVorbisComments(const ByteView& block, uint32_t start, TagFieldSet& fields);
+void ParseVorbisComments(const FileRegion& block, uint32_t start, TagFieldSet& fields);

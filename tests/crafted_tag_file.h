@@ -1,0 +1,47 @@
+// A crafted file behind the TagFile contract: each byte is made when it is read, so a file of
+// 2 GB costs no memory, and every read call and byte read is counted.
+#pragma once
+
+#include <cstdint>
+
+#include "crafted_file.h"
+#include "tags/tag_file.h"
+
+struct CraftedTagFile {
+    explicit CraftedTagFile(const CraftedFile& content);
+    CraftedTagFile(const CraftedTagFile&) = delete;
+    CraftedTagFile& operator=(const CraftedTagFile&) = delete;
+
+    const CraftedFile& crafted;
+    uint64_t position = 0;
+    uint64_t reads = 0;      // read calls
+    uint64_t bytesRead = 0;  // bytes they gave
+    TagFile file;
+};
+
+inline int32_t CraftedRead(void* self, void* buffer, uint32_t count) {
+    CraftedTagFile& f = *static_cast<CraftedTagFile*>(self);
+    ++f.reads;
+    if (f.position >= f.crafted.size) return 0;
+    uint64_t left = f.crafted.size - f.position;
+    uint32_t n = count < left ? count : uint32_t(left);
+    FillCrafted(f.crafted, f.position, static_cast<uint8_t*>(buffer), n);
+    f.position += n;
+    f.bytesRead += n;
+    return int32_t(n);
+}
+
+inline int64_t CraftedSeek(void* self, int64_t offset, platform::SeekOrigin origin) {
+    CraftedTagFile& f = *static_cast<CraftedTagFile*>(self);
+    int64_t base = origin == platform::SeekOrigin::Start     ? 0
+                   : origin == platform::SeekOrigin::Current ? int64_t(f.position)
+                                                             : int64_t(f.crafted.size);
+    if (offset < -base) return -1;
+    f.position = uint64_t(base + offset);
+    return int64_t(f.position);
+}
+
+inline const TagFileOps kCraftedFileOps = {CraftedRead, CraftedSeek};
+
+inline CraftedTagFile::CraftedTagFile(const CraftedFile& content)
+    : crafted(content), file{&kCraftedFileOps, this, content.size} {}
