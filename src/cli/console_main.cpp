@@ -36,7 +36,7 @@ RunSettings SettingsFor(const CliOptions& options) {
     settings.journal = !options.noJournal && !options.dryRun;
     settings.reorder = options.reorder;
     settings.showChanges = options.verbose;
-    settings.recoverReorder = true;
+    settings.recoverStops = true;
     settings.stop = &StopRequested;
     return settings;
 }

@@ -168,7 +168,10 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     TextCopy(run.searchMask, sizeof run.searchMask / sizeof(Char), folderPath);
     TextAppend(run.searchMask, sizeof run.searchMask / sizeof(Char), u"*.*");
     MakePlaylistPath(run.playlist, folderPath);
-    if (run.settings.recoverReorder && !run.settings.preview) result.recovered = RecoverReorder(run);
+    if (run.settings.recoverStops && !run.settings.preview) {
+        result.recovered = RecoverReorder(run);
+        DropLeftReservation();
+    }
     if (run.settings.task == RunSettings::Task::Undo) UndoLastRun(run, result);
     else ShuffleFolder(run, folderPath, result);
 }

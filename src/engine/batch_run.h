@@ -66,8 +66,9 @@ struct RunSettings {
     bool reorder = false;
     // "old -> new" before the entry of every change made.
     bool showChanges = false;
-    // A reorder that a stop cut short is undone first.
-    bool recoverReorder = false;
+    // What a stopped run left is put right first: the files of a reorder it cut short, and the
+    // empty file of a name it had reserved.
+    bool recoverStops = false;
     // Set (by a signal handler) when the run is to stop after the file in hand.
     const volatile std::sig_atomic_t* stop = nullptr;
 };

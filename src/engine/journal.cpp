@@ -273,6 +273,7 @@ bool JournalTimes(Journal& journal, const Char* name, const platform::FileState&
 
 void CloseJournal(Journal& journal) {
     if (journal.file == platform::kInvalidFile) return;
+    WriteAll(journal.file, "end\n");
     platform::FlushFile(journal.file);
     platform::Close(journal.file);
     journal.file = platform::kInvalidFile;
@@ -307,10 +308,25 @@ JournalRead ReadLastRun(std::string* bytes, JournalRun* run) {
             if (!run->records.empty()) run->records.back().failed = true;
             continue;
         }
+        if (line == "end") {
+            run->ended = true;
+            continue;
+        }
         JournalRecord record;
         if (ParseRecord(Fields(line), &record)) run->records.push_back(record);
     }
     return JournalRead::Found;
+}
+
+void DropLeftReservation() {
+    std::string bytes;
+    JournalRun last;
+    if (ReadLastRun(&bytes, &last) != JournalRead::Found || last.records.empty() || last.ended) return;
+    const JournalRecord& record = last.records.back();
+    platform::FileState state;
+    if (record.kind != JournalRecord::Kind::Rename || record.failed || record.name == record.newName) return;
+    if (platform::ReadFileState(record.name.c_str(), &state) && platform::IsEmptyFile(record.newName.c_str()))
+        platform::RemoveFile(record.newName.c_str());
 }
 
 bool RewriteJournal(const std::string& bytes, const JournalRun& run, const std::vector<JournalRecord>& remaining) {
@@ -318,6 +334,7 @@ bool RewriteJournal(const std::string& bytes, const JournalRun& run, const std::
     if (!remaining.empty()) {
         text += run.firstLine + "\n";
         for (const JournalRecord& record : remaining) text += RecordLine(record) + "\n";
+        text += "end\n";
     }
     if (text.empty() || text == kHeader) return platform::RemoveFile(kJournalName);
     const Char kPart[] = u".korvane-journal.tmp";

@@ -7,6 +7,7 @@
 //   run	2026-12-22T07:08:03.123000000Z	rename
 //   rename	01 Song.mp3	0417 - Song.mp3
 //   failed                                   (the record above did not happen)
+//   end                                      (the run ended; a run stopped at once has none)
 //   times	song.mp3	ACCESS	WRITE	CREATION|-	ATTRIBUTES	NEW
 #pragma once
 
@@ -52,11 +53,18 @@ struct JournalRun {
     size_t start = 0;
     std::string firstLine;
     std::vector<JournalRecord> records;
+    // False for a run that was stopped at once (killed): its last record may not have happened.
+    bool ended = false;
 };
 
 enum class JournalRead { Found, NoJournal, NoRun, Unreadable };
 // Reads the journal in the current directory. bytes receives the whole file.
 JournalRead ReadLastRun(std::string* bytes, JournalRun* run);
+// A run stopped between reserving a new name and the rename onto it (on a file system without
+// RENAME_NOREPLACE) leaves the program's own empty file under the new name of the journal's
+// last record while the file is under its old name: that empty file goes.
+void DropLeftReservation();
+
 // Writes the journal anew: the bytes before the last run, and that run with the records that
 // remain (none: the run is gone; nothing left at all: the journal goes). False on a failure,
 // and the journal is then as it was.

@@ -76,12 +76,31 @@ void ShowOrder(RunState& run, const std::vector<FinalEntry>& order) {
 
 }  // namespace
 
+// A stop between a move's reservation of its new name and the move itself (on a file system
+// without RENAME_NOREPLACE) leaves the program's own empty file on one side of the move while
+// the file is on the other: that empty file goes.
+void DropLeftReservation(const std::u16string& folder, const std::u16string& name) {
+    platform::FileState state;
+    if (!platform::ReadFileState(name.c_str(), &state)) return;
+    std::u16string inside = Inside(folder, name);
+    if (platform::IsEmptyFile(inside.c_str())) platform::RemoveFile(inside.c_str());  // it never left
+    else if (platform::IsEmptyFile(name.c_str())) platform::RemoveFile(name.c_str());  // it had not come back
+}
+
 uint32_t RecoverReorder(RunState& run) {
     uint32_t recovered = 0;
+    if (platform::IsEmptyFile(kProbe)) platform::RemoveFile(kProbe);
     for (const Char* folder : {kReorderFolder, kReorderFolderMoved}) {
         if (!platform::IsFolder(folder)) continue;
         std::u16string mask = Inside(folder, u"*.*");
-        recovered += MoveBack(run, folder, Entries(mask.c_str(), true));
+        std::vector<std::u16string> names = Entries(mask.c_str(), true);
+        std::vector<std::u16string> back;
+        for (const std::u16string& name : names) {
+            DropLeftReservation(folder, name);
+            platform::FileState state;
+            if (platform::ReadFileState(Inside(folder, name).c_str(), &state)) back.push_back(name);
+        }
+        recovered += MoveBack(run, folder, back);
         platform::RemoveFolder(folder);
     }
     if (recovered) {

@@ -14,14 +14,17 @@ bool Exists(const std::u16string& name) {
 enum class Undone { Yes, Failed, Gone };
 
 // A rename taken back: the file goes back to its old name unless that name is taken.
-Undone UndoRename(RunState& run, const JournalRecord& record) {
+// uncertain: the record is the last of a run that was stopped at once, which may have come
+// before its rename or after a rename that failed.
+Undone UndoRename(RunState& run, const JournalRecord& record, bool uncertain) {
     if (run.settings.preview || platform::RenameNoReplace(record.newName.c_str(), record.name.c_str())) {
         ReportChange(run, record.newName.c_str(), record.name.c_str(), record.name.c_str());
         return Undone::Yes;
     }
     uint32_t error = platform::LastError();
-    // The rename never happened (a stop came before it), or an earlier undo took it back.
-    if (!Exists(record.newName) && Exists(record.name)) {
+    // The rename never happened (a stop came before it, or it failed), or an earlier undo took
+    // it back.
+    if (Exists(record.name) && (!Exists(record.newName) || uncertain)) {
         ReportChange(run, record.newName.c_str(), record.name.c_str(), record.name.c_str());
         return Undone::Yes;
     }
@@ -73,7 +76,8 @@ void UndoLastRun(RunState& run, RunResult& result) {
             result.end = RunEnd::Interrupted;
             break;
         }
-        Undone undone = at->kind == JournalRecord::Kind::Rename ? UndoRename(run, *at) : UndoTimes(run, *at);
+        bool uncertain = !last.ended && at == records.rbegin() && !last.records.back().failed;
+        Undone undone = at->kind == JournalRecord::Kind::Rename ? UndoRename(run, *at, uncertain) : UndoTimes(run, *at);
         if (undone == Undone::Failed) remaining.insert(remaining.begin(), *at);
         ++run.counts.index;
         run.host->SetProgress(run.host->context,

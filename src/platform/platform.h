@@ -143,6 +143,8 @@ bool KeepsEntryOrder(const Char* folderPath);
 FileHandle OpenForAppending(const Char* path);
 // True when path names a folder itself (not a link to one).
 bool IsFolder(const Char* path);
+// True when path names a regular file of no bytes (not a link to one).
+bool IsEmptyFile(const Char* path);
 // Full path of name; returns its length, 0 on failure, or the needed size when it does not fit.
 uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity);
 // The 8.3 alias of a path (GetShortPathNameW): the same contract as FullPath.

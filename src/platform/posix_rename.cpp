@@ -146,6 +146,12 @@ bool RemoveFile(const Char* path) {
     return ToSystemName(path, &name) && unlink(name.bytes) == 0;
 }
 
+bool IsEmptyFile(const Char* path) {
+    SystemName name;
+    struct stat st;
+    return ToSystemName(path, &name) && lstat(name.bytes, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 bool IsFolder(const Char* path) {
     SystemName name;
     struct stat st;

@@ -227,6 +227,13 @@ bool KeepsEntryOrder(const Char* folderPath) {
     return lstrcmpiW(name, L"FAT") == 0 || lstrcmpiW(name, L"FAT32") == 0 || lstrcmpiW(name, L"exFAT") == 0;
 }
 
+bool IsEmptyFile(const Char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data)) return false;
+    const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return !(data.dwFileAttributes & notPlain) && data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
+}
+
 bool IsFolder(const Char* path) {
     DWORD attributes = GetFileAttributesW(W(path));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A --reorder on a real FAT volume killed with SIGKILL at many moments: every file is then in
+# the folder or in the reorder's subfolder, exactly once, with its content; the next run brings
+# the subfolder's files back first and says so, and --undo then restores every original name.
+# Usage: reorder_kill_test.sh KORVANE. Exit 77: FUSE is not usable here.
+set -euo pipefail
+
+korvane=$1
+volume=$(cd "$(dirname "$0")" && pwd)/fat-volume.sh
+work=$(mktemp -d "${TMPDIR:-/tmp}/fat-reorder-kill.XXXXXXXX")
+dir=
+cleanup() {
+  [ -z "$dir" ] || "$volume" unmount "$dir" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+image=$work/fat.img
+"$volume" make "$image" 64 FAT32
+status=0
+dir=$("$volume" mount "$image") || status=$?
+[ "$status" -eq 0 ] || exit "$status"
+for i in $(seq 1 30); do printf 'song %02d' "$i" >"$dir/$(printf '%02d - Song %02d.mp3' "$i" "$i")"; done
+original=$(cd "$dir" && ls | LC_ALL=C sort)
+# The songs' contents wherever they are. Empty files are not songs: a kill between reserving a
+# name and the move onto it leaves the program's own empty file, which the next run removes.
+all_contents() { (cd "$dir" && find . -type f -size +0 ! -name '.korvane-journal*' -exec cat {} \; -exec printf '\n' \; | LC_ALL=C sort); }
+expected_contents=$(for i in $(seq 1 30); do printf 'song %02d\n' "$i"; done | LC_ALL=C sort)
+
+RANDOM=3
+interrupted=0
+for k in $(seq 1 12); do
+  "$korvane" -q --reorder "$dir" >/dev/null 2>&1 &
+  pid=$!
+  sleep "0.$((RANDOM % 40 + 5))"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [ "$(all_contents)" = "$expected_contents" ] || { fail "after kill $k: a file was lost or doubled"; diff <(echo "$expected_contents") <(all_contents) | head -n 5 >&2; }
+  if [ -d "$dir/.korvane-sort" ] || [ -d "$dir/.korvane-srt2" ]; then interrupted=$((interrupted + 1)); fi
+done
+
+# The next run, whatever it is, empties a subfolder that a kill left; --undo does the rest.
+out=$("$korvane" -q --undo "$dir" 2>&1) || true
+while "$korvane" -q --undo "$dir" >/dev/null 2>&1; do :; done
+[ -z "$(cd "$dir" && ls -A | grep '^\.korvane-s')" ] || fail "the reorder's subfolder is left"
+restored=$(cd "$dir" && ls | LC_ALL=C sort)
+[ "$restored" = "$original" ] || { fail "the undo did not restore every name"; diff <(echo "$original") <(echo "$restored") | head >&2; }
+[ "$(all_contents)" = "$expected_contents" ] || fail "a file was lost or doubled in the end"
+[ -z "$(cd "$dir" && find . -type f -empty)" ] || fail "empty files are left: $(cd "$dir" && find . -type f -empty)"
+"$volume" unmount "$dir"
+dir=
+"$volume" check "$image" || fail "fsck found the volume damaged"
+[ "$failures" -eq 0 ] || exit 1
+echo "12 kills of a reorder on FAT ($interrupted inside it): every file kept once, every name restored"

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs killed with SIGKILL at many moments, over thousands of files: after every kill each
+# file is there exactly once, under its old name or a new one, with its content unchanged; then
+# --undo, given until nothing is left to undo, restores every original name and time exactly.
+# Usage: kill_test.sh KORVANE [FILES] [KILLS]
+set -euo pipefail
+
+korvane=$1
+files=${2:-3000}
+kills=${3:-24}
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-kill.XXXXXXXX")
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+dir=$work/music
+mkdir "$dir"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Each file holds its own original name, so that where it went can always be told.
+for i in $(seq 1 "$files"); do
+  case $((i % 4)) in
+    0) name=$(printf '%02d - Track %d.mp3' $((i % 100)) "$i") ;;
+    1) name="Song $i.flac" ;;
+    2) name="$i Numbers first.ogg" ;;
+    3) name="Песня $i.mp3" ;;
+  esac
+  printf '%s' "$name" >"$dir/$name"
+done
+touch -d '2020-02-02 02:02:02.123456789' "$dir"/*
+snapshot() { (cd "$dir" && find . -maxdepth 1 -type f ! -name '.korvane-*' -printf '%f\t%A@\t%T@\n' | LC_ALL=C sort); }
+original=$(snapshot)
+# Each file by its inode, which a rename keeps: its size and its name. Nothing here reads a
+# file, so that no access time changes but the program's own.
+inodes() { (cd "$dir" && find . -maxdepth 1 -type f ! -name '.korvane-*' -printf '%i\t%s\t%f\n' | LC_ALL=C sort); }
+original_inodes=$(inodes)
+
+check_every_file_once() {
+  local now bad
+  now=$(inodes)
+  [ "$(cut -f1,2 <<<"$now")" = "$(cut -f1,2 <<<"$original_inodes")" ] ||
+    { fail "after kill $1: files lost, doubled or changed in size"; return; }
+  # Every name is its file's original name, that name without its prefix, or a new prefix and
+  # separator before it.
+  bad=$(join -t $'\t' <(cut -f1,3 <<<"$original_inodes") <(cut -f1,3 <<<"$now") |
+        awk -F'\t' '{ old = $2; name = $3; base = old; sub(/^[0-9]*[ ._-]*/, "", base)
+                      if (name == old || name == base) next
+                      if (match(name, /^[0-9][0-9][0-9][0-9]( - |\. | )/) && substr(name, RLENGTH + 1) == base) next
+                      print name }')
+  [ -z "$bad" ] || fail "after kill $1: names that are neither old nor new: $(head -n 3 <<<"$bad" | tr '\n' '|')"
+}
+
+modes=("" "--mode dates" "" "--mode clean" "-s dot" "--mode dates")
+RANDOM=42
+for k in $(seq 1 "$kills"); do
+  mode=${modes[$((k % ${#modes[@]}))]}
+  # shellcheck disable=SC2086
+  "$korvane" -q $mode "$dir" >/dev/null 2>&1 &
+  pid=$!
+  sleep "0.0$((RANDOM % 90 + 10))"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  check_every_file_once "$k ($mode)"
+done
+
+undos=0
+while "$korvane" -q --undo "$dir" >"$work/undo.out" 2>"$work/undo.err"; do
+  undos=$((undos + 1))
+  [ "$undos" -le $((kills + 1)) ] || { fail "undo does not come to an end"; break; }
+done
+grep -q 'nothing to undo' "$work/undo.err" || fail "the last undo failed: $(cat "$work/undo.err") $(tail -n 5 "$work/undo.out")"
+[ ! -e "$dir/.korvane-journal" ] || fail "the journal is left after everything was undone"
+restored=$(snapshot)
+if [ "$restored" != "$original" ]; then
+  fail "the undo did not restore every original name and time"
+  diff <(echo "$original") <(echo "$restored") | head -n 10 >&2
+fi
+# Last, the contents themselves: each file still holds its own original name.
+wrong=$(cd "$dir" && for f in *; do [ "$(cat "$f")" = "$f" ] || echo "$f"; done)
+[ -z "$wrong" ] || fail "files whose content changed: $(head -n 3 <<<"$wrong" | tr '\n' '|')"
+[ "$failures" -eq 0 ] || exit 1
+echo "$kills kills over $files files: every file kept once; $undos undos restored every name and time"
