@@ -21,7 +21,7 @@ LPWSTR W(Char* text) { return reinterpret_cast<LPWSTR>(text); }
 constexpr int kExitInterrupted = 130;
 // Report lines to a pipe or a file are gathered up to this many bytes before they are written.
 constexpr size_t kPipeBuffer = 8192;
-// WriteConsoleW takes at most this many units at a time on every Windows the program runs on.
+// WriteConsoleW is given at most this many units a call: older consoles refuse long writes.
 constexpr size_t kConsoleChunk = 8192;
 
 volatile std::sig_atomic_t* Stop = nullptr;
