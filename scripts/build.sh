@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the console program (build/native/korvane) and the Windows program
-# (build/windows/korvane.exe), installing what is missing first, and tells how to install them.
+# Builds the console program (build/native/korvane) and the Windows programs
+# (build/windows/korvane.exe, korvane-cli.exe), installing what is missing first, and tells how
+# to install them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,6 +18,7 @@ cat <<EOF
 Korvane $version is built:
   console program  $PWD/build/native/korvane
   Windows program  $PWD/build/windows/korvane.exe  (one file, needs nothing beside it)
+  Windows console  $PWD/build/windows/korvane-cli.exe  (the console program, one file too)
 
 Install the console program, its manual page and shell completions (as root, or with sudo):
   cmake --install build/native                 into /usr/local; --prefix DIR for another place

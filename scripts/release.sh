@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Makes the release files in dist/:
-#   korvane-VERSION-win32.zip  korvane.exe (and korvane-cli.exe once the Windows build makes it),
-#                              README.txt with CR LF line ends
+#   korvane-VERSION-win32.zip  korvane.exe, korvane-cli.exe, README.txt with CR LF line ends
 #   korvane_VERSION_ARCH.deb   the console program's Debian package
 #   SHA256SUMS                 the SHA-256 sums of both
 # VERSION is the build's own, from project() in CMakeLists.txt. Everything is built afresh from
 # an export of the commit HEAD, so the script refuses a tree with changes that are not
 # committed: they would not be in the release. Before the zip is kept, its korvane.exe is
 # started under Wine on a folder of empty .mp3 files, which it must rename with four-digit
-# prefixes, closing by itself.
+# prefixes, closing by itself; then its korvane-cli.exe must tell the build's version and clean
+# the prefixes away again.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -53,7 +53,7 @@ zip_name=korvane-$version-win32.zip
 stage=$work/zip
 mkdir -p "$stage"
 cp "$windows/korvane.exe" "$stage/"
-[ -f "$windows/korvane-cli.exe" ] && cp "$windows/korvane-cli.exe" "$stage/"
+cp "$windows/korvane-cli.exe" "$stage/"
 sed 's/\r*$/\r/' "$source/README.md" >"$stage/README.txt"
 for licence in "$source"/LICENSE* "$source"/COPYING*; do
   [ -f "$licence" ] || continue
@@ -75,7 +75,6 @@ for name in "${names[@]}"; do : >"$music/$name"; done
 "$source/tests/ui/display.sh" start "$display_state" >/dev/null
 "$source/tests/ui/display.sh" run "$display_state" 120 "$check/korvane.exe" "Z:${music//\//\\}" ||
   { echo "release: korvane.exe from the zip did not run and close by itself" >&2; exit 1; }
-"$source/tests/ui/display.sh" stop "$display_state"
 renamed=$(ls "$music")
 expected='^[0-9]{4} - (Song One|Two|Three)\.mp3$'
 if [ "$(grep -cE "$expected" <<<"$renamed")" -ne ${#names[@]} ]; then
@@ -84,6 +83,24 @@ if [ "$(grep -cE "$expected" <<<"$renamed")" -ne ${#names[@]} ]; then
   exit 1
 fi
 echo "$renamed" | sed 's/^/  /'
+
+echo "== korvane-cli.exe from the zip, under Wine"
+cli() { "$source/tests/ui/display.sh" run "$display_state" 120 "$check/korvane-cli.exe" "$@" </dev/null; }
+said=$(cli --version | tr -d '\r')
+if [ "$said" != "korvane $version" ]; then
+  echo "release: korvane-cli.exe from the zip says '$said', not 'korvane $version'" >&2
+  exit 1
+fi
+cli --quiet --mode clean --no-journal "Z:${music//\//\\}" >/dev/null ||
+  { echo "release: korvane-cli.exe from the zip failed to clean the folder" >&2; exit 1; }
+cleaned=$(ls "$music")
+if [ "$cleaned" != "$(printf '%s\n' "Song One.mp3" Three.mp3 Two.mp3)" ]; then
+  echo "release: korvane-cli.exe from the zip left the folder as:" >&2
+  echo "$cleaned" >&2
+  exit 1
+fi
+echo "  $said; cleaned: $(tr '\n' ' ' <<<"$cleaned")"
+"$source/tests/ui/display.sh" stop "$display_state"
 
 mkdir -p dist
 cp "$work/$zip_name" "$deb" dist/

@@ -27,8 +27,8 @@ bool IsTerminal(Stream stream);
 bool Write(Stream stream, const std::string& text);
 void Flush(Stream stream);
 
-// Ctrl-C (and SIGTERM on POSIX, a close of the console on Windows) sets *stop; a second one
-// ends the program at once.
+// Ctrl-C (and SIGTERM on POSIX; Ctrl-Break, a close of the console or the end of the session on
+// Windows) sets *stop; a second one ends the program at once.
 void CatchInterrupts(volatile std::sig_atomic_t* stop);
 
 // The system's text for an error code, without its line end.

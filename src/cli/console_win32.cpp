@@ -1,0 +1,267 @@
+// The console program's system services on Windows, and its entry.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/console_system.h"
+#include "platform/platform.h"
+#include "text/utf16.h"
+#include "text/utf8.h"
+
+namespace console {
+
+namespace {
+
+static_assert(sizeof(Char) == sizeof(WCHAR), "UTF-16 units");
+LPCWSTR W(const Char* text) { return reinterpret_cast<LPCWSTR>(text); }
+LPWSTR W(Char* text) { return reinterpret_cast<LPWSTR>(text); }
+
+constexpr int kExitInterrupted = 130;
+// Report lines to a pipe or a file are gathered up to this many bytes before they are written.
+constexpr size_t kPipeBuffer = 8192;
+// WriteConsoleW is given at most this many units a call: older consoles refuse long writes.
+constexpr size_t kConsoleChunk = 8192;
+
+volatile std::sig_atomic_t* Stop = nullptr;
+volatile LONG Interrupts = 0;
+
+// A standard stream as the program found it: a console, something else (a pipe, a file, NUL),
+// or nothing at all.
+struct Output {
+    HANDLE handle = nullptr;
+    bool console = false;
+    bool gone = false;
+    std::string pending;  // bytes for a pipe or a file not yet written
+};
+Output Outputs[2];
+
+Output& OutputOf(Stream stream) { return Outputs[stream == Stream::Out ? 0 : 1]; }
+
+void FindOutput(Output& output, DWORD which) {
+    output.handle = GetStdHandle(which);
+    DWORD mode;
+    output.console = output.handle && output.handle != INVALID_HANDLE_VALUE && GetConsoleMode(output.handle, &mode);
+    output.gone = !output.handle || output.handle == INVALID_HANDLE_VALUE;
+}
+
+std::string ToUtf8(const Char* text, uint32_t count, InvalidUtf8 rule) {
+    std::string out(size_t(count) * 3, '\0');
+    out.resize(Utf16ToUtf8(text, count, reinterpret_cast<uint8_t*>(&out[0]), uint32_t(out.size()), rule));
+    return out;
+}
+
+std::u16string ToUtf16(const std::string& text, InvalidUtf8 rule) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    std::u16string out(text.size(), u'\0');  // never more units than bytes
+    out.resize(Utf8ToUtf16(bytes, uint32_t(text.size()), &out[0], uint32_t(out.size()), rule));
+    return out;
+}
+
+// A reader that went away: the pipe is closed (or being closed) at its other end.
+bool ReaderGone(DWORD error) { return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE; }
+
+void WriteBytes(Output& output, const char* bytes, size_t count) {
+    while (count > 0 && !output.gone) {
+        DWORD written = 0;
+        DWORD chunk = count > 0x10000000 ? 0x10000000 : DWORD(count);
+        if (!WriteFile(output.handle, bytes, chunk, &written, nullptr)) {
+            // The reader is gone, or the file refuses more (a full disk): this text is lost.
+            output.gone = ReaderGone(GetLastError());
+            return;
+        }
+        bytes += written;
+        count -= written;
+    }
+}
+
+void FlushPending(Output& output) {
+    WriteBytes(output, output.pending.data(), output.pending.size());
+    output.pending.clear();
+}
+
+// Erases from the cursor to the end of its line, as ESC [ K does on a terminal; the console
+// does it itself whatever its mode, on every Windows version.
+void EraseToLineEnd(HANDLE console) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(console, &info) || info.dwCursorPosition.X >= info.dwSize.X) return;
+    DWORD written;
+    FillConsoleOutputCharacterW(console, L' ', DWORD(info.dwSize.X - info.dwCursorPosition.X), info.dwCursorPosition,
+                                &written);
+}
+
+void WriteUnits(Output& output, const Char* units, size_t count) {
+    while (count > 0) {
+        size_t chunk = count > kConsoleChunk ? kConsoleChunk : count;
+        if (chunk < count && IsHighSurrogate(units[chunk - 1])) --chunk;  // a pair stays whole
+        DWORD written = 0;
+        if (!WriteConsoleW(output.handle, units, DWORD(chunk), &written, nullptr) || written == 0) return;
+        units += written;
+        count -= written;
+    }
+}
+
+// To a console the text goes as UTF-16, so that every name shows as it is whatever the
+// console's code page; the one control sequence the program writes is carried out here.
+void WriteToConsole(Output& output, const std::string& text) {
+    static const char kEraseLine[] = "\033[K";
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t erase = text.find(kEraseLine, at);
+        std::u16string units = ToUtf16(text.substr(at, erase == std::string::npos ? std::string::npos : erase - at),
+                                       InvalidUtf8::Replace);
+        WriteUnits(output, units.data(), units.size());
+        if (erase == std::string::npos) break;
+        EraseToLineEnd(output.handle);
+        at = erase + sizeof kEraseLine - 1;
+    }
+}
+
+// The first Ctrl-C (or Ctrl-Break) asks the run to stop after the file in hand; a second one
+// ends the program at once. A close of the console (or the end of the session) ends the
+// process when this returns, so it waits here for the run to stop and end the process itself;
+// the system ends it anyway after a few seconds.
+BOOL WINAPI OnControl(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+            if (InterlockedIncrement(&Interrupts) > 1) TerminateProcess(GetCurrentProcess(), kExitInterrupted);
+            if (Stop) *Stop = 1;
+            return TRUE;
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            InterlockedIncrement(&Interrupts);
+            if (Stop) *Stop = 1;
+            Sleep(INFINITE);
+            return TRUE;
+        default: return FALSE;
+    }
+}
+
+std::string CannotUse(const std::string& what, DWORD error) { return "cannot use " + what + ": " + SystemText(error); }
+
+// A full path in the form that is not held to MAX_PATH, so that a path too long for the
+// program is told as such rather than as one the system cannot find.
+std::u16string LongForm(const std::u16string& path) {
+    if (path.size() < MAX_PATH || path.compare(0, 4, u"\\\\?\\") == 0) return path;
+    if (path.compare(0, 2, u"\\\\") == 0) return u"\\\\?\\UNC" + path.substr(1);
+    return u"\\\\?\\" + path;
+}
+
+}  // namespace
+
+bool ResolveFolder(const std::string& argument, Char* folderPath, std::string* why) {
+    std::u16string name = ToUtf16(argument, InvalidUtf8::EscapeBytes);
+    DWORD needed = GetFullPathNameW(W(name.c_str()), 0, nullptr, nullptr);
+    std::u16string path(needed, u'\0');
+    DWORD length = needed ? GetFullPathNameW(W(name.c_str()), needed, W(&path[0]), nullptr) : 0;
+    if (length == 0 || length >= needed) {
+        *why = CannotUse(argument, GetLastError());
+        return false;
+    }
+    path.resize(length);
+    DWORD attributes = GetFileAttributesW(W(LongForm(path).c_str()));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        *why = CannotUse(argument, GetLastError());
+        return false;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) path.erase(path.rfind(u'\\') + 1);
+    if (path.back() != u'\\') path += u'\\';
+    const std::string shown = ToUtf8(path.c_str(), uint32_t(path.size()), InvalidUtf8::EscapeBytes);
+    if (path.size() >= platform::kPathCapacity) {
+        *why = "the path of " + shown + " is longer than 259 characters";
+        return false;
+    }
+    // A folder the program may not list is said now, not found empty.
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(W((path + u"*").c_str()), &entry);
+    if (search == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        *why = CannotUse(shown, GetLastError());
+        return false;
+    }
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    TextCopy(folderPath, platform::kPathCapacity, path.c_str());
+    return true;
+}
+
+bool MakeCurrentDirectoryUsable(std::string* why) {
+    Char current[platform::kPathCapacity];
+    if (platform::GetCurrentDir(current, platform::kPathCapacity) != 0) return true;
+    // The root of the current drive, else the root of the system's drive.
+    if (SetCurrentDirectoryW(L"\\")) return true;
+    WCHAR system[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(system, MAX_PATH);
+    if (length >= 3 && length < MAX_PATH) {
+        system[3] = 0;
+        if (SetCurrentDirectoryW(system)) return true;
+    }
+    *why = "cannot read the current directory: " + SystemText(GetLastError());
+    return false;
+}
+
+bool IsTerminal(Stream stream) { return OutputOf(stream).console; }
+
+bool Write(Stream stream, const std::string& text) {
+    Output& output = OutputOf(stream);
+    if (output.gone) return false;
+    if (output.console) {
+        WriteToConsole(output, text);
+    } else if (stream == Stream::Out) {
+        output.pending += text;
+        if (output.pending.size() >= kPipeBuffer) FlushPending(output);
+    } else {
+        WriteBytes(output, text.data(), text.size());
+    }
+    return !output.gone;
+}
+
+void Flush(Stream stream) {
+    Output& output = OutputOf(stream);
+    if (!output.gone && !output.pending.empty()) FlushPending(output);
+}
+
+void CatchInterrupts(volatile std::sig_atomic_t* stop) {
+    Stop = stop;
+    SetConsoleCtrlHandler(OnControl, TRUE);
+}
+
+std::string SystemText(uint32_t code) {
+    Char text[platform::kPathCapacity];
+    uint32_t length = platform::ErrorText(code, text, platform::kPathCapacity);
+    while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\n' || text[length - 1] == u' ')) --length;
+    return length ? ToUtf8(text, length, InvalidUtf8::Replace) : "error code " + std::to_string(code);
+}
+
+}  // namespace console
+
+int main() {
+    // A drive without its medium (a stick pulled out) fails like any other folder, with no
+    // system dialog waiting for a click.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    console::FindOutput(console::Outputs[0], STD_OUTPUT_HANDLE);
+    console::FindOutput(console::Outputs[1], STD_ERROR_HANDLE);
+
+    // The command line as the system keeps it, in UTF-16, split by CommandLineToArgvW's rules.
+    int argc = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!wide) {
+        console::Write(console::Stream::Err, "korvane: cannot read the command line: " +
+                                                 console::SystemText(GetLastError()) + "\n");
+        return 2;
+    }
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const Char* argument = reinterpret_cast<const Char*>(wide[i]);
+        arguments.push_back(console::ToUtf8(argument, TextLength(argument), InvalidUtf8::EscapeBytes));
+    }
+    LocalFree(wide);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+
+    int status = console::ConsoleMain(argc, argv.data());
+    console::Flush(console::Stream::Out);
+    return status;
+}

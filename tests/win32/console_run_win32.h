@@ -1,0 +1,13 @@
+// korvane-cli.exe from the Windows tests, beyond what console_program.h gives both builds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console_program.h"
+
+// Runs it with a standard output whose reader has gone before it writes anything.
+ConsoleResult RunConsoleWithoutReader(const std::vector<std::string>& arguments);
+
+// One word of a command line, quoted so that CommandLineToArgvW gives it back unchanged.
+std::u16string CommandLineWord(const std::u16string& word);

@@ -1,0 +1,79 @@
+// What korvane-cli.exe does of its own on Windows: it reads its command line by the system's
+// rules in UTF-16, keeps working when its reader goes, and refuses a folder path it cannot hold.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "win32/console_run_win32.h"
+
+namespace {
+
+// Words that only a right quoting gives back whole: blanks, quotes, backslashes before a
+// quote or at the end, and letters beyond Latin-1.
+const std::vector<Text> kHardWords = {
+    u"", u"plain", u"two words", u"tab\there", u"say \"hi\"", u"back\\slash", u"C:\\ends in\\",
+    u"\\\\server\\share\\", u"a\\\"b", u"a\\\\\"b", u"trailing\\\\", u"Песня № 1", u"\"", u"\\",
+};
+
+TEST(ConsoleCommandLine, QuotedWordsComeBackWholeFromCommandLineToArgvW) {
+    Text line = u"korvane-cli.exe";
+    for (const Text& word : kHardWords) line += u" " + CommandLineWord(word);
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(reinterpret_cast<LPCWSTR>(line.c_str()), &count);
+    ASSERT_NE(words, nullptr);
+    ASSERT_EQ(size_t(count), kHardWords.size() + 1) << Utf8(line);
+    for (size_t i = 0; i < kHardWords.size(); ++i)
+        EXPECT_EQ(Text(reinterpret_cast<const Char*>(words[i + 1])), kHardWords[i]) << Utf8(line);
+    LocalFree(words);
+}
+
+// The program names an unknown option as it received it: the word arrived whole, in UTF-8.
+TEST(ConsoleCommandLine, TheProgramReceivesEveryWordAsItWasGiven) {
+    for (const Text& word : kHardWords) {
+        if (word.empty()) continue;  // "--" would end the options
+        const std::string option = "--" + Utf8(word);
+        ConsoleResult run = RunConsole({option, "folder"});
+        EXPECT_EQ(run.exitCode, 2) << option;
+        EXPECT_EQ(run.err, "korvane: unknown option " + option + "\nTry 'korvane --help'.\n") << option;
+    }
+}
+
+TEST(ConsoleOutput, AReaderThatIsGoneDoesNotStopTheRun) {
+    TempFolder folder;
+    std::vector<Text> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back(u"Track " + Utf16(std::to_string(i)) + u" with a long name to fill the pipe.mp3");
+        WriteFileBytes(folder / names.back(), "x");
+    }
+    ConsoleResult run = RunConsoleWithoutReader({"-q", "--no-journal", Utf8(folder.path)});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<Text> after = ListFolder(folder.path);
+    ASSERT_EQ(after.size(), names.size());
+    for (const Text& name : after) EXPECT_EQ(Utf8(name).substr(4, 9), " - Track ") << Utf8(name);
+}
+
+TEST(ConsoleFolder, APathLongerThan259CharactersIsRefusedWithTheReason) {
+    TempFolder root;
+    Text path = root.path;
+    while (path.size() < 300) {
+        path += Text(40, u'd') + u"\\";
+        ASSERT_TRUE(CreateDirectoryW(reinterpret_cast<LPCWSTR>((u"\\\\?\\" + path).c_str()), nullptr)) << Utf8(path);
+    }
+    ConsoleResult run = RunConsole({"-q", Utf8(path)});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "korvane: the path of " + Utf8(path) + " is longer than 259 characters\n");
+    // The tree is removed through the same long form.
+    while (path.size() > root.path.size()) {
+        RemoveDirectoryW(reinterpret_cast<LPCWSTR>((u"\\\\?\\" + path).c_str()));
+        path.erase(path.rfind(u'\\', path.size() - 2) + 1);
+    }
+}
+
+}  // namespace
