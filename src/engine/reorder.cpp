@@ -55,18 +55,30 @@ uint32_t MoveBack(RunState& run, const std::u16string& from, const std::vector<s
     return moved;
 }
 
-// Where the subfolder's entry stands after a gap that a name could fill, it moves into that gap.
-std::u16string MoveFolderToFront(const std::u16string& folder, const Char* mask) {
+// Where the subfolder's entry stands after a gap that a name could fill, a second subfolder
+// made now takes that gap, and the files move over into it. A folder is never renamed: fusefat
+// loses a folder's files when it renames it.
+std::u16string MoveFolderToFront(RunState& run, const std::u16string& folder, const std::vector<std::u16string>& names) {
     platform::OwnedFile probe(platform::CreateNewForWriting(kProbe));
     if (!probe.IsOpen()) return folder;
     platform::Close(probe.Release());
-    std::vector<std::u16string> order = Entries(mask, true);
+    std::vector<std::u16string> order = Entries(run.searchMask, true);
     platform::RemoveFile(kProbe);
     auto probeAt = std::find(order.begin(), order.end(), std::u16string(kProbe));
     auto folderAt = std::find(order.begin(), order.end(), folder);
     if (probeAt > folderAt) return folder;
-    std::u16string moved = folder == kReorderFolder ? kReorderFolderMoved : kReorderFolder;
-    return platform::RenameNoReplace(folder.c_str(), moved.c_str()) ? moved : folder;
+    std::u16string front = folder == kReorderFolder ? kReorderFolderMoved : kReorderFolder;
+    if (!platform::MakeFolder(front.c_str())) return folder;
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (platform::RenameNoReplace(Inside(folder, names[k]).c_str(), Inside(front, names[k]).c_str())) continue;
+        // What moved over goes back; the files stay in the first subfolder.
+        for (size_t back = k; back-- > 0;)
+            platform::RenameNoReplace(Inside(front, names[back]).c_str(), Inside(folder, names[back]).c_str());
+        platform::RemoveFolder(front.c_str());
+        return folder;
+    }
+    platform::RemoveFolder(folder.c_str());
+    return front;
 }
 
 void ShowOrder(RunState& run, const std::vector<FinalEntry>& order) {
@@ -93,7 +105,7 @@ uint32_t RecoverReorder(RunState& run) {
     for (const Char* folder : {kReorderFolder, kReorderFolderMoved}) {
         if (!platform::IsFolder(folder)) continue;
         std::u16string mask = Inside(folder, u"*.*");
-        std::vector<std::u16string> names = Entries(mask.c_str(), true);
+        std::vector<std::u16string> names = Entries(mask.c_str(), false);
         std::vector<std::u16string> back;
         for (const std::u16string& name : names) {
             DropLeftReservation(folder, name);
@@ -140,7 +152,7 @@ ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime)
         platform::RemoveFolder(folder.c_str());
         return ReorderOutcome::Failed;
     }
-    folder = MoveFolderToFront(folder, run.searchMask);
+    folder = MoveFolderToFront(run, folder, moved);
 
     // Back: the music files in the wanted order, then the other files in their old order.
     std::vector<std::u16string> back;
