@@ -66,20 +66,18 @@ const option kLongOptions[] = {
 };
 const char kShortOptions[] = "m:tas:xpnvqhV";
 
-bool TakeMode(const char* value, CliOptions* options) {
-    if (std::strcmp(value, "rename") == 0) options->mode = CliOptions::Mode::Rename;
-    else if (std::strcmp(value, "dates") == 0) options->mode = CliOptions::Mode::Dates;
-    else if (std::strcmp(value, "clean") == 0) options->mode = CliOptions::Mode::Clean;
-    else return false;
-    return true;
-}
+// The words of --mode and --separator, in the order of their enumerations.
+const char* const kModeWords[] = {"rename", "dates", "clean"};
+const char* const kSeparatorWords[] = {"minus", "dot", "space"};
 
-bool TakeSeparator(const char* value, CliOptions* options) {
-    if (std::strcmp(value, "minus") == 0) options->separator = CliOptions::Separator::Minus;
-    else if (std::strcmp(value, "dot") == 0) options->separator = CliOptions::Separator::Dot;
-    else if (std::strcmp(value, "space") == 0) options->separator = CliOptions::Separator::Space;
-    else return false;
-    return true;
+template <typename Enum, size_t N>
+bool TakeWord(const char* value, const char* const (&words)[N], Enum* out) {
+    for (size_t k = 0; k < N; ++k) {
+        if (std::strcmp(value, words[k]) != 0) continue;
+        *out = Enum(k);
+        return true;
+    }
+    return false;
 }
 
 bool Refuse(std::string* error, const std::string& why) {
@@ -117,10 +115,11 @@ bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* e
         if (code == -1) break;
         switch (code) {
             case 'm':
-                if (!TakeMode(optarg, options)) return Refuse(error, "--mode takes rename, dates or clean");
+                if (!TakeWord(optarg, kModeWords, &options->mode)) return Refuse(error, "--mode takes rename, dates or clean");
                 break;
             case 's':
-                if (!TakeSeparator(optarg, options)) return Refuse(error, "--separator takes minus, dot or space");
+                if (!TakeWord(optarg, kSeparatorWords, &options->separator))
+                    return Refuse(error, "--separator takes minus, dot or space");
                 break;
             case 't': options->tags = true; break;
             case 'a': options->artist = true; break;
