@@ -42,7 +42,7 @@ RunSettings SettingsFor(const CliOptions& options) {
 }
 
 // Says on standard error what the run could not do; the exit status that follows from it.
-int ExitStatusOf(const RunResult& result, const std::string& folder) {
+int ExitStatusOf(const RunResult& result, const std::string& folder, bool undo) {
     const RunCounts& counts = result.counts;
     switch (result.end) {
         case RunEnd::NoCurrentDir: return Refuse("cannot read the current directory: " + SystemText(result.error));
@@ -54,7 +54,8 @@ int ExitStatusOf(const RunResult& result, const std::string& folder) {
         default: break;
     }
     int status = counts.errorCount ? kExitSomeFailed : kExitDone;
-    if (counts.nameCount == 0 && result.end == RunEnd::Done && result.recovered == 0) Say("no music files in " + folder);
+    if (!undo && counts.nameCount == 0 && result.end == RunEnd::Done && result.recovered == 0)
+        Say("no music files in " + folder);
     if (counts.errorCount) Say(std::to_string(counts.errorCount) + " of " + std::to_string(counts.nameCount) + " files failed");
     if (result.playlist == PlaylistOutcome::NotCreated || result.playlist == PlaylistOutcome::NotSaved) {
         Say("the playlist was not saved: " + SystemText(result.playlistError));
@@ -103,7 +104,7 @@ int ConsoleMain(int argc, char** argv) {
     CatchInterrupts(&StopRequested);
     RunResult result = BatchRun(host, folderPath, SettingsFor(options));
     Flush(Stream::Out);
-    return ExitStatusOf(result, options.folder);
+    return ExitStatusOf(result, options.folder, options.undo);
 }
 
 }  // namespace console
