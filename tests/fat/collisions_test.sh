@@ -8,8 +8,7 @@ korvane=$1
 source "$(dirname "$0")/test_lib.sh"
 
 image=$work/fat.img
-"$volume" make "$image" 16 FAT16
-mount_image "$image"
+mount_new_image "$image" 16 FAT16
 
 printf 'first' >"$dir/01 a.mp3"
 printf 'second' >"$dir/02 a.mp3"

@@ -87,8 +87,7 @@ stand_refusals() {
 
 # Mount once first, so that a machine without FUSE skips before any other result.
 probe_image=$work/probe.img
-"$volume" make "$probe_image" 64 FAT32
-mount_image "$probe_image"
+mount_new_image "$probe_image" 64 FAT32
 "$volume" unmount "$dir"
 
 for type in FAT16 FAT32; do

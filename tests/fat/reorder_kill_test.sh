@@ -9,8 +9,7 @@ korvane=$1
 source "$(dirname "$0")/test_lib.sh"
 
 image=$work/fat.img
-"$volume" make "$image" 64 FAT32
-mount_image "$image"
+mount_new_image "$image" 64 FAT32
 for i in $(seq 1 30); do printf 'song %02d' "$i" >"$dir/$(printf '%02d - Song %02d.mp3' "$i" "$i")"; done
 original=$(cd "$dir" && ls | LC_ALL=C sort)
 # The songs' contents wherever they are. Empty files are not songs: a kill between reserving a

@@ -11,8 +11,7 @@ source "$(dirname "$0")/test_lib.sh"
 
 for type in FAT16 FAT32; do
   image=$work/$type.img
-  "$volume" make "$image" 64 "$type"
-  mount_image "$image"
+  mount_new_image "$image" 64 "$type"
   # Gaps in the folder, as a stick that has seen use has them: files made, some removed. Names
   # of two lengths, so that a short one could fill a gap that a long one had to pass.
   for i in $(seq 1 12); do printf 'old' >"$dir/old file number $i.tmp"; done

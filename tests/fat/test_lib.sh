@@ -32,6 +32,12 @@ mount_image() {
   mounted+=("$dir")
 }
 
+# Makes IMAGE (SIZE_MB, FAT16 or FAT32) and mounts it as mount_image does.
+mount_new_image() {
+  "$volume" make "$1" "$2" "$3"
+  mount_image "$1"
+}
+
 # The last line of a test: MESSAGE when every check passed, else the count and status 1.
 finish() {
   if [ "$failures" -ne 0 ]; then
