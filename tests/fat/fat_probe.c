@@ -114,11 +114,11 @@ static void answer_create(const char* question, const char* name) {
     if (fd >= 0) close(fd);
 }
 
-/* Renames FROM to TO, by renameat2 with RENAME_NOREPLACE or by plain rename(), and answers
+/* Renames FROM to TO, by renameat2 with FLAGS or, without flags, by plain rename(), and answers
  * QUESTION with the outcome and the folder's listing; after a plain rename, with what TO holds. */
-static void answer_rename(const char* question, const char* from, const char* to, int noreplace) {
-    if (noreplace) {
-        int result = renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+static void answer_rename(const char* question, const char* from, const char* to, unsigned flags) {
+    if (flags) {
+        int result = renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
         answer(question, "%s, listed as %s", outcome(result), listing("."));
     } else {
         int result = rename(from, to);
@@ -231,7 +231,8 @@ static void case_lookup(void) {
 
 static void case_noreplace_self(void) {
     write_file("Song.mp3", "song");
-    answer_rename("renameat2 NOREPLACE to its own case variant", "Song.mp3", "SONG.mp3", 1);
+    answer_rename("renameat2 NOREPLACE to its own case variant", "Song.mp3", "SONG.mp3",
+                  RENAME_NOREPLACE);
 }
 
 static void case_rename_self(void) {
@@ -259,7 +260,7 @@ static void case_noreplace_other(void) {
     write_file("Song.mp3", "song");
     write_file("other", "other");
     answer_rename("renameat2 NOREPLACE onto a case variant of another file", "other", "SONG.MP3",
-                  1);
+                  RENAME_NOREPLACE);
 }
 
 static void case_rename_other(void) {
