@@ -24,16 +24,10 @@ std::string Mac(const std::string& tail) { return "MAC " + Le16(3990) + Zeros(20
 class ApeCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ApeCases, ReadsTheTagBehindAValidFooter) {
-    const ReaderCase& c = GetParam();
-    MemoryFile m(c.bytes);
-    EXPECT_EQ(RunReader(m, ProbeApe, ReadApeTags), c.outcome);
-    EXPECT_EQ(Title(), c.title);
-    EXPECT_EQ(Artist(), c.artist);
+    ExpectReaderGives(GetParam(), ProbeApe, ReadApeTags);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Footers, ApeCases,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Footers, ApeCases, ::testing::Values(
         ReaderCase{"MonkeysAudio", Mac(ApeTag(TitleAndArtist(), 2)), Outcome::End, u"Song", u"Band"},
         ReaderCase{"WavPack", "wvpk" + Zeros(60) + ApeTag(TitleAndArtist(), 2), Outcome::End, u"Song", u"Band"},
         ReaderCase{"Musepack", "MPCK" + Zeros(60) + ApeTag(TitleAndArtist(), 2), Outcome::End, u"Song", u"Band"},

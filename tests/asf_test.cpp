@@ -43,9 +43,7 @@ std::string ContentWithLengths(uint32_t titleLength, uint32_t authorLength, cons
     return Object(kContentGuid, Le16(titleLength) + Le16(authorLength) + Zeros(6) + strings);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headers, AsfCases,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Headers, AsfCases, ::testing::Values(
         ReaderCase{"BothAttributes", Asf(FileProperties() + Content("Song", "Band"), 2), Outcome::End, u"Song", u"Band"},
         ReaderCase{"TitleWithoutAuthor", Asf(Content("Song", ""), 1), Outcome::End, u"Song", u""},
         ReaderCase{"AuthorWithoutTitle", Asf(Content("", "Band"), 1), Outcome::End, u"", u"Band"},

@@ -10,8 +10,6 @@
 
 namespace {
 
-std::map<int, bool> CleanMode() { return {{IDC_MODE_CLEAN, true}}; }
-
 std::vector<std::string> Asked(const RecordingHost& recorder) {
     std::vector<std::string> asked;
     for (const std::string& call : recorder.calls)
@@ -32,13 +30,12 @@ std::vector<Text> ReportedNames(const RecordingHost& recorder) {
 
 TEST(BatchRun, SelectsFilesByTheExtensionBehindTheirLastDot) {
     TempFolder folder;
-    for (const char16_t* name : {u"Song.MP3", u"song.Flac", u"Song.mp3.part", u"Song.", u"README", u".mp3",
-                                 u"x.aif", u"x.mp4", u"a.m4p", u"b.ogg.wv", u"c.alac"})
-        WriteFileBytes(folder / name, "x");
     MakeFolder(folder / u"Album.flac");
     RecordingHost recorder;
-    recorder.checked = CleanMode();
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder,
+                 {u"Song.MP3", u"song.Flac", u"Song.mp3.part", u"Song.", u"README", u".mp3", u"x.aif", u"x.mp4",
+                  u"a.m4p", u"b.ogg.wv", u"c.alac"},
+                 {IDC_MODE_CLEAN}, recorder);
     EXPECT_EQ(ReportedNames(recorder),
               (std::vector<Text>{u"Song.MP3", u"a.m4p", u"b.ogg.wv", u"c.alac", u"song.Flac"}));
     EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 5 files, errors: 0\r\n");
@@ -49,8 +46,7 @@ TEST(BatchRun, ListsHiddenAndReadOnlyFiles) {
     WriteFileBytes(folder / u"x.wav", "x");
     SetReadOnly(folder / u"x.wav", true);
     RecordingHost recorder;
-    recorder.checked = CleanMode();
-    RunOver(folder.path, recorder);
+    RunChecked(folder, {IDC_MODE_CLEAN}, recorder);
     EXPECT_EQ(ReportedNames(recorder), std::vector<Text>{u"x.wav"});
     SetReadOnly(folder / u"x.wav", false);
 }
@@ -58,10 +54,8 @@ TEST(BatchRun, ListsHiddenAndReadOnlyFiles) {
 TEST(BatchRun, AFolderWithoutMusicFilesGivesAnEmptyReport) {
     TempFolder folder;
     MakeFolder(folder / u"sub.mp3");
-    WriteFileBytes(folder / u"notes.txt", "x");
     RecordingHost recorder;
-    recorder.checked = CleanMode();
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"notes.txt"}, {IDC_MODE_CLEAN}, recorder);
     EXPECT_TRUE(recorder.log.empty());
     EXPECT_EQ(recorder.progress, std::vector<int>{0});
     EXPECT_EQ(recorder.endCount, 1);
@@ -71,21 +65,15 @@ TEST(BatchRun, AFolderWithoutMusicFilesGivesAnEmptyReport) {
 
 TEST(BatchRun, ProgressReachesOneHundredWithTheLastFile) {
     TempFolder folder;
-    for (const char16_t* name : {u"a.mp3", u"b.mp3", u"c.mp3"}) WriteFileBytes(folder / name, "x");
     RecordingHost recorder;
-    recorder.checked = CleanMode();
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"a.mp3", u"b.mp3", u"c.mp3"}, {IDC_MODE_CLEAN}, recorder);
     EXPECT_EQ(recorder.progress, (std::vector<int>{0, 33, 66, 100}));
 }
 
 TEST(BatchRun, ASuccessNamesTheNewNameAndTheSummaryCountsSuccessesOnly) {
     TempFolder folder;
-    WriteFileBytes(folder / u"01 a.mp3", "x");
-    WriteFileBytes(folder / u"02 a.mp3", "x");
-    WriteFileBytes(folder / u"b.mp3", "x");
     RecordingHost recorder;
-    recorder.checked = CleanMode();
-    RunCounts counts = RunOver(folder.path, recorder).counts;
+    RunCounts counts = RunOverFiles(folder, {u"01 a.mp3", u"02 a.mp3", u"b.mp3"}, {IDC_MODE_CLEAN}, recorder).counts;
     EXPECT_EQ(ReportedNames(recorder), (std::vector<Text>{u"a.mp3", u"b.mp3"}));
     EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 2 files, errors: 1\r\n");
     EXPECT_EQ(counts.nameCount, 3u);
@@ -96,11 +84,8 @@ TEST(BatchRun, ASuccessNamesTheNewNameAndTheSummaryCountsSuccessesOnly) {
 
 TEST(BatchRun, AsksThePlaylistOnceBeforeTheScanAndTheModePerFile) {
     TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "x");
-    WriteFileBytes(folder / u"b.mp3", "x");
     RecordingHost recorder;
-    recorder.checked = CleanMode();
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"a.mp3", u"b.mp3"}, {IDC_MODE_CLEAN}, recorder);
     const std::string dates = std::to_string(IDC_MODE_DATES), rename = std::to_string(IDC_MODE_RENAME),
                       clean = std::to_string(IDC_MODE_CLEAN), playlist = std::to_string(IDC_PLAYLIST);
     EXPECT_EQ(Asked(recorder), (std::vector<std::string>{playlist, dates, rename, clean, dates, rename, clean}));
@@ -111,11 +96,9 @@ TEST(BatchRun, AsksThePlaylistOnceBeforeTheScanAndTheModePerFile) {
 
 TEST(BatchRun, AsksForTagsOnlyInRenameMode) {
     TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "x");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_RENAME, true}, {IDC_TAG_TITLE, true}, {IDC_SEP_MINUS, true}};
     RandomState = StateForNextPrefix(5);
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"a.mp3"}, {IDC_MODE_RENAME, IDC_TAG_TITLE, IDC_SEP_MINUS}, recorder);
     std::vector<std::string> asked = Asked(recorder);
     std::vector<std::string> perFile(asked.begin() + 1, asked.end());
     EXPECT_EQ(perFile, (std::vector<std::string>{std::to_string(IDC_MODE_DATES), std::to_string(IDC_MODE_RENAME),
@@ -128,10 +111,8 @@ TEST(BatchRun, RestoresTheCurrentDirectory) {
     Char before[platform::kPathCapacity], after[platform::kPathCapacity];
     platform::GetCurrentDir(before, platform::kPathCapacity);
     TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "x");
     RecordingHost recorder;
-    recorder.checked = CleanMode();
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"a.mp3"}, {IDC_MODE_CLEAN}, recorder);
     platform::GetCurrentDir(after, platform::kPathCapacity);
     EXPECT_EQ(Text(after), Text(before));
 }
@@ -139,7 +120,7 @@ TEST(BatchRun, RestoresTheCurrentDirectory) {
 TEST(BatchRun, AFolderThatCannotBeEnteredReportsNothingAndKeepsTheReport) {
     TempFolder folder;
     RecordingHost recorder;
-    recorder.checked = CleanMode();
+    recorder.checked = {{IDC_MODE_CLEAN, true}};
     RunOver(folder / u"missing" + Text(1, platform::kPathSeparator), recorder);
     EXPECT_TRUE(recorder.log.empty());
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"end"});
@@ -149,9 +130,8 @@ TEST(BatchRun, ANameTheRunCreatesIsNotProcessedAgain) {
     TempFolder folder;
     for (int i = 0; i < 20; ++i) WriteFileBytes(folder / (u"song" + Utf16(std::to_string(i)) + u".mp3"), "x");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_RENAME, true}, {IDC_SEP_MINUS, true}};
     RandomState = 1;
-    RunOver(folder.path, recorder);
+    RunChecked(folder, {IDC_MODE_RENAME, IDC_SEP_MINUS}, recorder);
     EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 20 files, errors: 0\r\n");
     for (const Text& name : ListFolder(folder.path)) {
         // One prefix each: "NNNN - songK.mp3".

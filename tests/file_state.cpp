@@ -1,5 +1,7 @@
 #include "file_state.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/playlist.h"
 
 namespace file_state {
@@ -19,6 +21,10 @@ Text PlaylistPathFor(const Text& folder) {
     Playlist playlist;
     MakePlaylistPath(playlist, folder.c_str());
     return playlist.PlaylistPath;
+}
+
+void ExpectPlaylistPaths(std::initializer_list<PlaylistPathCase> cases) {
+    for (const PlaylistPathCase& c : cases) EXPECT_EQ(PlaylistPathFor(c.folder), c.playlist) << Utf8(c.playlist);
 }
 
 }  // namespace file_state

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "test_support.h"
 
@@ -40,5 +41,12 @@ struct InsideFolder {
 
 // The playlist path that a run over folder would write.
 Text PlaylistPathFor(const Text& folder);
+
+// A folder and the playlist path a run over it must write.
+struct PlaylistPathCase {
+    Text folder;
+    Text playlist;
+};
+void ExpectPlaylistPaths(std::initializer_list<PlaylistPathCase> cases);
 
 }  // namespace file_state

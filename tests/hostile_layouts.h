@@ -11,6 +11,7 @@
 
 #include "bytes.h"
 #include "crafted_file.h"
+#include "ogg_fixture.h"
 
 struct HostileLayout {
     const char* group;      // "claim", "picture" or "tiny" (structures)
@@ -71,21 +72,6 @@ inline std::string ApeFooter(uint64_t tagSize, uint32_t count) {
 inline std::string Comment(const std::string& text) { return Le32(uint32_t(text.size())) + text; }
 inline std::string FlacStart() { return "fLaC" + Byte(0) + Be24(34) + Zeros(34); }
 inline std::string FlacCommentHeader(uint64_t length) { return Byte(0x84) + Be24(uint32_t(length)); }
-
-inline std::string OggPageHeader(uint32_t sequence, uint32_t segments) {
-    return "OggS" + Zeros(10) + Le32(7) + Le32(sequence) + Zeros(4) + Byte(segments);
-}
-inline std::string OggPage(uint32_t sequence, const std::string& body) {
-    std::string lacing;
-    size_t left = body.size();
-    do {
-        size_t n = left < 255 ? left : 255;
-        lacing += Byte(uint32_t(n));
-        left -= n;
-        if (n < 255) break;
-    } while (true);
-    return OggPageHeader(sequence, uint32_t(lacing.size())) + lacing + body;
-}
 
 const std::string kAsfHeader("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
 const std::string kAsfContent("\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);

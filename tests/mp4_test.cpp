@@ -28,11 +28,7 @@ std::string Tagged(const std::string& items) { return Mp4(Udta(Meta(Ilst(items))
 class Mp4Cases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(Mp4Cases, GivesTheItemValues) {
-    const ReaderCase& c = GetParam();
-    MemoryFile m(c.bytes);
-    EXPECT_EQ(RunReader(m, ProbeMp4, ReadMp4Tags), c.outcome);
-    EXPECT_EQ(Title(), c.title);
-    EXPECT_EQ(Artist(), c.artist);
+    ExpectReaderGives(GetParam(), ProbeMp4, ReadMp4Tags);
 }
 
 std::string LongTitleThenArtistAtTheEnd() {
@@ -46,9 +42,7 @@ std::string ValuePastMoovEnd() {
     return Tagged(items);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, Mp4Cases,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Items, Mp4Cases, ::testing::Values(
         ReaderCase{"BothItems", Tagged(Item(kNam, "Song") + Item(kArt, "Band")), Outcome::End, u"Song", u"Band"},
         ReaderCase{"TitleOnly", Tagged(Item(kNam, "Song")), Outcome::End, u"Song", u""},
         ReaderCase{"ArtistFirst", Tagged(Item(kArt, "Band") + Item(kNam, "Song")), Outcome::End, u"Song", u"Band"},

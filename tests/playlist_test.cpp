@@ -20,18 +20,13 @@ Text Sep(const Text& path) {
 using file_state::PlaylistPathFor;
 
 TEST(MakePlaylistPath, IsTheFolderItsLastComponentAndM3u) {
-    struct Case {
-        const char16_t* folder;
-        const char16_t* playlist;
-    };
-    const Case cases[] = {
-        {u"\\Music\\Rock\\", u"\\Music\\Rock\\Rock.m3u"},
-        {u"\\\\server\\share\\", u"\\\\server\\share\\share.m3u"},
-        {u"\\Музыка\\Сборник 1\\", u"\\Музыка\\Сборник 1\\Сборник 1.m3u"},
-        {u"\\home\\user\\Music\\", u"\\home\\user\\Music\\Music.m3u"},
-        {u"\\a\\", u"\\a\\a.m3u"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(PlaylistPathFor(Sep(c.folder)), Sep(c.playlist)) << Utf8(c.playlist);
+    file_state::ExpectPlaylistPaths({
+        {Sep(u"\\Music\\Rock\\"), Sep(u"\\Music\\Rock\\Rock.m3u")},
+        {Sep(u"\\\\server\\share\\"), Sep(u"\\\\server\\share\\share.m3u")},
+        {Sep(u"\\Музыка\\Сборник 1\\"), Sep(u"\\Музыка\\Сборник 1\\Сборник 1.m3u")},
+        {Sep(u"\\home\\user\\Music\\"), Sep(u"\\home\\user\\Music\\Music.m3u")},
+        {Sep(u"\\a\\"), Sep(u"\\a\\a.m3u")},
+    });
 }
 
 TEST(MakePlaylistPath, TheLongestFolderFitsItsBufferAndKeepsTheExtension) {
@@ -143,12 +138,8 @@ void ExpectPlaylistEntry(const RecordingHost& recorder, const Text& playlist, co
 
 TEST(PlaylistRun, ListsTheSucceededFilesInTheOrderOfTheReport) {
     TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "x");
-    WriteFileBytes(folder / u"Песня.ogg", "x");
-    WriteFileBytes(folder / u"notes.txt", "x");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"a.mp3", u"Песня.ogg", u"notes.txt"}, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
     const Text playlist = RunPlaylist(folder);
     ExpectPlaylistEntry(recorder, playlist, "Processed: 2 files, errors: 0\r\n");
     std::string expected;
@@ -160,23 +151,19 @@ TEST(PlaylistRun, ListsTheSucceededFilesInTheOrderOfTheReport) {
 
 TEST(PlaylistRun, CarriesTheNamesFilesHaveAfterTheRun) {
     TempFolder folder;
-    WriteFileBytes(folder / u"01 - a.mp3", "x");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_CLEAN, true}, {IDC_PLAYLIST, true}};
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"01 - a.mp3"}, {IDC_MODE_CLEAN, IDC_PLAYLIST}, recorder);
     EXPECT_EQ(ReadFileBytes(RunPlaylist(folder)), "a.mp3\r\n");
 }
 
 TEST(PlaylistRun, ARunWhereEveryFileFailsLeavesAnEmptyPlaylistAndNamesIt) {
     TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "x");
-    WriteFileBytes(folder / u"b.mp3", "x");
+    WriteFiles(folder, {u"a.mp3", u"b.mp3"});
     intptr_t a = file_state::BlockFile(folder / u"a.mp3"), b = file_state::BlockFile(folder / u"b.mp3");
     ASSERT_NE(a, 0);
     ASSERT_NE(b, 0);
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
-    RunOver(folder.path, recorder);
+    RunChecked(folder, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
     file_state::UnblockFile(a);
     file_state::UnblockFile(b);
     const Text playlist = RunPlaylist(folder);
@@ -187,10 +174,8 @@ TEST(PlaylistRun, ARunWhereEveryFileFailsLeavesAnEmptyPlaylistAndNamesIt) {
 
 TEST(PlaylistRun, AFolderWithoutMusicLeavesAnEmptyPlaylistAndNoReport) {
     TempFolder folder;
-    WriteFileBytes(folder / u"notes.txt", "x");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"notes.txt"}, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
     EXPECT_TRUE(recorder.log.empty());
     ASSERT_TRUE(FileExists(RunPlaylist(folder)));
     EXPECT_EQ(ReadFileBytes(RunPlaylist(folder)), "");
@@ -198,50 +183,38 @@ TEST(PlaylistRun, AFolderWithoutMusicLeavesAnEmptyPlaylistAndNoReport) {
 
 TEST(PlaylistRun, WithoutTheOptionNoPlaylistIsCreatedOrChanged) {
     TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "x");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_DATES, true}};
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"a.mp3"}, {IDC_MODE_DATES}, recorder);
     EXPECT_FALSE(FileExists(RunPlaylist(folder)));
     EXPECT_EQ(recorder.log.size(), 2u);
 
     WriteFileBytes(RunPlaylist(folder), "kept\r\n");
     RecordingHost again;
-    again.checked = {{IDC_MODE_DATES, true}};
-    RunOver(folder.path, again);
+    RunChecked(folder, {IDC_MODE_DATES}, again);
     EXPECT_EQ(ReadFileBytes(RunPlaylist(folder)), "kept\r\n");
 }
 
 TEST(PlaylistRun, APlaylistThatCannotBeCreatedIsNotReported) {
     TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "x");
     // A folder in the playlist's place cannot be created as a file.
     MakeFolder(RunPlaylist(folder));
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"a.mp3"}, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
     ASSERT_EQ(recorder.log.size(), 2u);
     EXPECT_EQ(Utf8(recorder.log[0]), "a.mp3 - OK\r\n");
     EXPECT_EQ(Utf8(recorder.log[1]), "Processed: 1 files, errors: 0\r\n");
 }
 
-}  // namespace
-
-namespace {
-
 // ---- the playlist is written beside its name and moved into place when complete ----
 
 TEST(PlaylistRun, TheOldPlaylistStaysWholeWhileTheRunWritesTheNewOne) {
     TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "x");
-    WriteFileBytes(folder / u"b.mp3", "x");
     const Text playlist = RunPlaylist(folder);
     WriteFileBytes(playlist, "old.mp3\r\n");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
     std::vector<std::string> seen;
     recorder.onLog = [&](const Text&) { seen.push_back(ReadFileBytes(playlist)); };
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"a.mp3", u"b.mp3"}, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
     ASSERT_EQ(seen.size(), 4u);  // two files, the playlist entry, the summary
     EXPECT_EQ(seen[0], "old.mp3\r\n");
     EXPECT_EQ(seen[1], "old.mp3\r\n");
@@ -276,15 +249,13 @@ TEST(Playlist, TwoRunsAtOnceLeaveOneWholePlaylist) {
 
 TEST(PlaylistRun, APlaylistThatCannotBeMovedIntoPlaceIsReportedAsAFailure) {
     TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "x");
     const Text playlist = RunPlaylist(folder);
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
     // A folder takes the playlist's name while the run lasts.
     recorder.onLog = [&](const Text&) {
         if (!FileExists(playlist)) MakeFolder(playlist);
     };
-    RunResult result = RunOver(folder.path, recorder);
+    RunResult result = RunOverFiles(folder, {u"a.mp3"}, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
     ASSERT_EQ(recorder.log.size(), 3u);
     const std::string name = Utf8(playlist.substr(folder.path.size()));
     const std::string entry = Utf8(recorder.log[1]);

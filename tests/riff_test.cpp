@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "bytes.h"
-#include "memory_region.h"
 #include "reader_case.h"
 #include "tags/riff.h"
 
@@ -32,24 +31,14 @@ class AiffCases : public ::testing::TestWithParam<ReaderCase> {};
 class WaveCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(AiffCases, WalksTheChunks) {
-    const ReaderCase& c = GetParam();
-    MemoryFile m(c.bytes);
-    EXPECT_EQ(RunReader(m, ProbeAiff, ReadAiffTags), c.outcome);
-    EXPECT_EQ(Title(), c.title);
-    EXPECT_EQ(Artist(), c.artist);
+    ExpectReaderGives(GetParam(), ProbeAiff, ReadAiffTags);
 }
 
 TEST_P(WaveCases, WalksTheChunks) {
-    const ReaderCase& c = GetParam();
-    MemoryFile m(c.bytes);
-    EXPECT_EQ(RunReader(m, ProbeWave, ReadWaveTags), c.outcome);
-    EXPECT_EQ(Title(), c.title);
-    EXPECT_EQ(Artist(), c.artist);
+    ExpectReaderGives(GetParam(), ProbeWave, ReadWaveTags);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chunks, AiffCases,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Chunks, AiffCases, ::testing::Values(
         ReaderCase{"Id3AfterSoundData", Aiff(AiffChunk("COMM", Comm()) + AiffChunk("SSND", Zeros(4001)) + AiffChunk("ID3 ", Titled())),
                  Outcome::End, u"Song", u"Band"},
         ReaderCase{"Id3Version4", Aiff(AiffChunk("COMM", Comm()) + AiffChunk("ID3 ", Titled(4))), Outcome::End, u"Song", u"Band"},
@@ -70,9 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"OtherFormType", Aiff(AiffChunk("ID3 ", Titled()), "FORM", "8SVX"), Outcome::NotRecognised, u"", u""}),
     CaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Chunks, WaveCases,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Chunks, WaveCases, ::testing::Values(
         ReaderCase{"InfoList", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("LIST", TaggedInfo()) + WaveChunk("data", Zeros(100))),
                  Outcome::End, u"List title", u"List artist"},
         ReaderCase{"InfoListAfterData", Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk("data", Zeros(101)) + WaveChunk("LIST", TaggedInfo())),
@@ -131,20 +118,13 @@ TEST_P(ChunkId3Frames, ReadsTitleAndArtist) {
     const ReaderCase& c = GetParam();
     for (uint32_t version : {3u, 4u}) {
         SCOPED_TRACE(version);
-        std::memset(&ReaderFields, 0, sizeof ReaderFields);
-        MemoryRegion block(Id3Tag(version, c.bytes, 0));
-        ASSERT_TRUE(block.opened);
-        ParseChunkId3(block.region, ReaderFields);
-        EXPECT_EQ(Title(), c.title);
-        EXPECT_EQ(Artist(), c.artist);
+        ExpectParseGives(c, ParseChunkId3, Id3Tag(version, c.bytes, 0));
     }
 }
 
 std::string Utf16Frame(const std::string& id, const std::string& ascii) { return Frame(id, "\x01\xFF\xFE" + Utf16Le(ascii)); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, ChunkId3Frames,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Frames, ChunkId3Frames, ::testing::Values(
         ReaderCase{"Encoding0IsUtf8", Frame("TIT2", Byte(0) + "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"), Outcome::End, u"Песня", u""},
         ReaderCase{"Encoding3IsUtf8", Frame("TIT2", "\x03\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"), Outcome::End, u"Песня", u""},
         ReaderCase{"Encoding1DropsTheMark", Utf16Frame("TIT2", "Song") + Utf16Frame("TPE1", "Band"), Outcome::End, u"Song", u"Band"},
@@ -175,18 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
 class InfoLists : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(InfoLists, ReadsInamAndIart) {
-    const ReaderCase& c = GetParam();
-    std::memset(&ReaderFields, 0, sizeof ReaderFields);
-    MemoryRegion block(c.bytes);
-    ASSERT_TRUE(block.opened);
-    ParseInfoList(block.region, ReaderFields);
-    EXPECT_EQ(Title(), c.title);
-    EXPECT_EQ(Artist(), c.artist);
+    ExpectParseGives(GetParam(), ParseInfoList);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, InfoLists,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Entries, InfoLists, ::testing::Values(
         ReaderCase{"OddSizeThenPadThenArtist", Info(InfoEntry("INAM", "Odd") + Zeros(1) + InfoEntry("IART", "Band")), Outcome::End, u"Odd", u"Band"},
         ReaderCase{"NulTerminatedTexts", Info(InfoEntry("IART", std::string("Band\0", 5)) + Zeros(1) + InfoEntry("INAM", std::string("Song\0\0", 6))), Outcome::End,
                  u"Song", u"Band"},

@@ -45,6 +45,22 @@ RunResult RunOver(const Text& folder, RecordingHost& host) {
     return BatchRun(h, folder.c_str());
 }
 
+void WriteFiles(const TempFolder& folder, std::initializer_list<Text> names) {
+    for (const Text& name : names) WriteFileBytes(folder / name, "x");
+}
+
+RunResult RunChecked(const TempFolder& folder, std::initializer_list<int> checked, RecordingHost& host) {
+    host.checked.clear();
+    for (int control : checked) host.checked[control] = true;
+    return RunOver(folder.path, host);
+}
+
+RunResult RunOverFiles(const TempFolder& folder, std::initializer_list<Text> names, std::initializer_list<int> checked,
+                       RecordingHost& host) {
+    WriteFiles(folder, names);
+    return RunChecked(folder, checked, host);
+}
+
 uint32_t StateForNextPrefix(uint32_t number) {
     // The next state is the number itself (10000 stands for 0); step back by 16807's inverse.
     const uint64_t modulus = 2147483647u, inverse = 1407677000u;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +57,14 @@ struct RecordingHost {
 
 // Runs BatchRun over folder with the host; returns what the run did.
 RunResult RunOver(const Text& folder, RecordingHost& host);
+
+// Files of one byte ("x") with the given names in folder.
+void WriteFiles(const TempFolder& folder, std::initializer_list<Text> names);
+// Runs over folder with exactly the listed controls checked (any set before are dropped).
+RunResult RunChecked(const TempFolder& folder, std::initializer_list<int> checked, RecordingHost& host);
+// Writes the files, then runs over the folder with the listed controls checked.
+RunResult RunOverFiles(const TempFolder& folder, std::initializer_list<Text> names, std::initializer_list<int> checked,
+                       RecordingHost& host);
 
 // A RandomState from which the next RandomInRange(0, 9999) returns number.
 uint32_t StateForNextPrefix(uint32_t number);

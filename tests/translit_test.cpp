@@ -154,11 +154,9 @@ TEST(TransliterateName, ExtensionThatCannotFitLeavesTheNameAsItWas) {
 
 TEST(TranslitRun, TheRenamedFileCarriesTheLatinName) {
     TempFolder folder;
-    WriteFileBytes(folder / u"03 Жёлтый дом.flac", "x");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_RENAME, true}, {IDC_SEP_MINUS, true}, {IDC_TRANSLIT, true}};
     RandomState = StateForNextPrefix(417);
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"03 Жёлтый дом.flac"}, {IDC_MODE_RENAME, IDC_SEP_MINUS, IDC_TRANSLIT}, recorder);
     EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"0417 - Zhyoltiy dom.flac"});
     EXPECT_EQ(Utf8(recorder.LogText()), "0417 - Zhyoltiy dom.flac - OK\r\nProcessed: 1 files, errors: 0\r\n");
 }
@@ -167,12 +165,10 @@ TEST(TranslitRun, TheRenamedFileCarriesTheLatinName) {
 // the rename fails and nothing is replaced.
 TEST(TranslitRun, ANameThatIsAlreadyTakenFailsAndReplacesNothing) {
     TempFolder folder;
-    WriteFileBytes(folder / u"Москва.mp3", "x");
     MakeFolder(folder / u"0417 - Moskva.mp3");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_RENAME, true}, {IDC_SEP_MINUS, true}, {IDC_TRANSLIT, true}};
     RandomState = StateForNextPrefix(417);
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"Москва.mp3"}, {IDC_MODE_RENAME, IDC_SEP_MINUS, IDC_TRANSLIT}, recorder);
     const std::string log = Utf8(recorder.LogText());
     EXPECT_EQ(log.rfind("Москва.mp3 - FAILED (rename file)\r\n  ERROR: ", 0), 0u) << log;
     EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"0417 - Moskva.mp3", u"Москва.mp3"}));
@@ -180,10 +176,8 @@ TEST(TranslitRun, ANameThatIsAlreadyTakenFailsAndReplacesNothing) {
 
 TEST(TranslitRun, CleanModeNeverTransliterates) {
     TempFolder folder;
-    WriteFileBytes(folder / u"0417 - Москва.mp3", "x");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_CLEAN, true}, {IDC_TRANSLIT, true}};
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {u"0417 - Москва.mp3"}, {IDC_MODE_CLEAN, IDC_TRANSLIT}, recorder);
     EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"Москва.mp3"});
 }
 

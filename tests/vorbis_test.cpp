@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bytes.h"
-#include "memory_region.h"
+#include "ogg_fixture.h"
 #include "reader_case.h"
 #include "tags/vorbis.h"
 
@@ -27,18 +27,6 @@ std::string FlacAround(const std::string& comments) {
 }
 std::string FlacWith(const std::vector<std::string>& texts) { return FlacAround(Comments(texts)); }
 
-std::string OggPage(uint32_t sequence, const std::string& body) {
-    std::string lacing;
-    size_t left = body.size();
-    do {
-        size_t n = left < 255 ? left : 255;
-        lacing += Byte(uint32_t(n));
-        left -= n;
-        if (n < 255) break;
-    } while (true);
-    return "OggS" + Byte(0) + Byte(sequence == 0 ? 2 : 0) + Zeros(8) + Le32(0x1234) + Le32(sequence) + Zeros(4) +
-           Byte(uint32_t(lacing.size())) + lacing + body;
-}
 std::string VorbisId() { return "\x01vorbis" + Zeros(23); }
 std::string VorbisComments(const std::vector<std::string>& texts) { return "\x03vorbis" + Comments(texts) + "\x01"; }
 std::string OggVorbisAround(const std::string& comments) {
@@ -59,16 +47,11 @@ TEST_P(CommentCases, FlacOggVorbisAndOggOpusAgree) {
     const ReaderFn readers[] = {ReadFlacTags, ReadOggTags, ReadOggTags};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        MemoryFile m(files[i]);
-        EXPECT_EQ(RunReader(m, probes[i], readers[i]), Outcome::End);
-        EXPECT_EQ(Title(), c.title);
-        EXPECT_EQ(Artist(), c.artist);
+        ExpectReaderGives(ReaderCase{c.name, files[i], Outcome::End, c.title, c.artist}, probes[i], readers[i]);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Comments, CommentCases,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Comments, CommentCases, ::testing::Values(
         ReaderCase{"UpperCaseKeys", Comments({"TITLE=Song", "ARTIST=Band"}), Outcome::End, u"Song", u"Band"},
         ReaderCase{"LowerCaseKeys", Comments({"artist=Band", "title=Song"}), Outcome::End, u"Song", u"Band"},
         ReaderCase{"MixedCaseKeys", Comments({"TiTlE=Song", "aRtIsT=Band"}), Outcome::End, u"Song", u"Band"},
@@ -86,20 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the parse's bounds ----
 
+void ParseWholeBlock(const FileRegion& block, TagFieldSet& fields) { ParseVorbisComments(block, 0, fields); }
+
 class CommentBounds : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(CommentBounds, StaysInsideItsBlockAndKeepsWhatItStored) {
-    const ReaderCase& c = GetParam();
-    std::memset(&ReaderFields, 0, sizeof ReaderFields);
-    MemoryRegion block(c.bytes);
-    ASSERT_TRUE(block.opened);
-    ParseVorbisComments(block.region, 0, ReaderFields);
-    EXPECT_EQ(Title(), c.title);
+    ExpectParseGives(GetParam(), ParseWholeBlock);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, CommentBounds,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Bounds, CommentBounds, ::testing::Values(
         ReaderCase{"VendorLengthPastTheEnd", Le32(0xFFFFFFF0u) + "vendor", Outcome::End, u"", u""},
         ReaderCase{"NoRoomForTheCount", Le32(2) + "ab", Outcome::End, u"", u""},
         ReaderCase{"CommentLengthPastTheEnd", Comments({"TITLE=Kept"}).substr(0, 4 + 11) + Le32(2) +
@@ -114,15 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
 class FlacCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(FlacCases, WalksTheMetadataBlocks) {
-    const ReaderCase& c = GetParam();
-    MemoryFile m(c.bytes);
-    EXPECT_EQ(RunReader(m, ProbeFlac, ReadFlacTags), c.outcome);
-    EXPECT_EQ(Title(), c.title);
+    ExpectReaderGives(GetParam(), ProbeFlac, ReadFlacTags);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, FlacCases,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Blocks, FlacCases, ::testing::Values(
         ReaderCase{"CommentBlockIsTheLast", Flac(StreamInfo() + FlacBlock(4, true, Comments({"TITLE=Song"}))), Outcome::End, u"Song", u""},
         ReaderCase{"CommentBlockAfterOthers",
                  Flac(StreamInfo() + FlacBlock(3, false, Zeros(18)) + FlacBlock(2, false, "appl") +
@@ -174,11 +147,7 @@ TEST(Flac, ReadsNothingAfterTheLastMetadataBlock) {
 class OggCases : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(OggCases, FindsPageOne) {
-    const ReaderCase& c = GetParam();
-    MemoryFile m(c.bytes);
-    EXPECT_EQ(RunReader(m, ProbeOgg, ReadOggTags), c.outcome);
-    EXPECT_EQ(Title(), c.title);
-    EXPECT_EQ(Artist(), c.artist);
+    ExpectReaderGives(GetParam(), ProbeOgg, ReadOggTags);
 }
 
 std::string CommentHeaderLongerThanPageOne() {
@@ -188,9 +157,7 @@ std::string CommentHeaderLongerThanPageOne() {
            OggPage(2, packet.substr(packet.size() - 100));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, OggCases,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Pages, OggCases, ::testing::Values(
         ReaderCase{"Vorbis", OggVorbis({"TITLE=Song", "ARTIST=Band"}), Outcome::End, u"Song", u"Band"},
         ReaderCase{"Opus", OggOpus({"TITLE=Song", "ARTIST=Band"}), Outcome::End, u"Song", u"Band"},
         ReaderCase{"OtherCodecOnPageOne", OggPage(0, "\x7F" "FLAC" + Zeros(20)) + OggPage(1, "\x84" + Comments({"TITLE=x"})),

@@ -5,22 +5,10 @@
 set -euo pipefail
 
 korvane=$1
-volume=$(cd "$(dirname "$0")" && pwd)/fat-volume.sh
-work=$(mktemp -d "${TMPDIR:-/tmp}/fat-collisions.XXXXXXXX")
-dir=
-cleanup() {
-  [ -z "$dir" ] || "$volume" unmount "$dir" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/test_lib.sh"
 
 image=$work/fat.img
-"$volume" make "$image" 16 FAT16
-status=0
-dir=$("$volume" mount "$image") || status=$?
-[ "$status" -eq 0 ] || exit "$status"
+mount_new_image "$image" 16 FAT16
 
 printf 'first' >"$dir/01 a.mp3"
 printf 'second' >"$dir/02 a.mp3"
@@ -45,7 +33,5 @@ out=$("$korvane" "$dir" 2>>"$work/err") && code=0 || code=$?
 [ "$(cd "$dir" && ls | grep -cE '^[0-9]{4} - ')" -eq 3 ] || fail "not every file got a prefix"
 
 "$volume" unmount "$dir"
-dir=
 "$volume" check "$image" || fail "fsck found the volume damaged"
-[ "$failures" -eq 0 ] || exit 1
-echo "collisions on FAT: both files kept, the failure reported, the volume clean"
+finish "collisions on FAT: both files kept, the failure reported, the volume clean"

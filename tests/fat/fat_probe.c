@@ -107,6 +107,26 @@ static int count_entries(const char* folder) {
     return count;
 }
 
+/* Creates NAME with O_CREAT|O_EXCL and answers QUESTION with the outcome. */
+static void answer_create(const char* question, const char* name) {
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    answer(question, "%s", outcome(fd < 0 ? -1 : 0));
+    if (fd >= 0) close(fd);
+}
+
+/* Renames FROM to TO, by renameat2 with FLAGS or, without flags, by plain rename(), and answers
+ * QUESTION with the outcome and the folder's listing; after a plain rename, with what TO holds. */
+static void answer_rename(const char* question, const char* from, const char* to, unsigned flags) {
+    if (flags) {
+        int result = renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+        answer(question, "%s, listed as %s", outcome(result), listing("."));
+    } else {
+        int result = rename(from, to);
+        answer(question, "%s, listed as %s, holds \"%s\"", outcome(result), listing("."),
+               content_of(to));
+    }
+}
+
 static void print_time(const char* question, const struct timespec* t) {
     answer(question, "%lld.%09ld", (long long)t->tv_sec, t->tv_nsec);
 }
@@ -151,9 +171,7 @@ static void rename_taken(void) {
 
 static void reserve(void) {
     write_file("reserve-src", "source");
-    int fd = open("reserve-dst", O_WRONLY | O_CREAT | O_EXCL, 0644);
-    answer("reserve: open O_CREAT|O_EXCL of the new name", "%s", outcome(fd < 0 ? -1 : 0));
-    if (fd >= 0) close(fd);
+    answer_create("reserve: open O_CREAT|O_EXCL of the new name", "reserve-dst");
     int result = rename("reserve-src", "reserve-dst");
     answer("reserve: rename onto the empty reserved file", "%s, source %s, target holds \"%s\"",
            outcome(result), exists("reserve-src") ? "still there" : "gone",
@@ -161,12 +179,8 @@ static void reserve(void) {
 }
 
 static void exclusive_create(void) {
-    int fd = open("excl", O_WRONLY | O_CREAT | O_EXCL, 0644);
-    answer("open O_CREAT|O_EXCL on a free name", "%s", outcome(fd < 0 ? -1 : 0));
-    if (fd >= 0) close(fd);
-    fd = open("excl", O_WRONLY | O_CREAT | O_EXCL, 0644);
-    answer("open O_CREAT|O_EXCL on a taken name", "%s", outcome(fd < 0 ? -1 : 0));
-    if (fd >= 0) close(fd);
+    answer_create("open O_CREAT|O_EXCL on a free name", "excl");
+    answer_create("open O_CREAT|O_EXCL on a taken name", "excl");
 }
 
 static void links(void) {
@@ -211,24 +225,19 @@ static void case_lookup(void) {
     answer("stat of a case variant (song.mp3 for Song.mp3)", "%s",
            exists("song.mp3") ? "found" : "not found");
     answer("open of a case variant", "holds \"%s\"", content_of("SONG.MP3"));
-    int fd = open("song.mp3", O_WRONLY | O_CREAT | O_EXCL, 0644);
-    answer("open O_CREAT|O_EXCL of a case variant", "%s", outcome(fd < 0 ? -1 : 0));
-    if (fd >= 0) close(fd);
+    answer_create("open O_CREAT|O_EXCL of a case variant", "song.mp3");
     answer("entries after that", "%s", listing("."));
 }
 
 static void case_noreplace_self(void) {
     write_file("Song.mp3", "song");
-    int result = renameat2(AT_FDCWD, "Song.mp3", AT_FDCWD, "SONG.mp3", RENAME_NOREPLACE);
-    answer("renameat2 NOREPLACE to its own case variant", "%s, listed as %s", outcome(result),
-           listing("."));
+    answer_rename("renameat2 NOREPLACE to its own case variant", "Song.mp3", "SONG.mp3",
+                  RENAME_NOREPLACE);
 }
 
 static void case_rename_self(void) {
     write_file("Song.mp3", "song");
-    int result = rename("Song.mp3", "song.mp3");
-    answer("rename to its own case variant", "%s, listed as %s, holds \"%s\"", outcome(result),
-           listing("."), content_of("song.mp3"));
+    answer_rename("rename to its own case variant", "Song.mp3", "song.mp3", 0);
 }
 
 static void case_rename_self_after(void) {
@@ -250,17 +259,14 @@ static void case_via_other_name(void) {
 static void case_noreplace_other(void) {
     write_file("Song.mp3", "song");
     write_file("other", "other");
-    int result = renameat2(AT_FDCWD, "other", AT_FDCWD, "SONG.MP3", RENAME_NOREPLACE);
-    answer("renameat2 NOREPLACE onto a case variant of another file", "%s, listed as %s",
-           outcome(result), listing("."));
+    answer_rename("renameat2 NOREPLACE onto a case variant of another file", "other", "SONG.MP3",
+                  RENAME_NOREPLACE);
 }
 
 static void case_rename_other(void) {
     write_file("Song.mp3", "song");
     write_file("other", "other");
-    int result = rename("other", "SONG.MP3");
-    answer("rename onto a case variant of another file", "%s, listed as %s, holds \"%s\"",
-           outcome(result), listing("."), content_of("SONG.MP3"));
+    answer_rename("rename onto a case variant of another file", "other", "SONG.MP3", 0);
 }
 
 /* Creates NAME alone in a new folder, tells how it is listed, and when that was refused,
@@ -324,9 +330,7 @@ static void names(void) {
 }
 
 static void refused_create(void) {
-    int fd = open("a?b.mp3", O_WRONLY | O_CREAT | O_EXCL, 0644);
-    answer("create of a refused name", "%s", outcome(fd < 0 ? -1 : 0));
-    if (fd >= 0) close(fd);
+    answer_create("create of a refused name", "a?b.mp3");
 }
 
 static void refused_rename(void) {
@@ -361,6 +365,16 @@ static void modes(void) {
 static const struct timespec odd_times[2] = {{1000000001, 700000000}, {1000000003, 300000000}};
 static const struct timespec apart_times[2] = {{1100000000, 0}, {1000000000, 0}};
 
+/* NAME made with apart_times, then TIMES (one of them UTIME_OMIT) set: answers QUESTION with
+ * the outcome and leaves in ST what stat reads back. */
+static void answer_one_sided_change(const char* question, const char* name,
+                                    const struct timespec times[2], struct stat* st) {
+    write_file(name, "t");
+    utimensat(AT_FDCWD, name, apart_times, 0);
+    answer(question, "%s", outcome(utimensat(AT_FDCWD, name, times, 0)));
+    stat(name, st);
+}
+
 static void times(void) {
     struct stat st;
     write_file("times", "t");
@@ -388,20 +402,14 @@ static void times(void) {
     stat("times-fd", &st);
     print_time("  mtime set to 1200000002 reads back", &st.st_mtim);
 
-    struct timespec omit_atime[2] = {{0, UTIME_OMIT}, {1300000000, 0}};
-    write_file("times-omit", "t");
-    utimensat(AT_FDCWD, "times-omit", apart_times, 0);
-    answer("utimensat with UTIME_OMIT for atime, mtime 1300000000", "%s",
-           outcome(utimensat(AT_FDCWD, "times-omit", omit_atime, 0)));
-    stat("times-omit", &st);
+    const struct timespec omit_atime[2] = {{0, UTIME_OMIT}, {1300000000, 0}};
+    answer_one_sided_change("utimensat with UTIME_OMIT for atime, mtime 1300000000", "times-omit",
+                            omit_atime, &st);
     print_time("  then mtime (was 1000000000)", &st.st_mtim);
 
-    struct timespec omit_mtime[2] = {{1300000000, 0}, {0, UTIME_OMIT}};
-    write_file("times-omit-m", "t");
-    utimensat(AT_FDCWD, "times-omit-m", apart_times, 0);
-    answer("utimensat with UTIME_OMIT for mtime, atime 1300000000", "%s",
-           outcome(utimensat(AT_FDCWD, "times-omit-m", omit_mtime, 0)));
-    stat("times-omit-m", &st);
+    const struct timespec omit_mtime[2] = {{1300000000, 0}, {0, UTIME_OMIT}};
+    answer_one_sided_change("utimensat with UTIME_OMIT for mtime, atime 1300000000", "times-omit-m",
+                            omit_mtime, &st);
     print_time("  then atime", &st.st_atim);
     print_time("  then mtime (was 1000000000)", &st.st_mtim);
 }

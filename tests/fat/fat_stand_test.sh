@@ -5,26 +5,7 @@
 # The stand's own refusals and its check are tested too. Exit 77: FUSE is not usable here.
 set -euo pipefail
 
-volume=$(cd "$(dirname "$0")" && pwd)/fat-volume.sh
-work=$(mktemp -d "${TMPDIR:-/tmp}/fat-stand-test.XXXXXXXX")
-mounted=()
-cleanup() {
-  local dir
-  for dir in ${mounted[@]+"${mounted[@]}"}; do "$volume" unmount "$dir" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-
-# Mounts IMAGE on a new folder of the stand's own, left in $dir.
-mount_image() {
-  local status=0
-  dir=$("$volume" mount "$1") || status=$?
-  [ "$status" -eq 0 ] || exit "$status"
-  mounted+=("$dir")
-}
+source "$(dirname "$0")/test_lib.sh"
 
 still_mounted() {
   local point
@@ -44,13 +25,6 @@ random_names() {
       long) printf '%04d - A song with a long title, take %02d.mp3\n' $((RANDOM % 10000)) "$i" ;;
     esac
   done
-}
-
-expect_equal() {
-  local what=$1 expected=$2 actual=$3
-  [ "$expected" = "$actual" ] && return 0
-  fail "$what"
-  diff <(echo "$expected") <(echo "$actual") >&2 || true
 }
 
 sort_back_in() {
@@ -113,8 +87,7 @@ stand_refusals() {
 
 # Mount once first, so that a machine without FUSE skips before any other result.
 probe_image=$work/probe.img
-"$volume" make "$probe_image" 64 FAT32
-mount_image "$probe_image"
+mount_new_image "$probe_image" 64 FAT32
 "$volume" unmount "$dir"
 
 for type in FAT16 FAT32; do
@@ -123,9 +96,4 @@ for type in FAT16 FAT32; do
 done
 stand_refusals
 [ -z "$(still_mounted)" ] || fail "mounts left behind: $(still_mounted)"
-
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "FAT stand: every check passed"
+finish "FAT stand: every check passed"

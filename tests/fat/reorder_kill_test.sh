@@ -6,22 +6,10 @@
 set -euo pipefail
 
 korvane=$1
-volume=$(cd "$(dirname "$0")" && pwd)/fat-volume.sh
-work=$(mktemp -d "${TMPDIR:-/tmp}/fat-reorder-kill.XXXXXXXX")
-dir=
-cleanup() {
-  [ -z "$dir" ] || "$volume" unmount "$dir" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/test_lib.sh"
 
 image=$work/fat.img
-"$volume" make "$image" 64 FAT32
-status=0
-dir=$("$volume" mount "$image") || status=$?
-[ "$status" -eq 0 ] || exit "$status"
+mount_new_image "$image" 64 FAT32
 for i in $(seq 1 30); do printf 'song %02d' "$i" >"$dir/$(printf '%02d - Song %02d.mp3' "$i" "$i")"; done
 original=$(cd "$dir" && ls | LC_ALL=C sort)
 # The songs' contents wherever they are. Empty files are not songs: a kill between reserving a
@@ -50,7 +38,5 @@ restored=$(cd "$dir" && ls | LC_ALL=C sort)
 [ "$(all_contents)" = "$expected_contents" ] || fail "a file was lost or doubled in the end"
 [ -z "$(cd "$dir" && find . -type f -empty)" ] || fail "empty files are left: $(cd "$dir" && find . -type f -empty)"
 "$volume" unmount "$dir"
-dir=
 "$volume" check "$image" || fail "fsck found the volume damaged"
-[ "$failures" -eq 0 ] || exit 1
-echo "12 kills of a reorder on FAT ($interrupted inside it): every file kept once, every name restored"
+finish "12 kills of a reorder on FAT ($interrupted inside it): every file kept once, every name restored"

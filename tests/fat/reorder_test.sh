@@ -7,31 +7,11 @@
 set -euo pipefail
 
 korvane=$1
-volume=$(cd "$(dirname "$0")" && pwd)/fat-volume.sh
-work=$(mktemp -d "${TMPDIR:-/tmp}/fat-reorder.XXXXXXXX")
-dir=
-cleanup() {
-  [ -z "$dir" ] || "$volume" unmount "$dir" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-expect_equal() {
-  [ "$2" = "$3" ] && return 0
-  fail "$1"
-  diff <(echo "$2") <(echo "$3") >&2 || true
-}
-mount_image() {
-  local status=0
-  dir=$("$volume" mount "$1") || status=$?
-  [ "$status" -eq 0 ] || exit "$status"
-}
+source "$(dirname "$0")/test_lib.sh"
 
 for type in FAT16 FAT32; do
   image=$work/$type.img
-  "$volume" make "$image" 64 "$type"
-  mount_image "$image"
+  mount_new_image "$image" 64 "$type"
   # Gaps in the folder, as a stick that has seen use has them: files made, some removed. Names
   # of two lengths, so that a short one could fill a gap that a long one had to pass.
   for i in $(seq 1 12); do printf 'old' >"$dir/old file number $i.tmp"; done
@@ -55,7 +35,6 @@ for type in FAT16 FAT32; do
   grep -qvE '^[0-9]{4} - (A song|Song)' <<<"$music" && fail "$type: a file was not renamed"
   others=$(cd "$dir" && ls -U -A | grep -v '\.mp3$')
   "$volume" unmount "$dir"
-  dir=
 
   order=$("$volume" order "$image")
   expect_equal "$type: the music files stand first, in the order of their new names" \
@@ -70,7 +49,6 @@ for type in FAT16 FAT32; do
   expect_equal "$type: every file kept its content" "$expected" "$contents"
   [ "$(cat "$dir/cover.jpg")" = cover ] || fail "$type: cover.jpg lost its content"
   "$volume" unmount "$dir"
-  dir=
 done
 
 # A folder on a file system that keeps no entry order: said once, nothing moved.
@@ -80,5 +58,4 @@ printf 'x' >"$plain/song.mp3"
 "$korvane" -q --reorder "$plain" >/dev/null 2>"$work/err" || fail "the run on a plain folder failed"
 grep -q 'keeps no entry order' "$work/err" || fail "no word about the order on a plain folder: $(cat "$work/err")"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "reorder on FAT: the entries follow the new names, the volume is clean"
+finish "reorder on FAT: the entries follow the new names, the volume is clean"

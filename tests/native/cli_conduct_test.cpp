@@ -73,9 +73,7 @@ TEST(ConsoleConduct, AnUndoNeverReplacesANameTakenSinceAndTheRestGoOn) {
 
 TEST(ConsoleConduct, APreviewShowsATakenNameAsAFailureAndChangesNothing) {
     TempFolder folder;
-    WriteFileBytes(folder / u"01 a.mp3", "1");
-    WriteFileBytes(folder / u"02 a.mp3", "2");
-    WriteFileBytes(folder / u"b.mp3", "3");
+    WriteFiles(folder, {u"01 a.mp3", u"02 a.mp3", u"b.mp3"});
     ConsoleResult run = RunConsole("-n --mode clean " + QuotedPath(folder.path));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(std::regex_search(run.out, std::regex("0[12] a\\.mp3 -> a\\.mp3\n"))) << run.out;
@@ -105,9 +103,7 @@ TEST(ConsoleConduct, WhatWentWrongAsAWholeIsOneLineOnStandardError) {
     EXPECT_EQ(none.err, "korvane: no music files in " + Bytes(empty.path) + "\n");
 
     TempFolder folder;
-    WriteFileBytes(folder / u"01 a.mp3", "x");
-    WriteFileBytes(folder / u"a.mp3", "x");
-    WriteFileBytes(folder / u"02 b.mp3", "x");
+    WriteFiles(folder, {u"01 a.mp3", u"a.mp3", u"02 b.mp3"});
     ConsoleResult failed = RunConsole("-q --mode clean " + QuotedPath(folder.path));
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err, "korvane: 1 of 3 files failed\n");

@@ -14,27 +14,19 @@ namespace {
 TEST(PlaylistOnPosix, ANameWithoutWindows1251FormIsWrittenAsTheFileSystemHasIt) {
     TempFolder folder;
     const Text name = u"歌の曲.mp3";
-    WriteFileBytes(folder / name, "x");
     RecordingHost recorder;
-    recorder.checked = {{IDC_MODE_DATES, true}, {IDC_PLAYLIST, true}};
-    RunOver(folder.path, recorder);
+    RunOverFiles(folder, {name}, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
     const Text playlist = file_state::PlaylistPathFor(folder.path);
     EXPECT_EQ(ReadFileBytes(playlist), platform::ToUtf8(name.c_str()) + "\r\n");
     EXPECT_EQ(ReadFileBytes(playlist), "\xE6\xAD\x8C\xE3\x81\xAE\xE6\x9B\xB2.mp3\r\n");
 }
 
-}  // namespace
-
-namespace {
-
-using file_state::PlaylistPathFor;
-
 // POSIX paths have no drive letters: a colon is part of the folder's name, and the root has
 // no name at all.
 TEST(PlaylistOnPosix, AColonIsPartOfTheNameAndTheRootHasNone) {
-    EXPECT_EQ(PlaylistPathFor(u"/music/Live: 1999/"), u"/music/Live: 1999/Live: 1999.m3u");
-    EXPECT_EQ(PlaylistPathFor(u"/music/:x/"), u"/music/:x/:x.m3u");
-    EXPECT_EQ(PlaylistPathFor(u"/"), u"/.m3u");
+    file_state::ExpectPlaylistPaths({{u"/music/Live: 1999/", u"/music/Live: 1999/Live: 1999.m3u"},
+                                     {u"/music/:x/", u"/music/:x/:x.m3u"},
+                                     {u"/", u"/.m3u"}});
 }
 
 }  // namespace

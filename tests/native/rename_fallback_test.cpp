@@ -52,105 +52,89 @@ int RenameFails(const char*, const char*) {
     return -1;
 }
 
-struct FileSystemWithout {
-    explicit FileSystemWithout(platform::RenameCalls calls) { platform::UseRenameCalls(&calls); }
-    ~FileSystemWithout() { platform::UseRenameCalls(nullptr); }
+// `calls` with one of them swapped for `call`.
+template <typename Call>
+platform::RenameCalls With(platform::RenameCalls calls, Call platform::RenameCalls::*entry, Call call) {
+    calls.*entry = call;
+    return calls;
+}
+// The calls of a file system without RENAME_NOREPLACE, and of one that refuses links as well.
+platform::RenameCalls WithoutNoReplace() {
+    return With(platform::CurrentRenameCalls(), &platform::RenameCalls::renameNoReplace, NoRenameNoReplace);
+}
+platform::RenameCalls WithoutLinks() { return With(WithoutNoReplace(), &platform::RenameCalls::link, LinksRefused); }
+
+class RenameFallback : public ::testing::Test {
+protected:
+    // Renames go through `calls` until the test ends.
+    void Use(const platform::RenameCalls& calls) { platform::UseRenameCalls(&calls); }
+    void TearDown() override { platform::UseRenameCalls(nullptr); }
+
+    bool Rename(const Text& from, const Text& to) {
+        return platform::RenameNoReplace((folder / from).c_str(), (folder / to).c_str());
+    }
+    // a.mp3 becomes b.mp3, which is then refused taken.mp3; both files keep their content.
+    void ExpectRenamedButNeverOntoATakenName() {
+        WriteFileBytes(folder / u"a.mp3", "a");
+        WriteFileBytes(folder / u"taken.mp3", "t");
+        EXPECT_TRUE(Rename(u"a.mp3", u"b.mp3"));
+        EXPECT_FALSE(Rename(u"b.mp3", u"taken.mp3"));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"b.mp3", u"taken.mp3"}));
+        EXPECT_EQ(ReadFileBytes(folder / u"b.mp3"), "a");
+        EXPECT_EQ(ReadFileBytes(folder / u"taken.mp3"), "t");
+    }
+    // The rename of a.mp3 to b.mp3 fails with `error`, and a.mp3 stays alone as it was.
+    void ExpectRefusedAndKept(int error) {
+        WriteFileBytes(folder / u"a.mp3", "a");
+        EXPECT_FALSE(Rename(u"a.mp3", u"b.mp3"));
+        EXPECT_EQ(errno, error);
+        EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"a.mp3"});
+        EXPECT_EQ(ReadFileBytes(folder / u"a.mp3"), "a");
+    }
+
+    TempFolder folder;
 };
 
-platform::RenameCalls Real() { return platform::CurrentRenameCalls(); }
-
-bool Rename(const TempFolder& folder, const Text& from, const Text& to) {
-    return platform::RenameNoReplace((folder / from).c_str(), (folder / to).c_str());
+TEST_F(RenameFallback, WithLinksTheNewNameIsLinkedAndTheOldRemoved) {
+    Use(WithoutNoReplace());
+    ExpectRenamedButNeverOntoATakenName();
 }
 
-TEST(RenameFallback, WithLinksTheNewNameIsLinkedAndTheOldRemoved) {
-    TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "a");
-    WriteFileBytes(folder / u"taken.mp3", "t");
-    platform::RenameCalls calls = Real();
-    calls.renameNoReplace = NoRenameNoReplace;
-    FileSystemWithout fs(calls);
-    EXPECT_TRUE(Rename(folder, u"a.mp3", u"b.mp3"));
-    EXPECT_FALSE(Rename(folder, u"b.mp3", u"taken.mp3"));
-    EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"b.mp3", u"taken.mp3"}));
-    EXPECT_EQ(ReadFileBytes(folder / u"b.mp3"), "a");
-    EXPECT_EQ(ReadFileBytes(folder / u"taken.mp3"), "t");
+TEST_F(RenameFallback, AnUnlinkThatFailsTakesTheNewLinkBackAndIsReported) {
+    Use(With(WithoutNoReplace(), &platform::RenameCalls::unlink, OldNameStays));
+    ExpectRefusedAndKept(EBUSY);
 }
 
-TEST(RenameFallback, AnUnlinkThatFailsTakesTheNewLinkBackAndIsReported) {
-    TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "a");
-    platform::RenameCalls calls = Real();
-    calls.renameNoReplace = NoRenameNoReplace;
-    calls.unlink = OldNameStays;
-    FileSystemWithout fs(calls);
-    EXPECT_FALSE(Rename(folder, u"a.mp3", u"b.mp3"));
-    EXPECT_EQ(errno, EBUSY);
-    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"a.mp3"});
-    EXPECT_EQ(ReadFileBytes(folder / u"a.mp3"), "a");
+TEST_F(RenameFallback, WithoutLinksTheNewNameIsReservedFirst) {
+    Use(WithoutLinks());
+    ExpectRenamedButNeverOntoATakenName();
 }
 
-TEST(RenameFallback, WithoutLinksTheNewNameIsReservedFirst) {
-    TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "a");
-    WriteFileBytes(folder / u"taken.mp3", "t");
-    platform::RenameCalls calls = Real();
-    calls.renameNoReplace = NoRenameNoReplace;
-    calls.link = LinksRefused;
-    FileSystemWithout fs(calls);
-    EXPECT_TRUE(Rename(folder, u"a.mp3", u"b.mp3"));
-    EXPECT_EQ(ReadFileBytes(folder / u"b.mp3"), "a");
-    EXPECT_FALSE(Rename(folder, u"b.mp3", u"taken.mp3"));
-    EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"b.mp3", u"taken.mp3"}));
-    EXPECT_EQ(ReadFileBytes(folder / u"taken.mp3"), "t");
-}
-
-TEST(RenameFallback, ANameTakenAtTheLastMomentIsKeptAndTheFailureReported) {
-    TempFolder folder;
+TEST_F(RenameFallback, ANameTakenAtTheLastMomentIsKeptAndTheFailureReported) {
     WriteFileBytes(folder / u"a.mp3", "mine");
-    platform::RenameCalls calls = Real();
-    calls.renameNoReplace = NoRenameNoReplace;
-    calls.link = LinksRefused;
-    calls.openExclusive = TakenBeforeReservation;
-    FileSystemWithout fs(calls);
-    EXPECT_FALSE(Rename(folder, u"a.mp3", u"b.mp3"));
+    Use(With(WithoutLinks(), &platform::RenameCalls::openExclusive, TakenBeforeReservation));
+    EXPECT_FALSE(Rename(u"a.mp3", u"b.mp3"));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(ReadFileBytes(folder / u"a.mp3"), "mine");
     EXPECT_EQ(ReadFileBytes(folder / u"b.mp3"), "theirs");
 }
 
-TEST(RenameFallback, AFailedRenameRemovesItsReservationAndReportsItsOwnError) {
-    TempFolder folder;
-    WriteFileBytes(folder / u"a.mp3", "a");
-    platform::RenameCalls calls = Real();
-    calls.renameNoReplace = NoRenameNoReplace;
-    calls.link = LinksRefused;
-    calls.rename = RenameFails;
-    FileSystemWithout fs(calls);
-    EXPECT_FALSE(Rename(folder, u"a.mp3", u"b.mp3"));
-    EXPECT_EQ(errno, EIO);
-    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"a.mp3"});
+TEST_F(RenameFallback, AFailedRenameRemovesItsReservationAndReportsItsOwnError) {
+    Use(With(WithoutLinks(), &platform::RenameCalls::rename, RenameFails));
+    ExpectRefusedAndKept(EIO);
 }
 
-TEST(RenameFallback, ARealErrorIsNotHiddenByTheMissingFlag) {
-    TempFolder folder;
-    platform::RenameCalls calls = Real();
-    calls.renameNoReplace = NoRenameNoReplace;
-    FileSystemWithout fs(calls);
-    EXPECT_FALSE(Rename(folder, u"gone.mp3", u"b.mp3"));
+TEST_F(RenameFallback, ARealErrorIsNotHiddenByTheMissingFlag) {
+    Use(WithoutNoReplace());
+    EXPECT_FALSE(Rename(u"gone.mp3", u"b.mp3"));
     EXPECT_EQ(errno, ENOENT);
 }
 
-TEST(RenameFallback, AFileRenamedToItselfSucceeds) {
-    TempFolder folder;
+TEST_F(RenameFallback, AFileRenamedToItselfSucceeds) {
     WriteFileBytes(folder / u"a.mp3", "a");
-    platform::RenameCalls calls = Real();
-    calls.renameNoReplace = NoRenameNoReplace;
-    calls.link = LinksRefused;
-    FileSystemWithout fs(calls);
-    EXPECT_TRUE(Rename(folder, u"a.mp3", u"a.mp3"));
+    Use(WithoutLinks());
+    EXPECT_TRUE(Rename(u"a.mp3", u"a.mp3"));
     EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"a.mp3"});
 }
 

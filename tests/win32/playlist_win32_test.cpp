@@ -49,17 +49,12 @@ TEST(PlaylistOnWindows, ANameWithoutWindows1251FormIsWrittenByItsAlias) {
     EXPECT_EQ(ReadFileBytes(inside.folder / u"list.m3u"), expected);
 }
 
-}  // namespace
-
-namespace {
-
-using file_state::PlaylistPathFor;
-
 // A drive root is named by its letter; a colon elsewhere cannot be part of a Windows name.
 TEST(PlaylistOnWindows, ADriveRootIsNamedByItsLetter) {
-    EXPECT_EQ(PlaylistPathFor(u"D:\\"), u"D:\\D.m3u");
-    EXPECT_EQ(PlaylistPathFor(u"D:\\Music\\Rock\\"), u"D:\\Music\\Rock\\Rock.m3u");
-    EXPECT_EQ(PlaylistPathFor(u"C:\\" + Text(255, u'x') + u"\\"), u"C:\\" + Text(255, u'x') + u"\\" + Text(255, u'x') + u".m3u");
+    const Text x255(255, u'x');
+    file_state::ExpectPlaylistPaths({{u"D:\\", u"D:\\D.m3u"},
+                                     {u"D:\\Music\\Rock\\", u"D:\\Music\\Rock\\Rock.m3u"},
+                                     {u"C:\\" + x255 + u"\\", u"C:\\" + x255 + u"\\" + x255 + u".m3u"}});
 }
 
 }  // namespace

@@ -34,6 +34,24 @@ bool Idle(const Korvane& korvane) {
     return true;
 }
 
+// Starts the program and drops folder onto its window.
+void StartOn(Korvane& korvane, const std::wstring& folder) {
+    StartWithoutArguments(korvane);
+    korvane.Drop({folder});
+}
+
+// Clicks Shuffle and waits for the run to end; false when the window is not idle in time.
+bool RunToTheEnd(Korvane& korvane) {
+    korvane.Click(IDOK);
+    return WaitUntil([&] { return Idle(korvane); });
+}
+
+// Both: the program started on folder, and one run there to its end.
+bool StartAndRunOn(Korvane& korvane, const std::wstring& folder) {
+    StartOn(korvane, folder);
+    return RunToTheEnd(korvane);
+}
+
 TEST(StartUp, ShowsTheProgramFolderInTheRenameModeWithMinus) {
     Korvane korvane;
     StartWithoutArguments(korvane);
@@ -133,8 +151,7 @@ TEST(ShuffleRun, DisablesTheWindowWhileItRunsAndReportsEveryFile) {
     const int count = 300;
     FillFolder(dir, count);
     Korvane korvane;
-    StartWithoutArguments(korvane);
-    korvane.Drop({dir.path});
+    StartOn(korvane, dir.path);
     ASSERT_EQ(korvane.Text(IDC_PATH), dir.path);
 
     TempDir other;
@@ -167,10 +184,7 @@ TEST(ShuffleRun, AFolderWithoutMusicLeavesAnEmptyReportAndTheBarAtZero) {
     TempDir dir;
     WriteTextFile(dir / L"notes.txt", "x");
     Korvane korvane;
-    StartWithoutArguments(korvane);
-    korvane.Drop({dir.path});
-    korvane.Click(IDOK);
-    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    ASSERT_TRUE(StartAndRunOn(korvane, dir.path));
     EXPECT_EQ(korvane.Text(IDC_LOG), L"");
     EXPECT_EQ(korvane.Progress(), 0);
     EXPECT_EQ(NamesIn(dir.path), std::vector<std::wstring>{L"notes.txt"});
@@ -180,12 +194,8 @@ TEST(ShuffleRun, ASecondRunReplacesTheReport) {
     TempDir dir;
     FillFolder(dir, 2);
     Korvane korvane;
-    StartWithoutArguments(korvane);
-    korvane.Drop({dir.path});
-    for (int run = 0; run < 2; ++run) {
-        korvane.Click(IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
-    }
+    StartOn(korvane, dir.path);
+    for (int run = 0; run < 2; ++run) ASSERT_TRUE(RunToTheEnd(korvane));
     std::wstring log = korvane.Text(IDC_LOG);
     std::wregex line(LR"(\d{4} - Song \d\.mp3 - OK\r\nProcessed: 2 files, errors: 0\r\n)");
     EXPECT_TRUE(std::regex_search(log, line)) << Narrow(log);
@@ -197,12 +207,10 @@ TEST(ShuffleRun, TheRunAsksTheDialogsOptions) {
     TempDir dir;
     FillFolder(dir, 3);
     Korvane korvane;
-    StartWithoutArguments(korvane);
-    korvane.Drop({dir.path});
+    StartOn(korvane, dir.path);
     korvane.Click(IDC_SEP_DOT);
     korvane.Click(IDC_PLAYLIST);
-    korvane.Click(IDOK);
-    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    ASSERT_TRUE(RunToTheEnd(korvane));
     std::wstring log = korvane.Text(IDC_LOG);
     std::wstring folderName = dir.path.substr(0, dir.path.size() - 1);
     folderName = folderName.substr(folderName.rfind(L'\\') + 1);
@@ -220,12 +228,8 @@ TEST(FileDrop, TakesTheFirstItemAndItsFolder) {
     CreateDirectoryW((first / L"sub").c_str(), nullptr);
     WriteTextFile(first / L"a.mp3", "x");
     Korvane korvane;
-    StartWithoutArguments(korvane);
-
     // A run first, so that the drop has a report and a bar to clear.
-    korvane.Drop({first.path});
-    korvane.Click(IDOK);
-    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    ASSERT_TRUE(StartAndRunOn(korvane, first.path));
     ASSERT_NE(korvane.Text(IDC_LOG), L"");
     ASSERT_EQ(korvane.Progress(), 100);
     std::wstring renamed = NamesIn(first.path).front();
@@ -247,10 +251,7 @@ TEST(FileDrop, ARejectedDropChangesNothing) {
     TempDir dir;
     WriteTextFile(dir / L"a.mp3", "x");
     Korvane korvane;
-    StartWithoutArguments(korvane);
-    korvane.Drop({dir.path});
-    korvane.Click(IDOK);
-    ASSERT_TRUE(WaitUntil([&] { return Idle(korvane); }));
+    ASSERT_TRUE(StartAndRunOn(korvane, dir.path));
     std::wstring log = korvane.Text(IDC_LOG);
     ASSERT_NE(log, L"");
     korvane.Drop({dir / L"missing.mp3", KorvaneFolder()});
