@@ -62,6 +62,33 @@ TEST(Platform, ReadAndSeekFollowTheLreadContract) {
     EXPECT_EQ(platform::OpenForReading((folder / u"missing.bin").c_str()), platform::kInvalidFile);
 }
 
+TEST(Platform, AReadAtAnOffsetNeedsNoSeekAndTheOpenGivesTheSize) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"f.bin", "0123456789");
+    uint64_t size = 0;
+    platform::FileHandle file = platform::OpenForReading((folder / u"f.bin").c_str(), &size);
+    ASSERT_NE(file, platform::kInvalidFile);
+    EXPECT_EQ(size, 10u);
+    char buffer[16] = {};
+    EXPECT_EQ(platform::ReadAt(file, 6, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "678");
+    EXPECT_EQ(platform::ReadAt(file, 8, buffer, 16), 2);
+    EXPECT_EQ(std::string(buffer, 2), "89");
+    EXPECT_EQ(platform::ReadAt(file, 0, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "01");
+    EXPECT_EQ(platform::ReadAt(file, 10, buffer, 4), 0);
+    EXPECT_EQ(platform::ReadAt(file, 1000, buffer, 4), 0);
+    EXPECT_EQ(platform::ReadAt(file, uint64_t(1) << 63, buffer, 4), -1);
+    // A plain read after it reads from where a seek puts it.
+    EXPECT_EQ(platform::Seek(file, 3, platform::SeekOrigin::Start), 3);
+    EXPECT_EQ(platform::Read(file, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "34");
+    platform::Close(file);
+    size = 77;
+    EXPECT_EQ(platform::OpenForReading((folder / u"missing.bin").c_str(), &size), platform::kInvalidFile);
+    EXPECT_EQ(size, 77u);
+}
+
 TEST(Platform, ListsEveryMemberWithItsDirectoryMark) {
     TempFolder folder;
     WriteFileBytes(folder / u"a.mp3", "a");
