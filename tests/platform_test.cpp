@@ -125,4 +125,27 @@ TEST(Platform, FullPathIsAbsoluteAndFreeOfDotSteps) {
     EXPECT_GT(platform::FullPath(u"x.mp3", tiny, 4), 4u);
 }
 
+// A bare name is joined to the directory; through "." it takes the way of every other path, and
+// both ways give the same path and, for a buffer too small, the same size.
+TEST(Platform, ABareNameGivesThePathThatADotStepBeforeItGives) {
+    TempFolder folder;
+    Char saved[platform::kPathCapacity];
+    platform::GetCurrentDir(saved, platform::kPathCapacity);
+    ASSERT_TRUE(platform::SetCurrentDir(folder.path.c_str()));
+    Text sep(1, platform::kPathSeparator);
+    for (const Text& name : {Text(u"x.mp3"), Text(u".hidden.mp3"), Text(u"...mp3"), Text(u"..x"), Text(u"a b.flac"),
+                             Text(u"."), Text(u"..")}) {
+        Char bare[platform::kPathCapacity], dotted[platform::kPathCapacity];
+        uint32_t length = platform::FullPath(name.c_str(), bare, platform::kPathCapacity);
+        uint32_t expected = platform::FullPath((u"." + sep + name).c_str(), dotted, platform::kPathCapacity);
+        ASSERT_GT(expected, 0u) << Utf8(name);
+        ASSERT_EQ(length, expected) << Utf8(name);
+        EXPECT_EQ(Utf8(Text(bare, length)), Utf8(Text(dotted, expected)));
+        Char small[8];
+        EXPECT_EQ(platform::FullPath(name.c_str(), small, 8), platform::FullPath((u"." + sep + name).c_str(), small, 8))
+            << Utf8(name);
+    }
+    platform::SetCurrentDir(saved);
+}
+
 }  // namespace
