@@ -37,7 +37,8 @@ bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* lengt
     if (count > 0) {
         // Every byte gives at least one unit: none is a text that did not fit (a capacity of 0
         // units would only count them).
-        if (capacity > 1) units = Utf8ToUtf16(reinterpret_cast<const uint8_t*>(text), count, buffer, capacity - 1, kNameRule);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
+        if (capacity > 1) units = Utf8ToUtf16(bytes, count, buffer, capacity - 1, kNameRule);
         if (units == 0) return false;
     }
     buffer[units] = 0;
