@@ -76,7 +76,7 @@ void FindClose(DirSearch* search) {
 
 static FileHandle OpenWith(const Char* path, int flags) {
     SystemName name;
-    if (!ToSystemName(path, &name)) return kInvalidFile;
+    if (!ToSystemName(InsideCurrentDirectory(path), &name)) return kInvalidFile;
     int fd;
     do fd = open(name.bytes, flags | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);

@@ -103,6 +103,19 @@ bool SetCurrentDir(const Char* path) {
     return true;
 }
 
+const Char* InsideCurrentDirectory(const Char* path) {
+    const uint32_t directory = CurrentDirectory.length;
+    if (directory == 0 || path[0] != u'/') return path;
+    for (uint32_t k = 0; k < directory; ++k)
+        if (path[k] != CurrentDirectory.path[k]) return path;
+    const Char* name = path + directory;
+    if (CurrentDirectory.path[directory - 1] != u'/') {
+        if (*name != u'/') return path;
+        ++name;
+    }
+    return *name && IsBareName(name) ? name : path;
+}
+
 uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity) {
     if (name[0] == 0) {
         errno = ENOENT;
