@@ -3,15 +3,18 @@
 # program several times in alternation after a warm-up, and prints the medians, the ratios
 # against the goals, the peak memory of each run and the size of korvane.exe.
 #
-#   bench/run.sh [--rounds N] [--wine-rounds N] [--files N] [--no-wine] [--only rename|tags|wine]
+#   bench/run.sh [--rounds N] [--wine-rounds N] [--files N] [--scale-files N] [--scale-rounds N]
+#                [--no-wine] [--only rename|tags|scale|wine]
 #
 # Installs what it needs when it is missing (as root). Everything it builds and makes goes
 # under build/bench/.
 set -euo pipefail
 
-rounds=11
+rounds=21
 wine_rounds=3
 files=10000
+scale_files=100000
+scale_rounds=3
 wine=1
 only=""
 while [ $# -gt 0 ]; do
@@ -19,9 +22,11 @@ while [ $# -gt 0 ]; do
   --rounds) rounds=$2; shift 2 ;;
   --wine-rounds) wine_rounds=$2; shift 2 ;;
   --files) files=$2; shift 2 ;;
+  --scale-files) scale_files=$2; shift 2 ;;
+  --scale-rounds) scale_rounds=$2; shift 2 ;;
   --no-wine) wine=0; shift ;;
   --only) only=$2; shift 2 ;;
-  -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h | --help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -57,6 +62,7 @@ cmake --build "$out/tools" -j4 >>"$log/tools.log" 2>&1 || { cat "$log/tools.log"
 cmake --build "$out/native" -j4 >>"$log/native.log" 2>&1 || { cat "$log/native.log" >&2; exit 1; }
 korvane=$out/native/korvane
 floor=$out/tools/floor
+tags_floor=$out/tools/tags_floor
 taglib=$out/tools/taglib_rename
 stopwatch=$out/tools/stopwatch
 
@@ -84,6 +90,12 @@ else
   tag_source_text="copies of files made here with ffmpeg (tests/fixtures/ holds no music files yet)"
 fi
 "$bench/make-folder.sh" copies "$files" "$work/tags.pristine" "$tag_source"
+wanted() { [ -z "$only" ] || [ "$only" = "$1" ]; }
+if wanted scale; then
+  note "making the scale folders ($scale_files files each)"
+  "$bench/make-folder.sh" names "$scale_files" "$work/names-scale.pristine"
+  "$bench/make-folder.sh" copies "$scale_files" "$work/tags-scale.pristine" "$tag_source"
+fi
 
 # A fresh copy of a pristine folder for every run: hard links, so that the copy is quick and
 # a run's renames leave the pristine folder as it was.
@@ -157,16 +169,26 @@ group() {
 }
 
 declare -A commands labels
+# The goal rows run without the journal (--no-journal), so that they set the same work against
+# the floor; the journal's own cost is the row of the run with it.
 commands[floor-names]="$floor FOLDER"
-labels[floor-names]="floor (list once, renameat2)"
-commands[korvane-names]="$korvane --quiet FOLDER"
-labels[korvane-names]="korvane --quiet"
+labels[floor-names]="rename floor (list, renameat2)"
+commands[korvane-names]="$korvane --quiet --no-journal FOLDER"
+labels[korvane-names]="korvane --quiet --no-journal"
+commands[journal-names]="$korvane --quiet FOLDER"
+labels[journal-names]="korvane --quiet (journal on)"
+commands[tags-floor-tags]="$tags_floor FOLDER"
+labels[tags-floor-tags]="tags floor (+open, 4 KB read)"
 commands[floor-tags]="$floor FOLDER"
-labels[floor-tags]="floor (list once, renameat2)"
+labels[floor-tags]="rename floor (list, renameat2)"
 commands[taglib-tags]="$taglib FOLDER"
 labels[taglib-tags]="TagLib (Title, Artist, rename)"
-commands[korvane-tags]="$korvane --quiet --tags --artist FOLDER"
-labels[korvane-tags]="korvane --quiet --tags --artist"
+commands[korvane-tags]="$korvane --quiet --no-journal --tags --artist FOLDER"
+labels[korvane-tags]="korvane --tags --artist"
+for id in floor-names korvane-names journal-names tags-floor-tags korvane-tags; do
+  commands[$id-scale]=${commands[$id]}
+  labels[$id-scale]=${labels[$id]}
+done
 commands[console-wine]="timeout 1800 $here/scripts/wine-run $console_exe WINFOLDER"
 labels[console-wine]="console runner under Wine"
 commands[window-wine]="timeout 1800 $here/scripts/wine-run $exe WINFOLDER"
@@ -176,14 +198,18 @@ labels[console-empty]="console runner, empty folder"
 commands[window-empty]=${commands[window-wine]}
 labels[window-empty]="korvane.exe, empty folder"
 
-wanted() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 if wanted rename; then
   note "rename mode: $rounds rounds"
-  group names "$rounds" floor-names korvane-names
+  group names "$rounds" floor-names korvane-names journal-names
 fi
 if wanted tags; then
   note "tags mode: $rounds rounds"
-  group tags "$rounds" floor-tags taglib-tags korvane-tags
+  group tags "$rounds" tags-floor-tags floor-tags taglib-tags korvane-tags
+fi
+if wanted scale; then
+  note "scale: $scale_rounds rounds over $scale_files files"
+  group names-scale "$scale_rounds" floor-names-scale korvane-names-scale journal-names-scale
+  group tags-scale "$scale_rounds" tags-floor-tags-scale korvane-tags-scale
 fi
 if [ $wine -eq 1 ] && wanted wine; then
   wine_ids=(console-wine window-wine)
@@ -204,50 +230,76 @@ largest() { sort -n "$1" | tail -1; }
 statuses() { awk '{ print $2 }' "$1" | sort -u | paste -sd/; }
 
 goal_text() {  # goal_text RATIO LIMIT
-  awk -v r="$1" -v g="$2" 'BEGIN { printf "%s (goal <= %.1fx)", (r <= g ? "met" : "MISSED"), g }'
+  awk -v r="$1" -v g="$2" 'BEGIN { printf "%s (goal <= %.2fx)", (r <= g ? "met" : "MISSED"), g }'
 }
 
-row() {  # row ID BASE-ID GOAL
-  local id=$1 base=$2 goal=$3 m b ratio verdict=""
+per_file() {  # per_file ID COUNT: the median time per file, in microseconds
+  awk -v m="$(median "$results/$1.times")" -v n="$2" 'BEGIN { printf "%.1f", m * 1000 / n }'
+}
+row() {  # row ID BASE-ID GOAL COUNT
+  local id=$1 base=$2 goal=$3 count=$4 m b ratio verdict=""
   [ -f "$results/$id.times" ] || return 0
   m=$(median "$results/$id.times")
   b=$(median "$results/$base.times")
   ratio=$(awk -v m="$m" -v b="$b" 'BEGIN { printf "%.2f", m / b }')
   [ -n "$goal" ] && verdict=$(goal_text "$ratio" "$goal")
-  printf '  %-34s %10s %7sx %9s %6s %8s  %s\n' "${labels[$id]}" "$m" "$ratio" \
+  printf '  %-34s %10s %7s %7sx %9s %6s %8s  %s\n' "${labels[$id]}" "$m" "$(per_file "$id" "$count")" "$ratio" \
     "$(largest "$results/$id.memory")" "$(statuses "$results/$id.times")" \
     "$(largest "$results/$id.unchanged")" "$verdict"
 }
 header() {
   printf '\n%s\n' "$1"
-  printf '  %-34s %10s %8s %9s %6s %8s  %s\n' "program" "median ms" "ratio" "peak KB" "exit" "kept" "goal"
+  printf '  %-34s %10s %7s %8s %9s %6s %8s  %s\n' "program" "median ms" "us/file" "ratio" "peak KB" "exit" "kept" "goal"
 }
 
 {
   printf 'Korvane benchmark, %s, %s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?')"
-  printf 'medians of %d alternating runs after a warm-up (Wine: %d); %d files a folder;\n' "$rounds" "$wine_rounds" "$files"
-  printf 'ratio: against the first row of the group; peak KB: largest maximum resident set size\n'
-  printf '(/usr/bin/time -v); exit: exit codes seen; kept: files left under their old name (a\n'
-  printf 'rename that found its new name taken, or a name equal to the old one)\n'
+  printf 'medians of %d alternating runs after a warm-up (Wine: %d, scale: %d); %d files a folder;\n' \
+    "$rounds" "$wine_rounds" "$scale_rounds" "$files"
+  printf 'ratio: against the row named in the goal, else the first row of the group; peak KB: largest\n'
+  printf 'maximum resident set size (/usr/bin/time -v); exit: exit codes seen; kept: files left under\n'
+  printf 'their old name (a rename that found its new name taken, or a name equal to the old one)\n'
 
   wanted rename && header "rename mode: $files empty files, every extension, a third with an old prefix"
-  row floor-names floor-names ""
-  row korvane-names floor-names 1.2
+  row floor-names floor-names "" "$files"
+  row korvane-names floor-names 1.10 "$files"
+  row journal-names korvane-names 1.15 "$files"
+  wanted rename && printf '  (the journal row against the run without it: what the journal costs)\n'
 
   wanted tags && header "tags mode: $files files, $tag_source_text"
-  row floor-tags floor-tags ""
-  row taglib-tags floor-tags ""
-  row korvane-tags floor-tags 1.5
+  row tags-floor-tags tags-floor-tags "" "$files"
+  row floor-tags tags-floor-tags "" "$files"
+  row taglib-tags tags-floor-tags "" "$files"
+  row korvane-tags tags-floor-tags 1.15 "$files"
+
+  if wanted scale; then
+    header "scale: $scale_files files in one folder (the same kinds of folder)"
+    row floor-names-scale floor-names-scale "" "$scale_files"
+    row korvane-names-scale floor-names-scale 1.10 "$scale_files"
+    row journal-names-scale korvane-names-scale 1.15 "$scale_files"
+    row tags-floor-tags-scale tags-floor-tags-scale "" "$scale_files"
+    row korvane-tags-scale tags-floor-tags-scale 1.15 "$scale_files"
+    if [ -f "$results/korvane-names.times" ] && [ -f "$results/korvane-names-scale.times" ]; then
+      printf '  time per file, %s files against %s (1.00: flat; the floors show what the file system adds):\n' \
+        "$scale_files" "$files"
+      for id in floor-names korvane-names journal-names tags-floor-tags korvane-tags; do
+        [ -f "$results/$id.times" ] && [ -f "$results/$id-scale.times" ] || continue
+        printf '    %-34s %6s us -> %6s us  %sx\n' "${labels[$id]}" "$(per_file "$id" "$files")" \
+          "$(per_file "$id-scale" "$scale_files")" \
+          "$(awk -v a="$(per_file "$id" "$files")" -v b="$(per_file "$id-scale" "$scale_files")" 'BEGIN { printf "%.2f", b / a }')"
+      done
+    fi
+  fi
 
   if [ $wine -eq 1 ] && wanted wine; then
     header "under Wine (scripts/wine-run, Xvfb): rename mode on the $files-file folder"
-    row console-wine console-wine ""
-    row window-wine console-wine 2.0
+    row console-wine console-wine "" "$files"
+    row window-wine console-wine 2.0 "$files"
     printf '  (the console runner is bench/win-console.cpp: the same core and run, report to stdout)\n'
   fi
 
   printf '\nlimits\n'
-  for id in korvane-names korvane-tags; do
+  for id in korvane-names journal-names korvane-tags; do
     [ -f "$results/$id.memory" ] || continue
     kb=$(largest "$results/$id.memory")
     printf '  %-46s %7s KB  %s\n' "peak memory, ${labels[$id]}" "$kb" \

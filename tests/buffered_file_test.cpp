@@ -28,11 +28,13 @@ void ExpectSameAsSystem(size_t fileLength, const std::vector<Step>& steps) {
     Text path = folder / u"f.bin";
     WriteFileBytes(path, Pattern(fileLength));
     platform::FileHandle plain = platform::OpenForReading(path.c_str());
-    platform::FileHandle handle = platform::OpenForReading(path.c_str());
+    uint64_t size = 0;
+    platform::FileHandle handle = platform::OpenForReading(path.c_str(), &size);
     ASSERT_NE(plain, platform::kInvalidFile);
+    EXPECT_EQ(size, fileLength);
     static BufferedFile buffered;
     TagFile file;
-    ASSERT_TRUE(StartBufferedFile(handle, &buffered, &file));
+    ASSERT_TRUE(StartBufferedFile(handle, size, &buffered, &file));
     EXPECT_EQ(file.size, fileLength);
     int index = 0;
     for (const Step& step : steps) {
@@ -74,6 +76,21 @@ TEST(BufferedFile, AnswersAsTheSystemOnFilesThatFitTheHead) {
         ExpectSameAsSystem(length, {
             Read(10), Seek(-128, SeekOrigin::End), Read(128), Seek(0), Read(5000), Read(1),
             Seek(length + 10), Read(3), Seek(-1, SeekOrigin::End), Read(2),
+        });
+    }
+}
+
+// The last bytes are read in one piece when first asked for: reads into them, across their
+// start, past the end and back again answer as the system does, also when the tail and the
+// head meet.
+TEST(BufferedFile, AnswersAsTheSystemAroundTheTail) {
+    for (size_t length : {size_t(4097), size_t(4100), size_t(4224), size_t(4225), size_t(4300), size_t(10000)}) {
+        SCOPED_TRACE(length);
+        ExpectSameAsSystem(length, {
+            Seek(-1, SeekOrigin::End), Read(4), Seek(-128, SeekOrigin::End), Read(64), Read(64), Read(1),
+            Seek(-200, SeekOrigin::End), Read(150), Seek(-130, SeekOrigin::End), Read(2), Read(200),
+            Seek(4095), Read(300), Seek(-32, SeekOrigin::End), Read(32), Seek(0), Read(4096), Read(4096),
+            Seek(length), Read(1), Seek(length + 5), Read(1), Seek(-129, SeekOrigin::End), Read(129),
         });
     }
 }

@@ -62,6 +62,33 @@ TEST(Platform, ReadAndSeekFollowTheLreadContract) {
     EXPECT_EQ(platform::OpenForReading((folder / u"missing.bin").c_str()), platform::kInvalidFile);
 }
 
+TEST(Platform, AReadAtAnOffsetNeedsNoSeekAndTheOpenGivesTheSize) {
+    TempFolder folder;
+    WriteFileBytes(folder / u"f.bin", "0123456789");
+    uint64_t size = 0;
+    platform::FileHandle file = platform::OpenForReading((folder / u"f.bin").c_str(), &size);
+    ASSERT_NE(file, platform::kInvalidFile);
+    EXPECT_EQ(size, 10u);
+    char buffer[16] = {};
+    EXPECT_EQ(platform::ReadAt(file, 6, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "678");
+    EXPECT_EQ(platform::ReadAt(file, 8, buffer, 16), 2);
+    EXPECT_EQ(std::string(buffer, 2), "89");
+    EXPECT_EQ(platform::ReadAt(file, 0, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "01");
+    EXPECT_EQ(platform::ReadAt(file, 10, buffer, 4), 0);
+    EXPECT_EQ(platform::ReadAt(file, 1000, buffer, 4), 0);
+    EXPECT_EQ(platform::ReadAt(file, uint64_t(1) << 63, buffer, 4), -1);
+    // A plain read after it reads from where a seek puts it.
+    EXPECT_EQ(platform::Seek(file, 3, platform::SeekOrigin::Start), 3);
+    EXPECT_EQ(platform::Read(file, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "34");
+    platform::Close(file);
+    size = 77;
+    EXPECT_EQ(platform::OpenForReading((folder / u"missing.bin").c_str(), &size), platform::kInvalidFile);
+    EXPECT_EQ(size, 77u);
+}
+
 TEST(Platform, ListsEveryMemberWithItsDirectoryMark) {
     TempFolder folder;
     WriteFileBytes(folder / u"a.mp3", "a");
@@ -96,6 +123,29 @@ TEST(Platform, FullPathIsAbsoluteAndFreeOfDotSteps) {
     // A buffer too small gets nothing and the size it would need.
     Char tiny[4];
     EXPECT_GT(platform::FullPath(u"x.mp3", tiny, 4), 4u);
+}
+
+// A bare name is joined to the directory; through "." it takes the way of every other path, and
+// both ways give the same path and, for a buffer too small, the same size.
+TEST(Platform, ABareNameGivesThePathThatADotStepBeforeItGives) {
+    TempFolder folder;
+    Char saved[platform::kPathCapacity];
+    platform::GetCurrentDir(saved, platform::kPathCapacity);
+    ASSERT_TRUE(platform::SetCurrentDir(folder.path.c_str()));
+    Text sep(1, platform::kPathSeparator);
+    for (const Text& name : {Text(u"x.mp3"), Text(u".hidden.mp3"), Text(u"...mp3"), Text(u"..x"), Text(u"a b.flac"),
+                             Text(u"."), Text(u"..")}) {
+        Char bare[platform::kPathCapacity], dotted[platform::kPathCapacity];
+        uint32_t length = platform::FullPath(name.c_str(), bare, platform::kPathCapacity);
+        uint32_t expected = platform::FullPath((u"." + sep + name).c_str(), dotted, platform::kPathCapacity);
+        ASSERT_GT(expected, 0u) << Utf8(name);
+        ASSERT_EQ(length, expected) << Utf8(name);
+        EXPECT_EQ(Utf8(Text(bare, length)), Utf8(Text(dotted, expected)));
+        Char small[8];
+        EXPECT_EQ(platform::FullPath(name.c_str(), small, 8), platform::FullPath((u"." + sep + name).c_str(), small, 8))
+            << Utf8(name);
+    }
+    platform::SetCurrentDir(saved);
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ void ClearBar(ConsoleHost& console) {
 }
 
 void AppendLog(void* context, const Char* text) {
-    ClearBar(Console(context));
-    console::Write(console::Stream::Out, PrintableReport(text));
+    ConsoleHost& console = Console(context);
+    ClearBar(console);
+    PrintableReport(text, &console.line);
+    console::Write(console::Stream::Out, console.line);
 }
 
 void ClearLog(void*) {}

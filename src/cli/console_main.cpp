@@ -99,7 +99,7 @@ int ConsoleMain(int argc, char** argv) {
     // longer than a path the program holds) is no reason not to run.
     if (!MakeCurrentDirectoryUsable(&error)) return Refuse(error);
 
-    ConsoleHost console{&options, !options.quiet && IsTerminal(Stream::Err), false};
+    ConsoleHost console{&options, !options.quiet && IsTerminal(Stream::Err), false, {}};
     RunHost host = MakeConsoleHost(&console);
     CatchInterrupts(&StopRequested);
     RunResult result = BatchRun(host, folderPath, SettingsFor(options));

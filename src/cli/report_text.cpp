@@ -17,23 +17,24 @@ void AppendEscape(std::string& out, const char* form, uint32_t value) {
 
 }  // namespace
 
-std::string PrintableReport(const Char* text) {
-    std::string out;
+void PrintableReport(const Char* text, std::string* out) {
+    out->clear();
     for (const Char* at = text; *at; at += CharacterUnits(at)) {
         uint32_t code = CodePointAt(at);
-        if (code == u'\r' && at[1] == u'\n') {
-            out += '\n';
+        if (code >= 0x20 && code < 0x7F) {
+            *out += char(code);
+        } else if (code == u'\r' && at[1] == u'\n') {
+            *out += '\n';
             ++at;
         } else if (code >= 0xDC80 && code <= 0xDCFF) {
-            AppendEscape(out, "\\x%02X", code - 0xDC00);  // a byte of a name that is not UTF-8
+            AppendEscape(*out, "\\x%02X", code - 0xDC00);  // a byte of a name that is not UTF-8
         } else if (IsSurrogate(code)) {
-            AppendEscape(out, "\\u%04X", code);
+            AppendEscape(*out, "\\u%04X", code);
         } else if (IsControl(code)) {
-            AppendEscape(out, code < 0x80 ? "\\x%02X" : "\\u%04X", code);
+            AppendEscape(*out, code < 0x80 ? "\\x%02X" : "\\u%04X", code);
         } else {
             uint8_t bytes[4];
-            out.append(reinterpret_cast<const char*>(bytes), EncodeUtf8(code, bytes));
+            out->append(reinterpret_cast<const char*>(bytes), EncodeUtf8(code, bytes));
         }
     }
-    return out;
 }

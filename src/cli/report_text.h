@@ -8,5 +8,6 @@
 
 // CR LF becomes LF. A control character (a lone CR or LF, a tab, ESC, DEL, the C1 controls)
 // is written as \xHH or \uHHHH, a byte of a name that is not UTF-8 as \xHH, a lone surrogate
-// as \uHHHH; everything else as its UTF-8 bytes.
-std::string PrintableReport(const Char* text);
+// as \uHHHH; everything else as its UTF-8 bytes. Written over what out held, so that one string
+// serves every line.
+void PrintableReport(const Char* text, std::string* out);

@@ -25,6 +25,10 @@ void AppendHex(std::string& out, const char* prefix, uint32_t value, int digits)
 // bytes that are no UTF-8, \uHHHH for the C1 controls and lone surrogates.
 void AppendName(std::string& out, const Char* name) {
     for (const Char* at = name; *at; at += CharacterUnits(at)) {
+        if (*at >= 0x20 && *at < 0x7F && *at != u'\\') {
+            out += char(*at);
+            continue;
+        }
         uint32_t code = CodePointAt(at);
         if (code == u'\\') out += "\\\\";
         else if (code == u'\t') out += "\\t";
@@ -92,17 +96,20 @@ bool StartCopy(Journal& journal, const std::string& text) {
     return WriteAll(journal.file, Ended(old) + text);
 }
 
-bool WriteLine(Journal& journal, const std::string& line) {
-    std::string text;
+// Writes the record in journal.record, ended here, as one write; the run's first record comes
+// after the run's own line.
+bool WriteRecord(Journal& journal) {
+    journal.record += "\n";
+    std::string first;
     if (!journal.runStarted) {
-        text = "run\t";
-        AppendTime(text, FromFileTime(platform::CurrentUtcTime()));
-        text += "\t";
-        text += journal.mode;
-        text += "\n";
+        first = "run\t";
+        AppendTime(first, FromFileTime(platform::CurrentUtcTime()));
+        first += "\t";
+        first += journal.mode;
+        first += "\n";
+        first += journal.record;
     }
-    text += line;
-    text += "\n";
+    const std::string& text = journal.runStarted ? journal.record : first;
     if (journal.file == platform::kInvalidFile) {
         AdoptLeftCopy();
         std::string old;
@@ -253,14 +260,18 @@ std::string RecordLine(const JournalRecord& record, const platform::PreciseTime*
 }  // namespace
 
 bool JournalRename(Journal& journal, const Char* oldName, const Char* newName) {
-    std::string line = "rename\t";
+    std::string& line = journal.record;
+    line = "rename\t";
     AppendName(line, oldName);
     line += "\t";
     AppendName(line, newName);
-    return WriteLine(journal, line);
+    return WriteRecord(journal);
 }
 
-bool JournalChangeFailed(Journal& journal) { return WriteLine(journal, "failed"); }
+bool JournalChangeFailed(Journal& journal) {
+    journal.record = "failed";
+    return WriteRecord(journal);
+}
 
 bool JournalTimes(Journal& journal, const Char* name, const platform::FileState& old,
                   const platform::PreciseTime& newTime) {
@@ -268,7 +279,8 @@ bool JournalTimes(Journal& journal, const Char* name, const platform::FileState&
     record.kind = JournalRecord::Kind::Times;
     record.name = name;
     record.old = old;
-    return WriteLine(journal, RecordLine(record, &newTime));
+    journal.record = RecordLine(record, &newTime);
+    return WriteRecord(journal);
 }
 
 void CloseJournal(Journal& journal) {

@@ -27,6 +27,7 @@ struct Journal {
     const char* mode = "rename";  // the run's mode, named in its first line
     bool runStarted = false;
     bool copying = false;  // written anew beside the journal, moved over it at the end
+    std::string record;    // the record in hand, kept so that no record allocates
 };
 
 // False (with the system's error) when the record could not be written: the change must not

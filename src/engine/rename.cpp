@@ -28,17 +28,22 @@ bool IsForbiddenInName(Char c) {
 
 // Removes leading and trailing blanks (U+0020) in place, as PathRemoveBlanksW does.
 void RemoveBlanks(Char* text) {
-    uint32_t start = 0, length = TextLength(text);
+    uint32_t start = 0;
     while (text[start] == u' ') ++start;
+    uint32_t length = start + TextLength(text + start);
     while (length > start && text[length - 1] == u' ') --length;
-    for (uint32_t i = start; i < length; ++i) text[i - start] = text[i];
+    if (start > 0)
+        for (uint32_t i = start; i < length; ++i) text[i - start] = text[i];
     text[length - start] = 0;
 }
+
+// The units the system counts the character at `at` in; an ASCII character is one everywhere.
+uint32_t NameUnitsAt(const Char* at) { return *at < 0x80 ? 1 : platform::NameUnitsOf(at); }
 
 // The length of text in the units the system counts a name's length in.
 uint32_t NameLength(const Char* text) {
     uint32_t length = 0;
-    for (const Char* at = text; *at; at += CharacterUnits(at)) length += platform::NameUnitsOf(at);
+    for (const Char* at = text; *at; at += CharacterUnits(at)) length += NameUnitsAt(at);
     return length;
 }
 
@@ -47,7 +52,7 @@ uint32_t NameLength(const Char* text) {
 uint32_t FittingUnits(const Char* text, uint32_t room) {
     uint32_t units = 0, used = 0;
     while (text[units]) {
-        uint32_t size = platform::NameUnitsOf(text + units);
+        uint32_t size = NameUnitsAt(text + units);
         if (size > room - used) break;
         used += size;
         units += CharacterUnits(text + units);
@@ -55,10 +60,22 @@ uint32_t FittingUnits(const Char* text, uint32_t room) {
     return units;
 }
 
-// Cuts text to its first `units` units and then drops blanks the cut left at its end.
-void CutTo(Char* text, uint32_t units) {
+// The first `units` units of text without the blanks a cut there leaves at their end.
+uint32_t WithoutEndBlanks(const Char* text, uint32_t units) {
     while (units > 0 && text[units - 1] == u' ') --units;
-    text[units] = 0;
+    return units;
+}
+
+// Cuts text to its first `units` units and then drops blanks the cut left at its end.
+void CutTo(Char* text, uint32_t units) { text[WithoutEndBlanks(text, units)] = 0; }
+
+// Writes the first `units` units of text at out[at], as far as a name buffer holds them, with
+// the characters a name cannot hold as underscores; gives where the name now ends.
+uint32_t PutNamePart(Char* out, uint32_t at, const Char* text, uint32_t units) {
+    for (uint32_t k = 0; k < units && at + 1 < kPathCapacity; ++k)
+        out[at++] = IsForbiddenInName(text[k]) ? u'_' : text[k];
+    out[at] = 0;
+    return at;
 }
 
 bool IsControlCharacter(Char c) { return (c >= 0x01 && c <= 0x1F) || (c >= 0x7F && c <= 0x9F); }
@@ -148,17 +165,13 @@ bool BuildTagBaseName(const RunState& run, const Char* oldName, TagFieldSet& tag
             if (!withArtist) titleRoom = room;
         }
     }
-    Char title[kPathCapacity];
-    TextCopy(title, kPathCapacity, tags.Title);
-    CutTo(title, FittingUnits(title, titleRoom));
+    uint32_t at = 0;
     if (withArtist) {
-        TextAppend(tagBaseName, kPathCapacity, tags.Artist);
-        TextAppend(tagBaseName, kPathCapacity, u" - ");
+        at = PutNamePart(tagBaseName, at, tags.Artist, TextLength(tags.Artist));
+        at = PutNamePart(tagBaseName, at, u" - ", 3);
     }
-    TextAppend(tagBaseName, kPathCapacity, title);
-    TextAppend(tagBaseName, kPathCapacity, extension);
-    for (Char* at = tagBaseName; *at; ++at)
-        if (IsForbiddenInName(*at)) *at = u'_';
+    at = PutNamePart(tagBaseName, at, tags.Title, WithoutEndBlanks(tags.Title, FittingUnits(tags.Title, titleRoom)));
+    PutNamePart(tagBaseName, at, extension, TextLength(extension));
     return true;
 }
 

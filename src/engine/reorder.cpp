@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 const Char kReorderFolder[] = u".korvane-sort";
@@ -156,12 +157,17 @@ ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime)
 
     // Back: the music files in the wanted order, then the other files in their old order.
     std::vector<std::u16string> back;
-    for (const FinalEntry& entry : order) back.push_back(entry.name);
+    std::unordered_set<std::u16string> inBack;
+    for (const FinalEntry& entry : order) {
+        back.push_back(entry.name);
+        inBack.insert(entry.name);
+    }
     for (const std::u16string& name : moved)
-        if (std::find(back.begin(), back.end(), name) == back.end()) back.push_back(name);
+        if (inBack.insert(name).second) back.push_back(name);
+    const std::unordered_set<std::u16string> wasMoved(moved.begin(), moved.end());
     std::vector<std::u16string> present;
     for (const std::u16string& name : back)
-        if (std::find(moved.begin(), moved.end(), name) != moved.end()) present.push_back(name);
+        if (wasMoved.count(name)) present.push_back(name);
     uint32_t returned = MoveBack(run, folder, present);
     platform::RemoveFolder(folder.c_str());
     return returned == present.size() ? ReorderOutcome::Done : ReorderOutcome::Failed;

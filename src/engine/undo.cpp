@@ -69,20 +69,23 @@ void UndoLastRun(RunState& run, RunResult& result) {
     run.host->SetProgress(run.host->context, 0);
 
     // The last change first, so that a name a later change took over is free again in time.
-    std::vector<JournalRecord> remaining;
+    // What stays in the journal keeps the journal's order: the records not reached, then those
+    // that failed (gathered last first, turned round at the end).
+    std::vector<JournalRecord> remaining, failed;
     for (auto at = records.rbegin(); at != records.rend(); ++at) {
         if (run.settings.stop && *run.settings.stop) {
-            remaining.insert(remaining.begin(), records.begin(), at.base());
+            remaining.assign(records.begin(), at.base());
             result.end = RunEnd::Interrupted;
             break;
         }
         bool uncertain = !last.ended && at == records.rbegin() && !last.records.back().failed;
         Undone undone = at->kind == JournalRecord::Kind::Rename ? UndoRename(run, *at, uncertain) : UndoTimes(run, *at);
-        if (undone == Undone::Failed) remaining.insert(remaining.begin(), *at);
+        if (undone == Undone::Failed) failed.push_back(*at);
         ++run.counts.index;
         run.host->SetProgress(run.host->context,
                               int(int64_t(run.counts.index) * 100 / int64_t(std::max<uint32_t>(1, run.counts.nameCount))));
     }
+    remaining.insert(remaining.end(), failed.rbegin(), failed.rend());
     if (!run.settings.preview && !RewriteJournal(bytes, last, remaining)) {
         LogFailure(run, kJournalName, u"FAILED (write journal)", platform::LastError());
         ++run.counts.errorCount;

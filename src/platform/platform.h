@@ -55,8 +55,9 @@ constexpr FileHandle kInvalidFile = -1;
 enum class SeekOrigin { Start = 0, Current = 1, End = 2 };
 
 // Read access, shared for reading, an existing regular file (a link to one is followed).
-// Anything else (a folder, a FIFO, a device) is refused without waiting on it.
-FileHandle OpenForReading(const Char* path);
+// Anything else (a folder, a FIFO, a device) is refused without waiting on it. When size is
+// given, it receives the file's length at the open.
+FileHandle OpenForReading(const Char* path, uint64_t* size = nullptr);
 // Write access, no sharing, an existing regular file; a symbolic link is never followed.
 FileHandle OpenForWriting(const Char* path);
 // Write access, no sharing, created or emptied.
@@ -65,6 +66,10 @@ FileHandle CreateForWriting(const Char* path);
 FileHandle CreateNewForWriting(const Char* path);
 // Count of bytes read, 0 at the end of the file, -1 on failure.
 int32_t Read(FileHandle file, void* buffer, uint32_t count);
+// The same at offset, without a seek of its own (pread, ReadFile at an offset): 0 at or past the
+// end. Where the file's position stands afterwards differs by system; a sequential Read after
+// it must seek first.
+int32_t ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count);
 // Count of bytes written, -1 on failure.
 int32_t Write(FileHandle file, const void* buffer, uint32_t count);
 // The new position, or -1; a position past the end is accepted.

@@ -76,7 +76,7 @@ void FindClose(DirSearch* search) {
 
 static FileHandle OpenWith(const Char* path, int flags) {
     SystemName name;
-    if (!ToSystemName(path, &name)) return kInvalidFile;
+    if (!ToSystemName(InsideCurrentDirectory(path), &name)) return kInvalidFile;
     int fd;
     do fd = open(name.bytes, flags | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
@@ -85,7 +85,7 @@ static FileHandle OpenWith(const Char* path, int flags) {
 
 // Opens without waiting (a FIFO would block an open for ever) and keeps only a regular file:
 // a folder, a FIFO, a device or a socket is refused, as Windows refuses them as files.
-static FileHandle OpenRegularFile(const Char* path, int flags) {
+static FileHandle OpenRegularFile(const Char* path, int flags, uint64_t* size = nullptr) {
     FileHandle file = OpenWith(path, flags | O_NONBLOCK);
     if (file == kInvalidFile) {
         if (errno == ELOOP && (flags & O_NOFOLLOW)) errno = int(kErrorSymbolicLink);
@@ -96,7 +96,10 @@ static FileHandle OpenRegularFile(const Char* path, int flags) {
     int error = 0;
     if (fstat(int(file), &st) != 0) error = errno;
     else if (!S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : int(kErrorNotRegularFile);
-    if (error == 0) return file;
+    if (error == 0) {
+        if (size) *size = uint64_t(st.st_size);
+        return file;
+    }
     close(int(file));
     errno = error;
     return kInvalidFile;
@@ -104,9 +107,9 @@ static FileHandle OpenRegularFile(const Char* path, int flags) {
 
 // Reading tags is no use of the file: its access time stays, where the system allows that
 // (only the owner may ask; anyone else opens it plainly).
-FileHandle OpenForReading(const Char* path) {
-    FileHandle file = OpenRegularFile(path, O_RDONLY | O_NOATIME);
-    return file == kInvalidFile && errno == EPERM ? OpenRegularFile(path, O_RDONLY) : file;
+FileHandle OpenForReading(const Char* path, uint64_t* size) {
+    FileHandle file = OpenRegularFile(path, O_RDONLY | O_NOATIME, size);
+    return file == kInvalidFile && errno == EPERM ? OpenRegularFile(path, O_RDONLY, size) : file;
 }
 FileHandle OpenForWriting(const Char* path) { return OpenRegularFile(path, O_WRONLY | O_NOFOLLOW); }
 FileHandle CreateForWriting(const Char* path) { return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC); }
@@ -122,6 +125,18 @@ int32_t Read(FileHandle file, void* buffer, uint32_t count) {
     if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;
     ssize_t n;
     do n = read(int(file), buffer, count);
+    while (n < 0 && errno == EINTR);
+    return n < 0 ? -1 : int32_t(n);
+}
+
+int32_t ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
+    if (offset > uint64_t(INT64_MAX)) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;
+    ssize_t n;
+    do n = pread(int(file), buffer, count, off_t(offset));
     while (n < 0 && errno == EINTR);
     return n < 0 ? -1 : int32_t(n);
 }

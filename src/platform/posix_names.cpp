@@ -31,13 +31,18 @@ std::string ToUtf8(const Char* text) {
 }
 
 bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* length) {
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
+    if (capacity == 0) return false;
     uint32_t count = uint32_t(strlen(text));
-    uint32_t needed = Utf8ToUtf16(bytes, count, nullptr, 0, kNameRule);
-    if (capacity == 0 || needed + 1 > capacity) return false;
-    Utf8ToUtf16(bytes, count, buffer, capacity, kNameRule);
-    buffer[needed] = 0;
-    if (length) *length = needed;
+    uint32_t units = 0;
+    if (count > 0) {
+        // Every byte gives at least one unit: none is a text that did not fit (a capacity of 0
+        // units would only count them).
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
+        if (capacity > 1) units = Utf8ToUtf16(bytes, count, buffer, capacity - 1, kNameRule);
+        if (units == 0) return false;
+    }
+    buffer[units] = 0;
+    if (length) *length = units;
     return true;
 }
 

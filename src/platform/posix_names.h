@@ -24,4 +24,9 @@ std::string ToUtf8(const Char* text);
 // capacity units.
 bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* length = nullptr);
 
+// A full path of a file right inside the current directory, as FullPath makes them, given as
+// the bare name that follows the directory, which the system finds without walking the whole
+// path again; any other path as it stands.
+const Char* InsideCurrentDirectory(const Char* path);
+
 }  // namespace platform

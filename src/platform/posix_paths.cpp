@@ -59,6 +59,36 @@ uint32_t Normalise(Char* path, uint32_t length) {
     return out;
 }
 
+// A name without a slash, and neither "." nor "..": the directory, a slash and the name are the
+// full path as it stands, with nothing to normalise.
+bool IsBareName(const Char* name) {
+    if (name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0))) return false;
+    for (const Char* at = name; *at; ++at)
+        if (*at == u'/') return false;
+    return true;
+}
+
+// The longest joined path, before its steps are normalised.
+constexpr uint32_t kJoinedCapacity = kDirectoryCapacity + kPathCapacity + 1;
+
+uint32_t JoinBareName(const Char* name, Char* buffer, uint32_t capacity) {
+    const uint32_t directory = CurrentDirectory.length;
+    const uint32_t nameLength = TextLength(name);
+    if (directory + 1 + nameLength >= kJoinedCapacity) {
+        errno = ENAMETOOLONG;
+        return 0;
+    }
+    const bool slash = CurrentDirectory.path[directory - 1] != u'/';
+    const uint32_t length = directory + (slash ? 1 : 0) + nameLength;
+    if (length + 1 > capacity) return length + 1;
+    Char* out = buffer;
+    for (uint32_t k = 0; k < directory; ++k) *out++ = CurrentDirectory.path[k];
+    if (slash) *out++ = u'/';
+    for (const Char* at = name; *at;) *out++ = *at++;
+    *out = 0;
+    return length;
+}
+
 }  // namespace
 
 uint32_t GetCurrentDir(Char* buffer, uint32_t capacity) {
@@ -73,12 +103,29 @@ bool SetCurrentDir(const Char* path) {
     return true;
 }
 
+const Char* InsideCurrentDirectory(const Char* path) {
+    const uint32_t directory = CurrentDirectory.length;
+    if (directory == 0 || path[0] != u'/') return path;
+    for (uint32_t k = 0; k < directory; ++k)
+        if (path[k] != CurrentDirectory.path[k]) return path;
+    const Char* name = path + directory;
+    if (CurrentDirectory.path[directory - 1] != u'/') {
+        if (*name != u'/') return path;
+        ++name;
+    }
+    return *name && IsBareName(name) ? name : path;
+}
+
 uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity) {
     if (name[0] == 0) {
         errno = ENOENT;
         return 0;
     }
-    Char joined[kDirectoryCapacity + kPathCapacity + 1];
+    if (IsBareName(name)) {
+        if (CurrentDirectory.length == 0 && !RefreshCurrentDirectory()) return 0;
+        return JoinBareName(name, buffer, capacity);
+    }
+    Char joined[kJoinedCapacity];
     uint32_t length = 0;
     if (name[0] != u'/') {
         if (CurrentDirectory.length == 0 && !RefreshCurrentDirectory()) return 0;

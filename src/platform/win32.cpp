@@ -63,8 +63,18 @@ static FileHandle FromHandle(HANDLE handle) {
 }
 static HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
-FileHandle OpenForReading(const Char* path) {
-    return FromHandle(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+FileHandle OpenForReading(const Char* path, uint64_t* size) {
+    HANDLE file = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE || !size) return FromHandle(file);
+    LARGE_INTEGER length;
+    if (!GetFileSizeEx(file, &length)) {
+        DWORD error = GetLastError();
+        CloseHandle(file);
+        ::SetLastError(error);
+        return kInvalidFile;
+    }
+    *size = uint64_t(length.QuadPart);
+    return FromHandle(file);
 }
 
 // A symbolic link or a junction: a name that leads elsewhere.
@@ -120,6 +130,22 @@ int32_t Read(FileHandle file, void* buffer, uint32_t count) {
     if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;
     if (!ReadFile(ToHandle(file), buffer, count, &done, nullptr)) return -1;
     return int32_t(done);
+}
+
+int32_t ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
+    if (offset > uint64_t(INT64_MAX)) {
+        ::SetLastError(ERROR_NEGATIVE_SEEK);
+        return -1;
+    }
+    if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;
+    // On a handle opened for plain reads, ReadFile reads at the offset given and moves the file
+    // pointer past the bytes read.
+    OVERLAPPED at{};
+    at.Offset = DWORD(offset);
+    at.OffsetHigh = DWORD(offset >> 32);
+    DWORD done = 0;
+    if (ReadFile(ToHandle(file), buffer, count, &done, &at)) return int32_t(done);
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
 int32_t Write(FileHandle file, const void* buffer, uint32_t count) {

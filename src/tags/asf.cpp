@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "tags/buffered_file.h"
 #include "tags/utf16_field.h"
 
 const uint8_t kAsfHeaderObjectId[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
@@ -56,14 +57,6 @@ void WalkHeaderObjects(const FileRegion& children, uint32_t count, AsfHeaderInfo
 
 bool NameIs(const Char* name, const Char* wanted) { return TextEqual(name, wanted); }
 
-int32_t ReadPlatformFile(void* self, void* buffer, uint32_t count) {
-    return platform::Read(*static_cast<platform::FileHandle*>(self), buffer, count);
-}
-int64_t SeekPlatformFile(void* self, int64_t offset, platform::SeekOrigin origin) {
-    return platform::Seek(*static_cast<platform::FileHandle*>(self), offset, origin);
-}
-const TagFileOps kPlatformFileOps = {ReadPlatformFile, SeekPlatformFile};
-
 void StoreAttribute(const AsfHeaderInfo& info, const Char* name, Char* field) {
     ByteView value;
     if (AsfGetAttributeByName(info, name, &value) && value.size != 0) CopyUtf16LeField(value.data, value.size, field);
@@ -103,11 +96,13 @@ void ReadAsfTags(TagFile& file, TagFieldSet& fields) {
 }
 
 void ReadAsfTagsByPath(const Char* path, TagFieldSet& fields) {
-    platform::OwnedFile owned(platform::OpenForReading(path));
+    uint64_t size = 0;
+    platform::OwnedFile owned(platform::OpenForReading(path, &size));
     if (!owned.IsOpen()) return;
-    platform::FileHandle handle = owned.get();
-    int64_t size = platform::Seek(handle, 0, platform::SeekOrigin::End);
-    if (size < 0) return;
-    TagFile file{&kPlatformFileOps, &handle, uint64_t(size), path};
+    // Read as ReadTags reads a file: the Header Object of a small file lies in the first block.
+    BufferedFile buffered;
+    TagFile file;
+    if (!StartBufferedFile(owned.get(), size, &buffered, &file)) return;
+    file.path = path;
     ReadAsfTags(file, fields);
 }

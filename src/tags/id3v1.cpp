@@ -27,6 +27,8 @@ void FillIfEmpty(const uint8_t* text, Char* field) {
 bool ProbeId3v1(TagFile& file, ProbeBuffer&) { return file.size >= kTrailerSize; }
 
 ChainStep ReadId3v1Tags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
+    // The trailer only fills empty fields: with both filled there is nothing to read it for.
+    if (fields.Title[0] != 0 && fields.Artist[0] != 0) return ChainStep::End;
     uint8_t trailer[kTrailerSize];
     if (FileSeek(file, int64_t(file.size - kTrailerSize), platform::SeekOrigin::Start) < 0 ||
         !ReadWhole(file, trailer, kTrailerSize) || std::memcmp(trailer, "TAG", 3) != 0)

@@ -27,6 +27,12 @@ constexpr uint32_t kFieldLength = platform::kPathCapacity - 1;
 
 void EmptyFields(TagFieldSet& fields) { std::memset(&fields, 0, sizeof fields); }
 
+// Every value is stored with the rest of its field zeroed: a field whose first unit is zero is
+// all zeros, and only fields that hold a value need emptying again.
+void EmptyFilledFields(TagFieldSet& fields) {
+    if (fields.Artist[0] != 0 || fields.Title[0] != 0) EmptyFields(fields);
+}
+
 void LeaveOpen(TagFile&) {}
 
 void CloseBufferedFile(TagFile& file) { platform::Close(static_cast<BufferedFile*>(file.self)->handle); }
@@ -49,7 +55,7 @@ void RunTagChain(TagFile& file, const ChainLink* links, uint32_t count, CloseFn 
     bool open = true;
     for (uint32_t k = 0; k < count; ++k) {
         const ChainLink& link = links[k];
-        if (link.fields == FieldsBefore::Emptied) EmptyFields(fields);
+        if (link.fields == FieldsBefore::Emptied) EmptyFilledFields(fields);
         if (!link.probe(file, head)) continue;
         if (link.file == FileBefore::Closed) {
             close(file);
@@ -66,17 +72,21 @@ void ReadTagsFromFile(TagFile& file, TagFieldSet* fields) {
 }
 
 void ReadTags(const Char* name, TagFieldSet* fields) {
-    EmptyFields(*fields);
     Char TagFilePath[platform::kPathCapacity];
     uint32_t length = platform::FullPath(name, TagFilePath, platform::kPathCapacity);
     // A path that did not fit is never used, cut short or otherwise: the file counts as one
     // that cannot be opened.
-    if (length == 0 || length >= platform::kPathCapacity) return;
-    platform::OwnedFile handle(platform::OpenForReading(TagFilePath));
-    if (!handle.IsOpen()) return;
+    uint64_t size = 0;
+    platform::OwnedFile handle(length == 0 || length >= platform::kPathCapacity
+                                   ? platform::kInvalidFile
+                                   : platform::OpenForReading(TagFilePath, &size));
     BufferedFile buffered;
     TagFile file;
-    if (!StartBufferedFile(handle.get(), &buffered, &file)) return;
+    // The chain empties the fields first; a file it never sees leaves them empty.
+    if (!handle.IsOpen() || !StartBufferedFile(handle.get(), size, &buffered, &file)) {
+        EmptyFields(*fields);
+        return;
+    }
     file.path = TagFilePath;
     // The chain closes the file itself, before a reader that opens it again by its path.
     handle.Release();

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/platform.h"
 
-// Replaces the field's content, an empty text included. An odd last byte becomes a character
-// of its own with a zero high byte.
+// Replaces the field's content, an empty text included; the rest of the field is zeroed, as the
+// decoders leave it. An odd last byte becomes a character of its own with a zero high byte.
 inline void CopyUtf16LeField(const uint8_t* bytes, uint32_t count, Char* field) {
     uint32_t n = 0;
     for (uint32_t at = 0; at < count && n + 1 < platform::kPathCapacity; at += 2) {
@@ -15,5 +16,5 @@ inline void CopyUtf16LeField(const uint8_t* bytes, uint32_t count, Char* field) 
         if (unit == 0) break;
         field[n++] = unit;
     }
-    field[n] = 0;
+    std::memset(field + n, 0, (platform::kPathCapacity - n) * sizeof(Char));
 }

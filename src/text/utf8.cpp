@@ -115,15 +115,18 @@ uint32_t DecodeUtf8At(const uint8_t* bytes, uint32_t count, uint32_t* at, Invali
 }
 
 uint32_t Utf8ToUtf16(const uint8_t* bytes, uint32_t count, Char* out, uint32_t capacity, InvalidUtf8 rule) {
-    if (count == 0) return 0;
-    uint32_t needed = 0;
-    for (uint32_t at = 0; at < count;) needed += PutUnits(DecodeUtf8At(bytes, count, &at, rule), out, 0, 0);
-    if (capacity == 0) return needed;
-    if (needed > capacity) return 0;
+    // One pass: units are written while they fit and counted all the same.
     uint32_t length = 0;
-    for (uint32_t at = 0; at < count;)
-        length += PutUnits(DecodeUtf8At(bytes, count, &at, rule), out, length, capacity);
-    return length;
+    for (uint32_t at = 0; at < count;) {
+        if (bytes[at] < 0x80) {
+            if (length < capacity) out[length] = Char(bytes[at]);
+            ++length, ++at;
+        } else {
+            length += PutUnits(DecodeUtf8At(bytes, count, &at, rule), out, length, capacity);
+        }
+    }
+    if (capacity == 0) return length;
+    return length <= capacity ? length : 0;
 }
 
 uint32_t Utf8Length(const Char* at, InvalidUtf8 rule) {
@@ -138,6 +141,11 @@ uint32_t Utf16ToUtf8(const Char* text, uint32_t count, uint8_t* out, uint32_t ca
                      bool* complete) {
     uint32_t written = 0, i = 0;
     while (i < count && text[i]) {
+        if (text[i] < 0x80) {
+            if (written == capacity) break;
+            out[written++] = uint8_t(text[i++]);
+            continue;
+        }
         uint32_t units = (i + 1 < count) ? CharacterUnits(text + i) : 1;
         uint32_t code = units == 2 ? CodePointAt(text + i) : text[i];
         uint8_t bytes[4];

@@ -71,6 +71,37 @@ TEST(ConsoleConduct, AnUndoNeverReplacesANameTakenSinceAndTheRestGoOn) {
     EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"01 a.mp3", u"02 b.mp3"}));
 }
 
+// The records lines of the journal's last run, in the journal's order.
+std::vector<std::string> LastRunRecords(const std::string& journal) {
+    std::vector<std::string> records;
+    size_t start = journal.rfind("\nrun\t");
+    for (size_t at = journal.find('\n', start + 1) + 1; at < journal.size();) {
+        size_t end = journal.find('\n', at);
+        std::string line = journal.substr(at, end - at);
+        if (line.rfind("rename\t", 0) == 0) records.push_back(line);
+        at = end + 1;
+    }
+    return records;
+}
+
+TEST(ConsoleConduct, TheRecordsAnUndoCouldNotDoStayInTheJournalsOrder) {
+    TempFolder folder;
+    const Text names[] = {u"01 a.mp3", u"02 b.mp3", u"03 c.mp3", u"04 d.mp3", u"05 e.mp3"};
+    for (const Text& name : names) WriteFileBytes(folder / name, Utf8(name));
+    ASSERT_EQ(RunConsole("-q --mode clean " + QuotedPath(folder.path)).exitCode, 0);
+    const std::vector<std::string> before = LastRunRecords(ReadFileBytes(folder / u".korvane-journal"));
+    ASSERT_EQ(before.size(), 5u);
+    // Three old names taken since: their records cannot be undone and stay, in their order.
+    for (const Text& name : {names[0], names[2], names[4]}) WriteFileBytes(folder / name, "someone else's");
+    ConsoleResult undo = RunConsole("-q --undo " + QuotedPath(folder.path));
+    EXPECT_EQ(undo.exitCode, 1) << undo.out;
+    std::vector<std::string> expected;
+    for (const std::string& record : before)
+        if (record.find("\t02 ") == std::string::npos && record.find("\t04 ") == std::string::npos)
+            expected.push_back(record);
+    EXPECT_EQ(LastRunRecords(ReadFileBytes(folder / u".korvane-journal")), expected);
+}
+
 TEST(ConsoleConduct, APreviewShowsATakenNameAsAFailureAndChangesNothing) {
     TempFolder folder;
     WriteFiles(folder, {u"01 a.mp3", u"02 a.mp3", u"b.mp3"});
