@@ -33,7 +33,7 @@ RunSettings SettingsFor(const CliOptions& options) {
     settings.task = options.undo ? RunSettings::Task::Undo : RunSettings::Task::Shuffle;
     settings.skipDotNames = true;
     settings.preview = options.dryRun;
-    settings.journal = !options.noJournal && !options.dryRun;
+    settings.journal = !options.noJournal;  // a preview never writes one: the run sees to that
     settings.reorder = options.reorder;
     settings.showChanges = options.verbose;
     settings.recoverStops = true;
