@@ -37,6 +37,7 @@ RunSettings SettingsFor(const CliOptions& options) {
     settings.reorder = options.reorder;
     settings.showChanges = options.verbose;
     settings.recoverStops = true;
+    settings.holdFolder = true;
     settings.stop = &StopRequested;
     return settings;
 }
@@ -48,6 +49,15 @@ int ExitStatusOf(const RunResult& result, const std::string& folder, bool undo) 
         case RunEnd::NoCurrentDir: return Refuse("cannot read the current directory: " + SystemText(result.error));
         case RunEnd::FolderNotEntered: return Refuse("cannot enter " + folder + ": " + SystemText(result.error));
         case RunEnd::JournalUnreadable: return Refuse("cannot read the journal of " + folder + ": " + SystemText(result.error));
+        case RunEnd::FolderBusy:
+            return Refuse("another korvane run is working in " + folder + "; nothing was changed");
+        case RunEnd::JournalRefused:
+            return Refuse("cannot use the journal of " + folder + " (.korvane-journal): " + SystemText(result.error) +
+                          "; nothing was changed");
+        case RunEnd::ReorderLeft:
+            Say("files of an interrupted reorder could not come back into " + folder +
+                " (see above); nothing else was changed");
+            return kExitSomeFailed;
         case RunEnd::NothingToUndo:
             Say("nothing to undo in " + folder);
             return kExitSomeFailed;
@@ -63,7 +73,19 @@ int ExitStatusOf(const RunResult& result, const std::string& folder, bool undo) 
     }
     if (result.reorder == ReorderOutcome::NoOrderKept)
         Say(folder + " is on a file system that keeps no entry order (not FAT or exFAT): --reorder did nothing");
-    if (result.reorder == ReorderOutcome::Failed) status = kExitSomeFailed;
+    if (result.reorder == ReorderOutcome::Failed) {
+        Say("--reorder could not move " + std::to_string(result.notMoved) +
+            (result.notMoved == 1 ? " file" : " files") + ", which kept their place");
+        status = kExitSomeFailed;
+    }
+    if (result.journalNotWritten) {
+        Say("the journal could not be written: " + SystemText(result.journalError));
+        status = kExitSomeFailed;
+    }
+    if (result.end == RunEnd::NotDurable) {
+        Say("stopped: the changes could not be made durable: " + SystemText(result.error));
+        status = kExitSomeFailed;
+    }
     if (result.end == RunEnd::JournalFailed) {
         Say("stopped: a change could not be recorded in the journal first");
         status = kExitSomeFailed;

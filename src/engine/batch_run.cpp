@@ -10,9 +10,11 @@
 #include "engine/control_ids.h"
 #include "engine/extension_table.h"
 #include "engine/file_times.h"
+#include "engine/recovery.h"
 #include "engine/rename.h"
 #include "engine/reorder.h"
 #include "engine/undo.h"
+#include "text/fold_case.h"
 #include "tags/tag_fields.h"
 
 using platform::kPathCapacity;
@@ -28,8 +30,7 @@ struct FileList {
 void Log(RunState& run, const Char* text) { run.host->AppendLog(run.host->context, text); }
 
 bool IsListed(const RunState& run, const platform::DirEntry& entry) {
-    if (entry.isDirectory || !HasMusicExtension(entry.name)) return false;
-    return !(run.settings.skipDotNames && entry.name[0] == u'.');
+    return !entry.isDirectory && IsListedName(run, entry.name);
 }
 
 // Calls visit(name) for every member of the folder that is no directory and has a music extension.
@@ -75,22 +76,148 @@ bool BuildFileList(RunState& run, FileList* list) {
     return count != 0;
 }
 
+// ---- batches: recorded together, made one by one, made durable together ----
+
+bool Batching(const RunState& run) { return run.settings.journal && run.journal.open && !run.settings.preview; }
+
+// One more file is done (or failed): the counts and the progress bar move.
+void Advance(RunState& run) {
+    RunCounts& counts = run.counts;
+    ++counts.index;
+    run.host->SetProgress(run.host->context, int(int64_t(counts.index) * 100 / int64_t(counts.nameCount)));
+}
+
+std::u16string Folded(const std::u16string& name) {
+    std::u16string key = name;
+    for (Char& unit : key) unit = Char(FoldCase(unit));
+    return key;
+}
+
+// A batch that is not made: its files are listed in the playlist under the names they keep.
+void DropBatch(RunState& run, size_t from) {
+    for (size_t k = from; k < run.batch.changes.size(); ++k)
+        AppendPlaylistLine(run.playlist, run.batch.changes[k].name.c_str());
+}
+
+// The next batch holds as many changes as make the syncs a quarter of the work at most.
+void AdaptBatchLimit(ChangeBatch& batch, size_t made, uint64_t work, uint64_t sync) {
+    uint64_t perChange = work / (made ? made : 1);
+    uint64_t wanted = 4 * sync / (perChange ? perChange : 1);
+    batch.limit = uint32_t(wanted < 16 ? 16 : wanted > kLargestBatch ? kLargestBatch : wanted);
+}
+
+// The change at `at` of the batch was not made: so says the journal, which counts it back
+// from the batch's last record.
+void NoteNotMade(RunState& run, size_t at) {
+    const std::vector<PlannedChange>& changes = run.batch.changes;
+    JournalLine failed;
+    failed.kind = JournalLine::Kind::Failed;
+    for (size_t k = at; k < changes.size(); ++k) failed.count += changes[k].recorded ? 1 : 0;
+    uint32_t error = platform::LastError();
+    JournalNote(run.journal, failed, false);
+    platform::SetLastError(error);
+}
+
+void FinishBatch(RunState& run) {
+    ChangeBatch& batch = run.batch;
+    if (batch.changes.empty()) return;
+    const uint64_t planned = platform::MonotonicMicroseconds();
+    if (StopAsked(run)) {
+        // Planned while a stop was asked: none of it was recorded or made.
+        DropBatch(run, 0);
+    } else if (!JournalBatchIsEmpty(run.journal) && !JournalWriteBatch(run.journal)) {
+        // What cannot be recorded is not done, and the run stops here.
+        run.halted = true;
+        ReportFailure(run, batch.changes[0].name.c_str(), u"FAILED (write journal)");
+        if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{batch.changes[0].name, {}});
+        Advance(run);
+        DropBatch(run, 1);
+    } else {
+        const uint64_t recorded = platform::MonotonicMicroseconds();
+        size_t made = 0;
+        for (; made < batch.changes.size(); ++made) {
+            // Stopped after the file in hand: the rest of the batch is recorded as not made.
+            if (made > 0 && StopAsked(run)) break;
+            const PlannedChange& change = batch.changes[made];
+            if (!ApplyPlannedChange(run, change) && change.recorded) NoteNotMade(run, made);
+            Advance(run);
+        }
+        for (size_t rest = made; rest < batch.changes.size(); ++rest)
+            if (batch.changes[rest].recorded) NoteNotMade(run, rest);
+        DropBatch(run, made);
+        const uint64_t applied = platform::MonotonicMicroseconds();
+        if (SyncRun(run)) JournalNote(run.journal, JournalLine::Kind::Synced, false);
+        const uint64_t synced = platform::MonotonicMicroseconds();
+        AdaptBatchLimit(batch, made, (planned - batch.since) + (applied - recorded), (recorded - planned) + (synced - applied));
+    }
+    batch.changes.clear();
+    batch.names.clear();
+}
+
+// Adds a planned change to the batch, which is made first when it is full or already holds
+// one of the change's names (the folder must tell each unsynced record's fate alone).
+void AddToBatch(RunState& run, PlannedChange& change) {
+    ChangeBatch& batch = run.batch;
+    std::u16string keys[2] = {Folded(change.name), Folded(change.newName)};
+    const bool renames = change.kind == PlannedChange::Kind::Rename;
+    if (batch.changes.size() >= batch.limit || batch.names.count(keys[0]) || (renames && batch.names.count(keys[1])))
+        FinishBatch(run);
+    if (batch.changes.empty()) batch.since = platform::MonotonicMicroseconds();
+    if (StopAsked(run)) {
+        // The batch could not be made: this file is not reached either.
+        AppendPlaylistLine(run.playlist, change.name.c_str());
+        return;
+    }
+    // A new name that is taken now stays taken until the rename (no change of the batch frees
+    // it): the rename would fail, so it is no change to record. An unsynced record whose new
+    // name is taken can then only mean a file that came since.
+    if (renames && change.name != change.newName &&
+        platform::CompareNoCase(change.name.c_str(), change.newName.c_str()) != 0 &&
+        platform::MemberKind(change.newName.c_str()) != platform::Member::None) {
+        change.kind = PlannedChange::Kind::Failure;
+        change.phrase = u"FAILED (rename file)";
+        change.error = platform::kErrorNameTaken;
+    }
+    JournalLine record;
+    if (change.kind == PlannedChange::Kind::Rename && change.name != change.newName) {
+        record.kind = JournalLine::Kind::Rename;
+        record.name = change.name;
+        record.newName = change.newName;
+    } else if (change.kind == PlannedChange::Kind::Times) {
+        record.kind = JournalLine::Kind::Times;
+        record.name = change.name;
+        record.old = change.old;
+    }
+    if (record.kind != JournalLine::Kind::Other) {
+        JournalAdd(run.journal, record);
+        change.recorded = true;
+    }
+    batch.names.insert(keys[0]);
+    if (renames) batch.names.insert(keys[1]);  // a name taken or not: the folder must tell alone
+    batch.changes.push_back(std::move(change));
+}
+
 void ProcessFile(RunState& run, const Char* name) {
+    PlannedChange change;
     if (IsOptionChecked(run, IDC_MODE_DATES)) {
         run.journal.mode = "dates";
-        RandomizeFileTimes(run, name);
+        PlanTimes(run, name, change);
     } else if (IsOptionChecked(run, IDC_MODE_RENAME) && IsOptionChecked(run, IDC_TAG_TITLE)) {
         run.journal.mode = "rename";
         TagFieldSet tags;
         ReadTags(name, &tags);
-        RenameOneFile(run, name, &tags);
+        PlanRename(run, name, &tags, change);
     } else {
         run.journal.mode = "rename";
-        RenameOneFile(run, name, nullptr);
+        PlanRename(run, name, nullptr, change);
     }
+    if (Batching(run)) {
+        AddToBatch(run, change);
+        return;
+    }
+    ApplyPlannedChange(run, change);
+    Advance(run);
 }
-
-bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }
 
 // Walks the list; returns where it stopped (the empty name when it went through).
 const Char* WalkFileList(RunState& run, const FileList& list) {
@@ -99,10 +226,9 @@ const Char* WalkFileList(RunState& run, const FileList& list) {
     const Char* name = list.units.get();
     while (*name && !StopAsked(run)) {
         ProcessFile(run, name);
-        ++counts.index;
-        run.host->SetProgress(run.host->context, int(int64_t(counts.index) * 100 / int64_t(counts.nameCount)));
         name += TextLength(name) + 1;
     }
+    FinishBatch(run);
     return name;
 }
 
@@ -141,8 +267,29 @@ void WriteSummary(RunState& run) {
     Log(run, run.entry);
 }
 
+// The run's mark: sixteen hex digits that its batches name and its reservations hold.
+std::string NewRunMark() {
+    uint64_t value = platform::TimeStampCounter() ^ (platform::MonotonicMicroseconds() << 21) ^
+                     (uint64_t(platform::CurrentUtcTime().low) << 32);
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string mark;
+    for (int shift = 60; shift >= 0; shift -= 4) mark += kDigits[value >> shift & 0xF];
+    return mark;
+}
+
+// The end of a run that changed the folder: the journal ended and closed, and everything on
+// the medium before the summary says the run is done.
+void FinishRun(RunState& run, RunResult& result) {
+    if (!CloseJournal(run.journal) && result.end == RunEnd::Done) {
+        result.journalNotWritten = true;
+        result.journalError = platform::LastError();
+    }
+    if (!run.settings.preview && !SyncRun(run) && result.end == RunEnd::Done) result.end = RunEnd::NotDurable;
+    if (result.end == RunEnd::NotDurable) result.error = run.syncError;
+}
+
 // The shuffle of the folder's music files: the scan, the loop, the playlist, the order of the
-// entries and the summary.
+// entries and the summary, said once everything is on the medium.
 void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
     if (!run.settings.preview && IsOptionChecked(run, IDC_PLAYLIST)) OpenPlaylist(run.playlist);
     run.counts = RunCounts{};
@@ -150,35 +297,84 @@ void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
 
     FileList list;
     if (!BuildFileList(run, &list)) return;
+    // A reorder's undo puts the folder's order back as it was before the run.
+    if (run.settings.reorder && Batching(run) && platform::KeepsEntryOrder(folderPath))
+        run.journal.entries = FolderOrder(run);
     const Char* rest = WalkFileList(run, list);
-    if (*rest) result.end = run.halted ? RunEnd::JournalFailed : RunEnd::Interrupted;
+    if (run.counts.index < run.counts.nameCount)
+        result.end = run.syncError ? RunEnd::NotDurable : run.halted ? RunEnd::JournalFailed : RunEnd::Interrupted;
     ListTheRest(run, rest);
     list.units.reset();
-    CloseJournal(run.journal);
     ClosePlaylist(run.playlist);
     if (run.settings.reorder && result.end == RunEnd::Done)
-        result.reorder = ReorderFolder(run, folderPath, IsOptionChecked(run, IDC_MODE_DATES));
+        result.reorder = ReorderFolder(run, folderPath, IsOptionChecked(run, IDC_MODE_DATES), &result.notMoved);
+    FinishRun(run, result);
     WriteSummary(run);
 }
 
 // Set-up steps 4 to 8 and the run's work: everything between entering the folder and leaving it.
 void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     run.host->ClearLog(run.host->context);
+    run.folderPath = folderPath;
     run.BaseTime = platform::CurrentUtcTime();
     TextCopy(run.searchMask, sizeof run.searchMask / sizeof(Char), folderPath);
     TextAppend(run.searchMask, sizeof run.searchMask / sizeof(Char), u"*.*");
     MakePlaylistPath(run.playlist, folderPath);
-    if (run.settings.recoverStops && !run.settings.preview) {
-        result.recovered = RecoverReorder(run);
-        DropLeftReservation();
+    const bool undo = run.settings.task == RunSettings::Task::Undo;
+    if (run.settings.journal || undo) {
+        // The journal is opened once and used through that handle alone; what is not the
+        // folder's own file is refused before anything changes.
+        if (OpenJournal(run.journal, !run.settings.preview) == JournalOpen::Refused) {
+            result.end = RunEnd::JournalRefused;
+            result.error = platform::LastError();
+            return;
+        }
+        run.journal.mark = NewRunMark();
+        platform::UseReservationMark(ReservationMark(run.journal.mark).c_str());
     }
-    if (run.settings.task == RunSettings::Task::Undo) UndoLastRun(run, result);
+    // What the user copied before the run is on the medium before the run changes anything.
+    if (!run.settings.preview) SyncRun(run);
+    if (run.settings.recoverStops && !run.settings.preview && run.journal.open && !run.journal.missing) {
+        bool settled = true;
+        result.recovered = RecoverStoppedRun(run, &settled);
+        if (!settled) {
+            result.end = RunEnd::ReorderLeft;
+            return;
+        }
+    }
+    if (undo) UndoLastRun(run, result);
     else ShuffleFolder(run, folderPath, result);
 }
 
 }  // namespace
 
 bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
+
+bool IsListedName(const RunState& run, const Char* name) {
+    if (!HasMusicExtension(name)) return false;
+    return !(run.settings.skipDotNames && name[0] == u'.');
+}
+
+bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }
+
+bool SyncRun(RunState& run) {
+    if (run.syncError != 0 || platform::SyncFolder(run.hold)) return run.syncError == 0;
+    run.syncError = platform::LastError();
+    run.halted = true;
+    return false;
+}
+
+bool ApplyPlannedChange(RunState& run, const PlannedChange& change) {
+    switch (change.kind) {
+        case PlannedChange::Kind::Rename: return ApplyRename(run, change);
+        case PlannedChange::Kind::Times: return ApplyTimes(run, change);
+        case PlannedChange::Kind::Failure: break;
+    }
+    platform::SetLastError(change.error);
+    ReportFailure(run, change.name.c_str(), change.phrase);
+    if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{change.name, {}});
+    return false;
+}
 
 RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings) {
     RunState run;
@@ -190,6 +386,9 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
     if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) == 0) {
         result.end = RunEnd::NoCurrentDir;
         result.error = platform::LastError();
+    } else if (settings.holdFolder && !platform::HoldFolder(folderPath, &run.hold)) {
+        result.end = platform::LastError() == platform::kErrorFolderBusy ? RunEnd::FolderBusy : RunEnd::FolderNotEntered;
+        result.error = platform::LastError();
     } else {
         if (platform::SetCurrentDir(folderPath)) {
             RunInFolder(run, folderPath, result);
@@ -197,10 +396,13 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
             result.end = RunEnd::FolderNotEntered;
             result.error = platform::LastError();
         }
-        platform::SetCurrentDir(run.savedDirectory);
         // A run that found no files still leaves its (empty) playlist.
         ClosePlaylist(run.playlist);
         CloseJournal(run.journal);
+        if (run.playlist.outcome != PlaylistOutcome::NotAsked) SyncRun(run);
+        platform::SetCurrentDir(run.savedDirectory);
+        platform::ReleaseFolder(&run.hold);
+        platform::UseReservationMark("");
     }
     host.EndRun(host.context);
     platform::ComUninitialize();

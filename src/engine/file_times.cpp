@@ -28,42 +28,47 @@ void ReportFailed(RunState& run, const Char* name, const Char* phrase) {
 
 }  // namespace
 
-void RandomizeFileTimes(RunState& run, const Char* name) {
+void PlanTimes(RunState& run, const Char* name, PlannedChange& change) {
+    change.name = name;
+    change.kind = PlannedChange::Kind::Times;
+    // What the change replaces is read first where the journal records it.
+    if (!run.settings.preview && run.settings.journal && !platform::ReadFileState(name, &change.old)) {
+        change.kind = PlannedChange::Kind::Failure;
+        change.phrase = u"FAILED (read file times)";
+        change.error = platform::LastError();
+    }
+}
+
+bool ApplyTimes(RunState& run, const PlannedChange& change) {
+    const Char* name = change.name.c_str();
     // A preview draws the number a real run would draw for a file it opens.
     if (run.settings.preview) {
         ReportNewTime(run, name, NewTime(run));
-        return;
-    }
-    platform::FileState old{};
-    if (run.settings.journal && !platform::ReadFileState(name, &old)) {
-        ReportFailed(run, name, u"FAILED (read file times)");
-        return;
+        return true;
     }
     // The marks are cleared first so that a read-only file can be opened for writing; they
     // are not put back, also when a later step fails.
     if (!platform::ClearAttributes(name)) {
         ReportFailed(run, name, u"FAILED (change attributes)");
-        return;
+        return false;
     }
     platform::OwnedFile file(platform::OpenForWriting(name));
     if (!file.IsOpen()) {
         ReportFailed(run, name, u"FAILED (open file)");
-        return;
+        return true;  // the marks may have changed, which an undo puts back
     }
     platform::FileTime time = NewTime(run);
-    if (run.settings.journal && !JournalTimes(run.journal, name, old, FromFileTime(time))) {
-        // What cannot be recorded is not done, and the run stops here.
-        run.halted = true;
-        ReportFailed(run, name, u"FAILED (write journal)");
-        return;
-    }
     if (!platform::SetFileTimes(file.get(), time)) {
-        uint32_t error = platform::LastError();
-        if (run.settings.journal) JournalChangeFailed(run.journal);
-        platform::SetLastError(error);
         ReportFailed(run, name, u"FAILED (set file time)");  // before the close, which may change the last error
-        return;
+        return true;
     }
     platform::Close(file.Release());
     ReportNewTime(run, name, time);
+    return true;
+}
+
+void RandomizeFileTimes(RunState& run, const Char* name) {
+    PlannedChange change;
+    PlanTimes(run, name, change);
+    ApplyPlannedChange(run, change);
 }

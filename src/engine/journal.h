@@ -1,72 +1,89 @@
-// The folder's journal: what the console's runs changed in the folder, recorded before each
-// change, so that "--undo" can put every name and time back. Plain UTF-8 text, one record per
-// line, fields between tabs; a name's tabs, line breaks, control characters, backslashes and
-// bytes that are no UTF-8 are written as escapes.
+// The folder's journal: what the console's runs changed in the folder, so that "--undo" can
+// put every name, time and (after a reorder) the entry order back. Its text is journal_text.h,
+// its file journal_file.h; this is what a run does with it, and what it promises:
 //
-//   # Korvane's journal: ...
-//   run	2026-12-22T07:08:03.123000000Z	rename
-//   rename	01 Song.mp3	0417 - Song.mp3
-//   failed                                   (the record above did not happen)
-//   end                                      (the run ended; a run stopped at once has none)
-//   times	song.mp3	ACCESS	WRITE	CREATION|-	ATTRIBUTES	NEW
+//  1. Recorded first. Every change is recorded before it is made: a batch's records are
+//     written and made durable together, before the first change of the batch.
+//  2. Settled in batches. A batch's changes are made durable (the folder's file system synced)
+//     before the next batch's records are written, and "synced" follows them. Only the records
+//     of a batch without "synced" may or may not have happened; an undo and the recovery of a
+//     stopped run look at the folder for each of them. A batch never holds two records that
+//     share a name, so that the folder tells each one's fate alone.
+//  3. One file, one run. The journal is the folder's own regular file of one link, opened once
+//     without following links and then read and written through that handle alone; the run
+//     holds the folder, so no second run writes it meanwhile (a second run is refused).
+//  4. Bounded. A run reads only the journal's end: its last run's last batch for the recovery,
+//     that run from its end back for an undo, in buffers of a fixed size. The journal keeps at
+//     most kKeptRuns runs within kKeptBytes: once it holds more than twice either, the older
+//     runs go when the next run begins (the last run stays whole).
+//  5. What a stop leaves. Killed or cut off at any moment, the journal holds every change made
+//     (1), the file system holds every change of a synced batch (2), and a run without "end" is
+//     put right by the next run that changes the folder: a reservation of a new name that its
+//     last batch left goes (only one that holds the run's mark, under a record's new name while
+//     the file is under the old one), and a reorder it began is finished. An undo stopped midway
+//     is continued by the next undo ("undone" counts the records already taken back).
+//  6. Trusted for nothing. A record is carried out only when its names are bare names of music
+//     files of the folder and the file is a regular file (record_check.h); whatever the journal
+//     says, nothing outside the folder and nothing but its music is touched.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "engine/journal_file.h"
+#include "engine/journal_text.h"
+#include "engine/own_names.h"
 
-// In the folder itself; a dot-file, never a music file.
-extern const Char kJournalName[];
+constexpr uint32_t kKeptRuns = 16;
+// No batch holds more records than this.
+constexpr uint32_t kLargestBatch = 4096;
+constexpr uint64_t kKeptBytes = 4u << 20;
 
-// The journal of one run, opened with the first record and closed at the run's end. Every
-// record is one write of a whole line, appended, so that a run stopped at any moment leaves a
-// journal that matches the folder.
 struct Journal {
-    platform::FileHandle file = platform::kInvalidFile;
+    JournalFile file;
+    bool open = false;     // opened (or to be created) for this run
+    bool missing = false;  // there is none yet: the first batch makes it
     const char* mode = "rename";  // the run's mode, named in its first line
     bool runStarted = false;
-    bool copying = false;  // written anew beside the journal, moved over it at the end
-    std::string record;    // the record in hand, kept so that no record allocates
+    std::string mark;      // the run's mark: each batch names it, reservations hold it
+    std::vector<std::u16string> entries;  // the folder's order before the run, recorded with the first batch
+    std::string batch;     // the records gathered for the next batch
 };
 
-// False (with the system's error) when the record could not be written: the change must not
-// be made then.
-bool JournalRename(Journal& journal, const Char* oldName, const Char* newName);
-// The change of the last record was not made.
-bool JournalChangeFailed(Journal& journal);
-bool JournalTimes(Journal& journal, const Char* name, const platform::FileState& old,
-                  const platform::PreciseTime& newTime);
-void CloseJournal(Journal& journal);
+// Opens the folder's journal for the run (writable: for a run that changes the folder).
+JournalOpen OpenJournal(Journal& journal, bool writable);
+// Adds a record to the batch in hand.
+void JournalAdd(Journal& journal, const JournalLine& record);
+bool JournalBatchIsEmpty(const Journal& journal);
+// Writes the batch (the run's own first lines before the first one) and makes it durable.
+// False with the system's error: none of the batch's changes may be made then.
+bool JournalWriteBatch(Journal& journal);
+// A line after a batch: "failed K", "synced", a reorder's lines, an undo's. durable: on the
+// medium before this returns.
+bool JournalNote(Journal& journal, const JournalLine& line, bool durable);
+bool JournalNote(Journal& journal, JournalLine::Kind kind, bool durable);
+// Ends a run that began ("end"), makes the journal durable and closes it.
+bool CloseJournal(Journal& journal);
+// The reservation a rename of the run leaves for a moment holds this.
+std::string ReservationMark(const std::string& mark);
 
-// ---- reading it back, for an undo ----
-
-struct JournalRecord {
-    enum class Kind { Rename, Times } kind = Kind::Rename;
-    std::u16string name;     // the old name (a rename) or the file's name (times)
-    std::u16string newName;  // a rename's new name
-    platform::FileState old{};
-    bool failed = false;     // the change was not made
-};
-
-// The last run of the journal: where its lines begin (a byte offset) and its records.
-struct JournalRun {
-    size_t start = 0;
-    std::string firstLine;
-    std::vector<JournalRecord> records;
-    // False for a run that was stopped at once (killed): its last record may not have happened.
+// What the end of the journal says of its last run.
+struct JournalTail {
+    bool found = false;       // a run was found
+    uint64_t runStart = 0;    // where its first line starts
+    JournalLine run;          // that line
     bool ended = false;
+    bool undoStarted = false; // an undo of it began and did not finish
+    // The records of its last batch that may or may not have happened, in the journal's order,
+    // and the mark that batch named.
+    std::vector<JournalLine> unsettled;
+    std::string mark;
+    // A reorder begun and not done (the run's own, or an undo's), its subfolders.
+    bool reorderOpen = false;
+    JournalLine reorder;
+    std::vector<std::u16string> subfolders;
 };
-
-enum class JournalRead { Found, NoJournal, NoRun, Unreadable };
-// Reads the journal in the current directory. bytes receives the whole file.
-JournalRead ReadLastRun(std::string* bytes, JournalRun* run);
-// A run stopped between reserving a new name and the rename onto it (on a file system without
-// RENAME_NOREPLACE) leaves the program's own empty file under the new name of the journal's
-// last record while the file is under its old name: that empty file goes.
-void DropLeftReservation();
-
-// Writes the journal anew: the bytes before the last run, and that run with the records that
-// remain (none: the run is gone; nothing left at all: the journal goes). False on a failure,
-// and the journal is then as it was.
-bool RewriteJournal(const std::string& bytes, const JournalRun& run, const std::vector<JournalRecord>& remaining);
+// Reads the journal's end, back to its last run's last batch at most.
+JournalTail ReadJournalTail(Journal& journal);
+// The run's "entry" lines: the folder's order before it.
+std::vector<std::u16string> ReadRunEntries(Journal& journal, uint64_t runStart);

@@ -103,24 +103,11 @@ bool ShareRoom(uint32_t room, uint32_t artist, uint32_t title, uint32_t* titleRo
     return room - joiner - *titleRoom > 0;
 }
 
-// Renames as the run's settings say: only in the preview's picture of the folder, or for real,
-// recorded in the journal first. False with the last error set, and the entry's phrase.
-bool MakeRename(RunState& run, const Char* oldName, const Char* newName, const Char** phrase) {
+// Renames as the run's settings say: only in the preview's picture of the folder, or for real.
+// False with the last error set.
+bool MakeRename(RunState& run, const Char* oldName, const Char* newName) {
     if (run.settings.preview) return PreviewRename(run.preview, run.searchMask, oldName, newName);
-    // A name kept as it is changes nothing and needs no record.
-    if (run.settings.journal && !TextEqual(oldName, newName) && !JournalRename(run.journal, oldName, newName)) {
-        // What cannot be recorded is not done, and the run stops here.
-        *phrase = u"FAILED (write journal)";
-        run.halted = true;
-        return false;
-    }
-    if (platform::RenameNoReplace(oldName, newName)) return true;
-    if (run.settings.journal && !TextEqual(oldName, newName)) {
-        uint32_t error = platform::LastError();
-        JournalChangeFailed(run.journal);
-        platform::SetLastError(error);
-    }
-    return false;
+    return platform::RenameNoReplace(oldName, newName);
 }
 
 const Char* ChooseSeparator(const RunState& run) {
@@ -187,7 +174,8 @@ bool BuildNewName(const RunState& run, const Char* baseName, Char* newName) {
     return true;
 }
 
-void RenameOneFile(RunState& run, const Char* oldName, TagFieldSet* tags) {
+void PlanRename(RunState& run, const Char* oldName, TagFieldSet* tags, PlannedChange& change) {
+    change.name = oldName;
     Char TagBaseName[kPathCapacity];
     const Char* baseName =
         tags && BuildTagBaseName(run, oldName, *tags, TagBaseName) ? TagBaseName : StripNumericPrefix(oldName);
@@ -196,13 +184,25 @@ void RenameOneFile(RunState& run, const Char* oldName, TagFieldSet* tags) {
         TextCopy(NewName, kPathCapacity, baseName);
     } else if (!BuildNewName(run, baseName, NewName)) {
         // The prefix would push the name past what a name may hold: the file keeps its name.
-        platform::SetLastError(platform::kErrorNameTooLong);
-        ReportFailure(run, oldName, u"FAILED (rename file)");
+        change.kind = PlannedChange::Kind::Failure;
+        change.phrase = u"FAILED (rename file)";
+        change.error = platform::kErrorNameTooLong;
         return;
     }
-    const Char* phrase = u"FAILED (rename file)";
-    bool renamed = MakeRename(run, oldName, NewName, &phrase);
-    if (renamed) ReportChange(run, oldName, NewName, NewName);
-    else ReportFailure(run, oldName, phrase);
-    if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{renamed ? NewName : oldName, {}});
+    change.kind = PlannedChange::Kind::Rename;
+    change.newName = NewName;
+}
+
+bool ApplyRename(RunState& run, const PlannedChange& change) {
+    bool renamed = MakeRename(run, change.name.c_str(), change.newName.c_str());
+    if (renamed) ReportChange(run, change.name.c_str(), change.newName.c_str(), change.newName.c_str());
+    else ReportFailure(run, change.name.c_str(), u"FAILED (rename file)");
+    if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{renamed ? change.newName : change.name, {}});
+    return renamed;
+}
+
+void RenameOneFile(RunState& run, const Char* oldName, TagFieldSet* tags) {
+    PlannedChange change;
+    PlanRename(run, oldName, tags, change);
+    ApplyPlannedChange(run, change);
 }

@@ -2,12 +2,18 @@
 #pragma once
 
 #include "engine/batch_run.h"
+#include "engine/planned_change.h"
 #include "tags/tag_fields.h"
 
 // Renames one FileList entry in place and reports the outcome (exactly one ReportSuccess or
 // ReportFailure). tags: the fields ReadTags has just filled for this file, whose Title (and
 // Artist) then build the name; null when the name is built from the old name alone.
 void RenameOneFile(RunState& run, const Char* oldName, TagFieldSet* tags);
+// The same in two steps, so that a run can record a batch of renames before it makes them:
+// the new name (asking the options as RenameOneFile does), then the rename and its report.
+// ApplyRename is true when the file was renamed.
+void PlanRename(RunState& run, const Char* oldName, TagFieldSet* tags, PlannedChange& change);
+bool ApplyRename(RunState& run, const PlannedChange& change);
 
 // Where the base name begins: past the leading digits and then past any blanks, dots, minus
 // signs and underscores. A name with nothing else before its extension keeps its whole stem.

@@ -2,35 +2,48 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-const Char kReorderFolder[] = u".korvane-sort";
-const Char kReorderFolderMoved[] = u".korvane-srt2";
+#include "engine/own_names.h"
+#include "engine/sync_pacer.h"
 
 namespace {
 
-// An empty file of the program's own, as short a name as the subfolder's: where it comes before
-// the subfolder in the folder's order, there is a gap a name could fill.
-const Char kProbe[] = u".korvane-prob";
+using Kind = JournalLine::Kind;
+
+// The syncs of a reorder take at most an eighth of its moves' time.
+constexpr uint32_t kMovesPerSyncShare = 8;
 
 std::u16string Inside(const std::u16string& folder, const std::u16string& name) {
     return folder + platform::kPathSeparator + name;
 }
 
-// The folder's entries in the order the folder holds them (for FAT, the order they were
-// written), without the reorder's own.
-std::vector<std::u16string> Entries(const Char* mask, bool withFolders) {
+bool IsJournal(const std::u16string& name) { return name == kJournalName || name == kJournalCopyName; }
+
+// The files of a folder (mask: "<folder><sep>*.*") in the order the folder holds them (for FAT,
+// the order they were written), without the journal.
+std::vector<std::u16string> Files(const Char* mask) {
     std::vector<std::u16string> names;
     platform::DirEntry entry;
     platform::FolderSearch search(mask, &entry);
     if (!search.found()) return names;
     do {
         std::u16string name = entry.name;
-        if (name == u"." || name == u"..") continue;
-        if (!withFolders && entry.isDirectory) continue;
-        names.push_back(name);
+        if (!entry.isDirectory && !IsJournal(name)) names.push_back(name);
     } while (search.Next(&entry));
+    return names;
+}
+
+// Every entry's name, folders too.
+std::vector<std::u16string> AllEntries(const Char* mask) {
+    std::vector<std::u16string> names;
+    platform::DirEntry entry;
+    platform::FolderSearch search(mask, &entry);
+    if (!search.found()) return names;
+    do names.push_back(entry.name);
+    while (search.Next(&entry));
     return names;
 }
 
@@ -45,130 +58,284 @@ bool ByTime(const FinalEntry& a, const FinalEntry& b) {
     return ByName(a, b);
 }
 
-// Moves the files of `from` back into the folder in the given order; a name taken there is
-// reported and its file stays. Returns how many came back.
-uint32_t MoveBack(RunState& run, const std::u16string& from, const std::vector<std::u16string>& names) {
-    uint32_t moved = 0;
-    for (const std::u16string& name : names) {
-        if (platform::RenameNoReplace(Inside(from, name).c_str(), name.c_str())) ++moved;
-        else LogFailure(run, name.c_str(), u"FAILED (move back)", platform::LastError());
+// A name of the program's own numbered form that is free in the folder now.
+std::u16string FreeNumberedName() {
+    static const char kDigits[] = "0123456789ABCDEF";
+    uint32_t number = uint32_t(platform::TimeStampCounter() ^ platform::MonotonicMicroseconds());
+    for (uint32_t attempt = 0; attempt < 64; ++attempt, number = number * 1103515245u + 12345u) {
+        std::u16string name = kNumberedNameStart;
+        for (int shift = 28; shift >= 16; shift -= 4) name += Char(kDigits[number >> shift & 0xF]);
+        if (platform::MemberKind(name.c_str()) == platform::Member::None) return name;
     }
-    return moved;
+    return std::u16string();
+}
+
+// One reorder at work: its subfolders as the journal names them, and what it could not move.
+struct Reorder {
+    explicit Reorder(RunState& state) : run(state) {}
+    RunState& run;
+    std::vector<std::u16string> folders;  // the first made first; the files are in the last
+    uint32_t notMoved = 0;
+    SyncPacer pacer{kMovesPerSyncShare};
+
+    const std::u16string& Current() const { return folders.back(); }
+
+    // A move that reaches the medium before the moves long after it can remove anything else.
+    bool Move(const std::u16string& from, const std::u16string& to) {
+        if (!platform::RenameNoReplace(from.c_str(), to.c_str())) return false;
+        if (pacer.Counted()) {
+            uint64_t start = platform::MonotonicMicroseconds();
+            SyncRun(run);
+            pacer.Synced(start, kLargestBatch);
+        }
+        return true;
+    }
+
+    bool Note(const JournalLine& line) { return !run.settings.journal || JournalNote(run.journal, line, true); }
+    bool Note(Kind kind) { return !run.settings.journal || JournalNote(run.journal, kind, true); }
+};
+
+// Every file of the folder goes into the reorder's subfolder (the files already there stay); a
+// file that cannot move stays where it is and is reported.
+void MoveOut(Reorder& reorder, const std::vector<std::u16string>& names) {
+    for (const std::u16string& name : names) {
+        if (reorder.Move(name, Inside(reorder.Current(), name))) continue;
+        LogFailure(reorder.run, name.c_str(), u"FAILED (move into folder)", platform::LastError());
+        ++reorder.notMoved;
+    }
 }
 
 // Where the subfolder's entry stands after a gap that a name could fill, a second subfolder
 // made now takes that gap, and the files move over into it. A folder is never renamed: fusefat
-// loses a folder's files when it renames it.
-std::u16string MoveFolderToFront(RunState& run, const std::u16string& folder, const std::vector<std::u16string>& names) {
-    platform::OwnedFile probe(platform::CreateNewForWriting(kProbe));
-    if (!probe.IsOpen()) return folder;
+// loses a folder's files when it renames it. The gap is found with an empty file of the second
+// folder's name, which the journal names first.
+void MoveFolderToFront(Reorder& reorder) {
+    const std::u16string second = FreeNumberedName();
+    JournalLine line;
+    line.kind = Kind::Subfolder;
+    line.name = second;
+    if (second.empty() || !reorder.Note(line)) return;
+    platform::OwnedFile probe(platform::CreateNewForWriting(second.c_str()));
+    if (!probe.IsOpen()) return;
     platform::Close(probe.Release());
-    std::vector<std::u16string> order = Entries(run.searchMask, true);
-    platform::RemoveFile(kProbe);
-    auto probeAt = std::find(order.begin(), order.end(), std::u16string(kProbe));
-    auto folderAt = std::find(order.begin(), order.end(), folder);
-    if (probeAt > folderAt) return folder;
-    std::u16string front = folder == kReorderFolder ? kReorderFolderMoved : kReorderFolder;
-    if (!platform::MakeFolder(front.c_str())) return folder;
+    std::vector<std::u16string> order = AllEntries(reorder.run.searchMask);
+    platform::RemoveFile(second.c_str());
+    auto probeAt = std::find(order.begin(), order.end(), second);
+    auto folderAt = std::find(order.begin(), order.end(), reorder.Current());
+    if (probeAt > folderAt || !platform::MakeFolder(second.c_str())) return;
+    const std::u16string first = reorder.Current();
+    std::u16string mask = Inside(first, u"*.*");
+    std::vector<std::u16string> names = Files(mask.c_str());
     for (size_t k = 0; k < names.size(); ++k) {
-        if (platform::RenameNoReplace(Inside(folder, names[k]).c_str(), Inside(front, names[k]).c_str())) continue;
+        if (reorder.Move(Inside(first, names[k]), Inside(second, names[k]))) continue;
         // What moved over goes back; the files stay in the first subfolder.
-        for (size_t back = k; back-- > 0;)
-            platform::RenameNoReplace(Inside(front, names[back]).c_str(), Inside(folder, names[back]).c_str());
-        platform::RemoveFolder(front.c_str());
-        return folder;
+        for (size_t back = k; back-- > 0;) reorder.Move(Inside(second, names[back]), Inside(first, names[back]));
+        platform::RemoveFolder(second.c_str());
+        return;
     }
-    platform::RemoveFolder(folder.c_str());
-    return front;
+    platform::RemoveFolder(first.c_str());
+    reorder.folders.push_back(second);
 }
 
-void ShowOrder(RunState& run, const std::vector<FinalEntry>& order) {
+// The files of the subfolder come back, the wanted ones first in the order given, then the rest
+// in the order the subfolder holds them. A file that cannot come back stays in the subfolder.
+void MoveBack(Reorder& reorder, const std::vector<std::u16string>& wanted) {
+    const std::u16string folder = reorder.Current();
+    const std::u16string mask = Inside(folder, u"*.*");
+    const std::vector<std::u16string> inside = Files(mask.c_str());
+    const std::unordered_set<std::u16string> present(inside.begin(), inside.end());
+    std::vector<std::u16string> order;
+    std::unordered_set<std::u16string> placed;
+    for (const std::u16string& name : wanted)
+        if (present.count(name) && placed.insert(name).second) order.push_back(name);
+    for (const std::u16string& name : inside)
+        if (placed.insert(name).second) order.push_back(name);
+    for (const std::u16string& name : order) {
+        if (reorder.Move(Inside(folder, name), name)) continue;
+        LogFailure(reorder.run, name.c_str(), u"FAILED (move back)", platform::LastError());
+        ++reorder.notMoved;
+    }
+}
+
+// True when a subfolder of the reorder is still there (with files it could not bring back).
+bool LeftInSubfolders(const Reorder& reorder) {
+    for (const std::u16string& folder : reorder.folders)
+        if (platform::MemberKind(folder.c_str()) == platform::Member::Folder) return true;
+    return false;
+}
+
+// The reorder from its subfolder on: out, to the front, back, and the subfolders gone. Done
+// (written to the journal) when nothing of it is left in a subfolder.
+ReorderOutcome Carry(Reorder& reorder, const std::vector<std::u16string>& wanted) {
+    MoveOut(reorder, Files(reorder.run.searchMask));
+    MoveFolderToFront(reorder);
+    MoveBack(reorder, wanted);
+    for (const std::u16string& folder : reorder.folders)
+        if (platform::MemberKind(folder.c_str()) == platform::Member::Folder) platform::RemoveFolder(folder.c_str());
+    const bool left = LeftInSubfolders(reorder);
+    SyncRun(reorder.run);
+    if (!left) reorder.Note(Kind::Reordered);
+    return reorder.notMoved == 0 && !left ? ReorderOutcome::Done : ReorderOutcome::Failed;
+}
+
+// A new reorder: its subfolder named in the journal first, then made.
+ReorderOutcome Begin(Reorder& reorder, const char* order, const std::vector<std::u16string>& wanted) {
+    JournalLine line;
+    line.kind = Kind::Reorder;
+    line.name = FreeNumberedName();
+    line.word = order;
+    line.mark = reorder.run.journal.mark;
+    if (line.name.empty()) platform::SetLastError(platform::kErrorNameTaken);
+    if (line.name.empty() || !reorder.Note(line) || !platform::MakeFolder(line.name.c_str())) {
+        LogFailure(reorder.run, line.name.empty() ? kNumberedNameStart : line.name.c_str(), u"FAILED (make folder)",
+                   platform::LastError());
+        if (!line.name.empty()) reorder.Note(Kind::Reordered);
+        return ReorderOutcome::Failed;
+    }
+    reorder.folders.push_back(line.name);
+    return Carry(reorder, wanted);
+}
+
+void ShowOrder(RunState& run, const std::vector<std::u16string>& order) {
     LogLine(run, u"Entry order to be written:");
-    for (const FinalEntry& entry : order) LogLine(run, (u"  " + entry.name).c_str());
+    for (const std::u16string& name : order) LogLine(run, (u"  " + name).c_str());
+}
+
+// The program's numbered form: the start and four hex digits.
+bool IsNumberedName(const std::u16string& name) {
+    const size_t start = sizeof kNumberedNameStart / sizeof(Char) - 1;
+    if (name.size() != start + 4 || name.compare(0, start, kNumberedNameStart) != 0) return false;
+    for (size_t k = start; k < name.size(); ++k) {
+        Char c = name[k];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'))) return false;
+    }
+    return true;
+}
+
+// The music files a reorder moves, wherever they are now, with their times.
+std::vector<FinalEntry> MusicNow(RunState& run, const std::vector<std::u16string>& folders) {
+    std::vector<FinalEntry> music;
+    auto add = [&](const std::u16string& path, const std::u16string& name) {
+        if (!IsListedName(run, name.c_str())) return;
+        platform::FileState state{};
+        platform::ReadFileState(path.c_str(), &state);
+        music.push_back(FinalEntry{name, state.write});
+    };
+    for (const std::u16string& name : Files(run.searchMask)) add(name, name);
+    for (const std::u16string& folder : folders) {
+        std::u16string mask = Inside(folder, u"*.*");
+        for (const std::u16string& name : Files(mask.c_str())) add(Inside(folder, name), name);
+    }
+    return music;
+}
+
+// The reservations a stopped reorder's moves left: files of the folder and of its subfolders
+// that hold the mark the journal gave them, and, where a stop came before the mark was written,
+// the empty twin of a file the reorder was moving (a name that stands twice among the folder
+// and its subfolders, once with content): in a subfolder, which is the program's own, or in
+// the folder in place of a file the reorder had moved out.
+void DropReservations(RunState& run, const std::string& mark, const std::vector<std::u16string>& folders) {
+    std::unordered_map<std::u16string, std::vector<std::u16string>> places;  // name: its paths
+    for (const std::u16string& name : Files(run.searchMask)) places[name].push_back(name);
+    for (const std::u16string& folder : folders) {
+        if (!IsNumberedName(folder) || platform::MemberKind(folder.c_str()) != platform::Member::Folder) continue;
+        std::u16string mask = Inside(folder, u"*.*");
+        for (const std::u16string& name : Files(mask.c_str())) places[name].push_back(Inside(folder, name));
+    }
+    for (auto& entry : places) {
+        std::vector<std::u16string>& paths = entry.second;
+        for (auto path = paths.begin(); path != paths.end();) {
+            if (platform::HoldsReservationMark(path->c_str(), mark.c_str()) && platform::RemoveFile(path->c_str()))
+                path = paths.erase(path);
+            else
+                ++path;
+        }
+        if (paths.size() < 2) continue;
+        size_t full = 0;
+        for (const std::u16string& path : paths) full += platform::IsEmptyFile(path.c_str()) ? 0 : 1;
+        if (full > 1) continue;  // no twin of the program's: left as it is
+        bool kept = false;
+        for (const std::u16string& path : paths) {
+            if (!platform::IsEmptyFile(path.c_str()) || (full == 0 && !kept)) {
+                kept = true;
+                continue;
+            }
+            platform::RemoveFile(path.c_str());
+        }
+    }
+}
+
+std::vector<std::u16string> Names(std::vector<FinalEntry> entries, bool byTime) {
+    std::stable_sort(entries.begin(), entries.end(), byTime ? ByTime : ByName);
+    std::vector<std::u16string> names;
+    for (const FinalEntry& entry : entries) names.push_back(entry.name);
+    return names;
 }
 
 }  // namespace
 
-// A stop between a move's reservation of its new name and the move itself (on a file system
-// without RENAME_NOREPLACE) leaves the program's own empty file on one side of the move while
-// the file is on the other: that empty file goes.
-void DropLeftReservation(const std::u16string& folder, const std::u16string& name) {
-    platform::FileState state;
-    if (!platform::ReadFileState(name.c_str(), &state)) return;
-    std::u16string inside = Inside(folder, name);
-    if (platform::IsEmptyFile(inside.c_str())) platform::RemoveFile(inside.c_str());  // it never left
-    else if (platform::IsEmptyFile(name.c_str())) platform::RemoveFile(name.c_str());  // it had not come back
-}
+std::vector<std::u16string> FolderOrder(const RunState& run) { return Files(run.searchMask); }
 
-uint32_t RecoverReorder(RunState& run) {
-    uint32_t recovered = 0;
-    if (platform::IsEmptyFile(kProbe)) platform::RemoveFile(kProbe);
-    for (const Char* folder : {kReorderFolder, kReorderFolderMoved}) {
-        if (!platform::IsFolder(folder)) continue;
-        std::u16string mask = Inside(folder, u"*.*");
-        std::vector<std::u16string> names = Entries(mask.c_str(), false);
-        std::vector<std::u16string> back;
-        for (const std::u16string& name : names) {
-            DropLeftReservation(folder, name);
-            platform::FileState state;
-            if (platform::ReadFileState(Inside(folder, name).c_str(), &state)) back.push_back(name);
-        }
-        recovered += MoveBack(run, folder, back);
-        platform::RemoveFolder(folder);
-    }
-    if (recovered) {
-        Char line[80] = u"Brought back from an interrupted reorder: ";
-        TextAppendUnsigned(line, 80, recovered);
-        TextAppend(line, 80, u" files");
-        LogLine(run, line);
-    }
-    return recovered;
-}
-
-ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime) {
-    std::vector<FinalEntry> order = run.finalEntries;
-    std::stable_sort(order.begin(), order.end(), byTime ? ByTime : ByName);
+ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime, uint32_t* notMoved) {
+    const std::vector<std::u16string> order = Names(run.finalEntries, byTime);
     if (!platform::KeepsEntryOrder(folderPath)) return ReorderOutcome::NoOrderKept;
     if (run.settings.preview) {
         ShowOrder(run, order);
         return ReorderOutcome::Done;
     }
+    Reorder reorder(run);
+    ReorderOutcome outcome = Begin(reorder, byTime ? "times" : "names", order);
+    *notMoved = reorder.notMoved;
+    return outcome;
+}
 
-    // Out: every file of the folder (folders stay where they are).
-    std::u16string folder = kReorderFolder;
-    if (!platform::MakeFolder(folder.c_str())) {
-        LogFailure(run, folder.c_str(), u"FAILED (make folder)", platform::LastError());
-        return ReorderOutcome::Failed;
-    }
-    std::vector<std::u16string> moved;
-    for (const std::u16string& name : Entries(run.searchMask, false)) {
-        if (platform::RenameNoReplace(name.c_str(), Inside(folder, name).c_str())) {
-            moved.push_back(name);
-            continue;
-        }
-        // One move out that fails brings every file back where it was.
-        LogFailure(run, name.c_str(), u"FAILED (move into folder)", platform::LastError());
-        std::reverse(moved.begin(), moved.end());
-        MoveBack(run, folder, moved);
-        platform::RemoveFolder(folder.c_str());
-        return ReorderOutcome::Failed;
-    }
-    folder = MoveFolderToFront(run, folder, moved);
+ReorderOutcome RestoreOrder(RunState& run, const std::vector<std::u16string>& order, uint32_t* notMoved, bool* left) {
+    Reorder reorder(run);
+    ReorderOutcome outcome = Begin(reorder, "original", order);
+    *notMoved = reorder.notMoved;
+    *left = LeftInSubfolders(reorder);
+    return outcome;
+}
 
-    // Back: the music files in the wanted order, then the other files in their old order.
-    std::vector<std::u16string> back;
-    std::unordered_set<std::u16string> inBack;
-    for (const FinalEntry& entry : order) {
-        back.push_back(entry.name);
-        inBack.insert(entry.name);
+uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector<std::u16string>& original,
+                       bool* finished) {
+    *finished = true;
+    Reorder reorder(run);
+    DropReservations(run, ReservationMark(tail.reorder.mark), tail.subfolders);
+    for (const std::u16string& folder : tail.subfolders) {
+        if (!IsNumberedName(folder)) continue;
+        platform::Member kind = platform::MemberKind(folder.c_str());
+        // The probe of the second subfolder, left by a stop: the program's own empty file.
+        if (kind == platform::Member::File && platform::IsEmptyFile(folder.c_str())) platform::RemoveFile(folder.c_str());
+        if (kind == platform::Member::Folder) reorder.folders.push_back(folder);
     }
-    for (const std::u16string& name : moved)
-        if (inBack.insert(name).second) back.push_back(name);
-    const std::unordered_set<std::u16string> wasMoved(moved.begin(), moved.end());
-    std::vector<std::u16string> present;
-    for (const std::u16string& name : back)
-        if (wasMoved.count(name)) present.push_back(name);
-    uint32_t returned = MoveBack(run, folder, present);
-    platform::RemoveFolder(folder.c_str());
-    return returned == present.size() ? ReorderOutcome::Done : ReorderOutcome::Failed;
+    if (reorder.folders.empty()) {
+        // Nothing of the reorder is left: it never began, or only its last line is missing.
+        reorder.Note(Kind::Reordered);
+        return 0;
+    }
+    uint32_t count = 0;
+    for (const std::u16string& folder : reorder.folders) {
+        std::u16string mask = Inside(folder, u"*.*");
+        count += uint32_t(Files(mask.c_str()).size());
+    }
+    std::vector<FinalEntry> music = MusicNow(run, reorder.folders);
+    std::vector<std::u16string> wanted =
+        tail.reorder.word == "original" ? original : Names(std::move(music), tail.reorder.word == "times");
+    // The files of every subfolder but the last go back to the folder first; then the reorder
+    // goes on from the last as it would have.
+    while (reorder.folders.size() > 1) {
+        Reorder first(run);
+        first.folders.push_back(reorder.folders.front());
+        MoveBack(first, {});
+        platform::RemoveFolder(reorder.folders.front().c_str());
+        reorder.folders.erase(reorder.folders.begin());
+    }
+    // Its moves' reservations hold the mark the journal named for it, so that a stop now leaves
+    // nothing the next run cannot tell for the program's own either.
+    platform::UseReservationMark(ReservationMark(tail.reorder.mark).c_str());
+    Carry(reorder, wanted);
+    platform::UseReservationMark(ReservationMark(run.journal.mark).c_str());
+    *finished = !LeftInSubfolders(reorder);
+    return count;
 }

@@ -1,95 +1,299 @@
 #include "engine/undo.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "engine/record_check.h"
+#include "engine/reorder.h"
+#include "engine/sync_pacer.h"
 #include "engine/time_text.h"
+#include "text/fold_case.h"
 
 namespace {
 
-bool Exists(const std::u16string& name) {
-    platform::FileState state;
-    return platform::ReadFileState(name.c_str(), &state);
+using Kind = JournalLine::Kind;
+
+// The syncs of an undo take at most a quarter of its work.
+constexpr uint32_t kUndoWorkPerSync = 4;
+// The records an undo keeps (those it could not undo) take at most this much of the journal;
+// past it, a failure is reported and not kept.
+constexpr uint64_t kKeptBytes = 8u << 20;
+
+// What the journal's last run holds, read from its end back to its first line.
+struct LastRun {
+    bool found = false;
+    uint64_t start = 0;       // its first line
+    uint64_t undoStart = 0;   // the first line of an undo of it begun earlier (else the journal's end)
+    std::string firstLine;
+    bool batched = false;     // written in batches
+    bool ended = false;
+    bool entries = false;     // it recorded the folder's order before it
+    uint32_t records = 0;
+    uint32_t undone = 0;      // its last records that an earlier undo took back
+    bool keptEarlier = false; // an earlier undo kept records it could not undo
+    std::string mark;         // the mark of its batches
+};
+
+LastRun FindLastRun(Journal& journal) {
+    LastRun last;
+    last.undoStart = journal.file.length;
+    JournalLinesBackward lines(journal.file, 0, journal.file.length);
+    std::string text;
+    uint64_t at = 0;
+    while (lines.Previous(&text, &at)) {
+        JournalLine line = ParseJournalLine(text);
+        switch (line.kind) {
+            case Kind::Run:
+                last.found = true;
+                last.start = at;
+                last.firstLine = text;
+                return last;
+            case Kind::Undo:
+                last.undoStart = at;
+                last.undone = std::max(last.undone, line.count);
+                last.keptEarlier = last.keptEarlier || last.records > 0;
+                last.records = 0;  // records after an undo began are the ones it kept
+                break;
+            case Kind::Undone: last.undone = std::max(last.undone, line.count); break;
+            case Kind::End: last.ended = true; break;
+            case Kind::Batch:
+                last.batched = true;
+                if (last.mark.empty()) last.mark = line.mark;
+                break;
+            case Kind::Entry: last.entries = true; break;
+            case Kind::Rename:
+            case Kind::Times: ++last.records; break;
+            default: break;
+        }
+    }
+    return LastRun{};
 }
 
-enum class Undone { Yes, Failed, Gone };
+enum class Outcome { Undone, NeverMade, Failed, Refused, Gone };
 
-// A rename taken back: the file goes back to its old name unless that name is taken.
-// uncertain: the record is the last of a run that was stopped at once, which may have come
-// before its rename or after a rename that failed.
-Undone UndoRename(RunState& run, const JournalRecord& record, bool uncertain) {
-    if (run.settings.preview || platform::RenameNoReplace(record.newName.c_str(), record.name.c_str())) {
-        ReportChange(run, record.newName.c_str(), record.name.c_str(), record.name.c_str());
-        return Undone::Yes;
+bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str()) != platform::Member::None; }
+
+// A rename taken back: the file goes back to its old name, never replacing a file.
+// unsettled: the record may or may not have happened (its batch was not synced).
+Outcome UndoRename(RunState& run, const JournalLine& record, bool unsettled) {
+    const Char* oldName = record.name.c_str();
+    const Char* newName = record.newName.c_str();
+    // A record that never happened (or that an undo stopped midway already took back) leaves the
+    // file under its old name and the new name free: nothing to do.
+    // So does one whose batch was cut off between reserving its new name and writing the mark
+    // into the reservation (file systems without RENAME_NOREPLACE and links): the new name is an
+    // empty file then, and the file keeps its old name, which a rename would have freed.
+    const bool cutAtItsReservation = unsettled && Exists(record.name) && platform::IsEmptyFile(newName);
+    if ((!Exists(record.newName) && Exists(record.name)) || cutAtItsReservation) {
+        if (unsettled) return Outcome::NeverMade;
+        if (!run.settings.preview) {
+            ReportChange(run, newName, oldName, oldName);
+            return Outcome::Undone;
+        }
     }
-    uint32_t error = platform::LastError();
-    // The rename never happened (a stop came before it, or it failed), or an earlier undo took
-    // it back.
-    if (Exists(record.name) && (!Exists(record.newName) || uncertain)) {
-        ReportChange(run, record.newName.c_str(), record.name.c_str(), record.name.c_str());
-        return Undone::Yes;
+    if (run.settings.preview || platform::RenameNoReplace(newName, oldName)) {
+        ReportChange(run, newName, oldName, oldName);
+        return Outcome::Undone;
     }
-    platform::SetLastError(error);
-    ReportFailure(run, record.newName.c_str(), u"FAILED (undo rename)");
+    ReportFailure(run, newName, u"FAILED (undo rename)");
     // A file that is under neither name any more cannot be put back by any undo.
-    return Exists(record.newName) ? Undone::Failed : Undone::Gone;
+    return Exists(record.newName) ? Outcome::Failed : Outcome::Gone;
 }
 
-Undone UndoTimes(RunState& run, const JournalRecord& record) {
+// Times put back, and the read-only state at most: no other mark or mode bit is ever set.
+Outcome UndoTimes(RunState& run, const JournalLine& record) {
     if (run.settings.preview || platform::RestoreFileState(record.name.c_str(), record.old)) {
         Char shown[40] = {};
         AppendReportTime(shown, 40, record.old.write);
         ReportChange(run, record.name.c_str(), shown, record.name.c_str());
-        return Undone::Yes;
+        return Outcome::Undone;
     }
     bool gone = platform::LastError() == platform::kErrorNotFound;
     ReportFailure(run, record.name.c_str(), u"FAILED (undo times)");
-    return gone ? Undone::Gone : Undone::Failed;
+    return gone ? Outcome::Gone : Outcome::Failed;
+}
+
+std::u16string Folded(const std::u16string& name) {
+    std::u16string key = name;
+    for (Char& unit : key) unit = Char(FoldCase(unit));
+    return key;
+}
+
+// One undo at work.
+struct Undo {
+    Undo(RunState& state, LastRun found) : run(state), journal(state.journal), last(found) {}
+    RunState& run;
+    Journal& journal;
+    LastRun last;
+    SyncPacer pacer{kUndoWorkPerSync};
+    std::unordered_set<std::u16string> names;  // the names of the records since the last sync
+    uint32_t handled = 0;                      // the run's last records handled, from its end
+    uint64_t keptBytes = 0;
+
+    // The changes so far on the medium, then the journal's word of them: a later undo goes on
+    // from there.
+    void Settle() {
+        if (run.settings.preview || names.empty()) return;
+        uint64_t start = platform::MonotonicMicroseconds();
+        if (SyncRun(run)) {
+            JournalLine undone;
+            undone.kind = Kind::Undone;
+            undone.count = handled;
+            JournalNote(journal, undone, true);
+        }
+        pacer.Synced(start, kLargestBatch);
+        names.clear();
+    }
+
+    // A record that was not undone stays in the journal for the next undo: written after the
+    // undo's own line, and kept there when the undo ends.
+    void Keep(const std::string& text) {
+        keptBytes += text.size() + 1;
+        if (!run.settings.preview && keptBytes <= kKeptBytes) JournalNote(journal, ParseJournalLine(text), false);
+    }
+
+    void Handle(const JournalLine& record, const std::string& text, bool unsettled, uint32_t seen) {
+        // A record never shares its names with another whose change is not yet on the medium,
+        // so that the folder tells the fate of each alone.
+        const std::u16string keys[2] = {Folded(record.name), Folded(record.newName)};
+        if (names.count(keys[0]) || (record.kind == Kind::Rename && names.count(keys[1]))) Settle();
+        names.insert(keys[0]);
+        if (record.kind == Kind::Rename) names.insert(keys[1]);
+        Outcome outcome;
+        if (uint32_t refusal = RecordRefusal(run, record)) {
+            platform::SetLastError(refusal);
+            ReportFailure(run, record.kind == Kind::Rename ? record.newName.c_str() : record.name.c_str(),
+                          record.kind == Kind::Rename ? u"FAILED (undo rename)" : u"FAILED (undo times)");
+            outcome = Outcome::Refused;
+        } else if (record.kind == Kind::Rename) {
+            outcome = UndoRename(run, record, unsettled);
+        } else {
+            outcome = UndoTimes(run, record);
+        }
+        if (outcome == Outcome::Failed) Keep(text);
+        handled = seen;
+        if (outcome != Outcome::NeverMade) {
+            ++run.counts.index;
+            run.host->SetProgress(run.host->context,
+                                  int(int64_t(run.counts.index) * 100 / int64_t(std::max<uint32_t>(1, run.counts.nameCount))));
+        }
+        if (pacer.Counted()) Settle();
+    }
+};
+
+// The run's records from the last back, each undone, refused or kept. False when stopped.
+bool UndoRecords(Undo& undo) {
+    RunState& run = undo.run;
+    const LastRun& last = undo.last;
+    JournalLinesBackward lines(undo.journal.file, last.start, last.undoStart);
+    std::string text;
+    uint64_t at = 0;
+    uint32_t seen = 0;                 // records seen, from the run's end back
+    std::vector<uint32_t> notMade;     // which of them a "failed" line names (1: the last)
+    bool synced = false, batchPassed = false;
+    while (lines.Previous(&text, &at)) {
+        JournalLine line = ParseJournalLine(text);
+        if (line.kind == Kind::Failed) notMade.push_back(seen + line.count);
+        if (line.kind == Kind::Synced && seen == 0) synced = true;
+        if (line.kind == Kind::Batch) batchPassed = true;
+        if (!IsRecord(line)) continue;
+        ++seen;
+        auto marked = std::find(notMade.begin(), notMade.end(), seen);
+        if (marked != notMade.end()) {
+            notMade.erase(marked);
+            continue;
+        }
+        if (seen <= last.undone) continue;  // an earlier undo took it back
+        if (run.settings.stop && *run.settings.stop) return false;
+        // Only the records after the last synced batch (before batches: the last record of a
+        // run that was stopped) may not have happened.
+        bool unsettled = last.batched ? !synced && !batchPassed : !last.ended && seen == 1;
+        undo.Handle(line, text, unsettled, seen);
+    }
+    return true;
+}
+
+// The journal without the run: cut back to before it, or, where records are kept, written
+// anew with them as the run's only records.
+bool CloseUndoneRun(Undo& undo) {
+    JournalFile& file = undo.journal.file;
+    const LastRun& last = undo.last;
+    if (undo.keptBytes == 0 && !last.keptEarlier) {
+        if (last.start <= sizeof kJournalHeader - 1) return RemoveJournalFile(file);
+        return CutJournal(file, last.start) && CloseJournalFile(file);
+    }
+    JournalFile copy;
+    if (!StartCopy(file, 0, last.start, &copy)) return false;
+    std::string text = last.firstLine + "\n";
+    if (last.batched) text += "batch\t" + last.mark + "\n";
+    // The records every undo of the run kept, once each (an undo stopped midway and done again
+    // kept some twice).
+    // They were kept from the last back: the journal's order is theirs turned round.
+    JournalLinesForward lines(file, last.undoStart, file.length);
+    std::unordered_set<std::string> seen;
+    std::vector<std::string> kept;
+    std::string line;
+    uint64_t at = 0;
+    while (lines.Next(&line, &at))
+        if (IsRecord(ParseJournalLine(line)) && seen.insert(line).second) kept.push_back(line);
+    for (auto record = kept.rbegin(); record != kept.rend(); ++record) text += *record + "\n";
+    text += last.batched ? "synced\nend\n" : "end\n";
+    if (!lines.ok() || !AppendToJournal(copy, text, true)) {
+        CloseJournalFile(copy);
+        platform::RemoveFile(copy.copyName.c_str());
+        return false;
+    }
+    AdoptCopy(file, copy);
+    return CloseJournalFile(file);
 }
 
 }  // namespace
 
 void UndoLastRun(RunState& run, RunResult& result) {
-    std::string bytes;
-    JournalRun last;
-    JournalRead read = ReadLastRun(&bytes, &last);
-    if (read == JournalRead::NoJournal || read == JournalRead::NoRun) {
+    Journal& journal = run.journal;
+    if (!journal.open || journal.missing) {
         result.end = RunEnd::NothingToUndo;
         return;
     }
-    if (read == JournalRead::Unreadable) {
-        result.end = RunEnd::JournalUnreadable;
-        result.error = platform::LastError();
+    Undo undo(run, FindLastRun(journal));
+    if (!undo.last.found) {
+        result.end = RunEnd::NothingToUndo;
         return;
     }
     run.counts = RunCounts{};
-    std::vector<JournalRecord> records;
-    for (const JournalRecord& record : last.records)
-        if (!record.failed) records.push_back(record);
-    run.counts.nameCount = uint32_t(records.size());
+    run.counts.nameCount = undo.last.records > undo.last.undone ? undo.last.records - undo.last.undone : 0;
     run.host->SetProgress(run.host->context, 0);
+    undo.handled = undo.last.undone;
 
-    // The last change first, so that a name a later change took over is free again in time.
-    // What stays in the journal keeps the journal's order: the records not reached, then those
-    // that failed (gathered last first, turned round at the end).
-    std::vector<JournalRecord> remaining, failed;
-    for (auto at = records.rbegin(); at != records.rend(); ++at) {
-        if (run.settings.stop && *run.settings.stop) {
-            remaining.assign(records.begin(), at.base());
-            result.end = RunEnd::Interrupted;
-            break;
+    if (!run.settings.preview) {
+        JournalLine begin;
+        begin.kind = Kind::Undo;
+        begin.time = FromFileTime(platform::CurrentUtcTime());
+        begin.count = undo.last.undone;
+        if (!JournalNote(journal, begin, true)) {
+            result.end = RunEnd::JournalFailed;
+            result.error = platform::LastError();
+            return;
         }
-        bool uncertain = !last.ended && at == records.rbegin() && !last.records.back().failed;
-        Undone undone = at->kind == JournalRecord::Kind::Rename ? UndoRename(run, *at, uncertain) : UndoTimes(run, *at);
-        if (undone == Undone::Failed) failed.push_back(*at);
-        ++run.counts.index;
-        run.host->SetProgress(run.host->context,
-                              int(int64_t(run.counts.index) * 100 / int64_t(std::max<uint32_t>(1, run.counts.nameCount))));
     }
-    remaining.insert(remaining.end(), failed.rbegin(), failed.rend());
-    if (!run.settings.preview && !RewriteJournal(bytes, last, remaining)) {
-        LogFailure(run, kJournalName, u"FAILED (write journal)", platform::LastError());
-        ++run.counts.errorCount;
+    const bool through = UndoRecords(undo);
+    undo.Settle();
+    if (!through) {
+        result.end = RunEnd::Interrupted;
+    } else if (!run.settings.preview) {
+        // A run that wrote the folder's entries anew gets the order before it back too; files
+        // of that reorder left in its subfolder keep the run in the journal, for the next run
+        // to finish.
+        bool left = false;
+        if (undo.last.entries && platform::KeepsEntryOrder(run.folderPath))
+            result.reorder = RestoreOrder(run, ReadRunEntries(journal, undo.last.start), &result.notMoved, &left);
+        if (!left && !CloseUndoneRun(undo)) {
+            result.journalNotWritten = true;
+            result.journalError = platform::LastError();
+        }
     }
+    if (!run.settings.preview && !SyncRun(run) && result.end == RunEnd::Done) result.end = RunEnd::NotDurable;
+    if (result.end == RunEnd::NotDurable) result.error = run.syncError;
     run.entry[0] = 0;
     TextAppend(run.entry, kEntryCapacity, run.settings.preview ? u"Would undo: " : u"Undone: ");
     TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.successCount);

@@ -125,7 +125,9 @@ struct FileState {
 };
 // The state of the file itself (a link is not followed).
 bool ReadFileState(const Char* path, FileState* state);
-// Puts the times and the attributes back; false with the last error when that fails.
+// Puts the times back, and of the attributes only the marks the date mode clears (POSIX: the
+// owner's write permission; Windows: read-only, hidden, system, archive); a link is not
+// followed. False with the last error when that fails.
 bool RestoreFileState(const Char* path, const FileState& state);
 
 // ---- names ----
@@ -166,6 +168,54 @@ extern const bool kNamesIgnoreCase;
 // Comparison that ignores letter case (lstrcmpiW): <0, 0, >0.
 int CompareNoCase(const Char* a, const Char* b);
 
+// ---- the folder of a console run ----
+// The folder held for the length of a run: a second run of the program on the same folder is
+// refused while it is held (flock of the folder itself on POSIX; a named mutex of the folder's
+// volume and file id on Windows), and a run's changes are made durable through it. A run that
+// is killed lets go of it with its process.
+struct FolderHold {
+    intptr_t lock = -1;
+    intptr_t folder = -1;
+};
+// False with kErrorFolderBusy when another run holds the folder, or the system's error.
+bool HoldFolder(const Char* folderPath, FolderHold* hold);
+// Everything changed on the folder's file system (names, times, files written) reaches the
+// medium before this returns (syncfs; on Windows the folder's own flush, where the system allows it).
+bool SyncFolder(const FolderHold& hold);
+void ReleaseFolder(FolderHold* hold);
+
+// ---- the program's own files in the run's folder ----
+// Opens a file of the program's own by its bare name in the current folder only when it is a
+// regular file of one link that is not a symbolic link: anything else (a link, a second name
+// of a file elsewhere, a folder, a FIFO) is refused with kErrorNotOwnFile and never followed
+// or waited on. create: a new file, failing when the name is taken.
+enum class OwnFileAccess { Read, ReadWrite, Create };
+FileHandle OpenOwnFile(const Char* name, OwnFileAccess access);
+// A second handle of the same file (not looked up by its name again), for reading: reads
+// through the handle a file is written through confuse fusefat, which then allocates a cluster
+// too many. kInvalidFile with the system's error when the system cannot give one.
+FileHandle ReopenForReading(FileHandle file);
+// The file's length now; false with the system's error.
+bool FileLength(FileHandle file, uint64_t* length);
+// Cuts the file to length bytes.
+bool TruncateFile(FileHandle file, uint64_t length);
+// True when name can stand for a member of the current folder and for nothing else: not empty,
+// no path separator (on Windows no colon, no device name such as CON or LPT1, no trailing dot or
+// blank, which Windows would drop), not "." or "..".
+bool IsBareName(const Char* name);
+// What a member of the folder is itself (a link is not followed).
+enum class Member { None, File, Link, Folder, Other };
+Member MemberKind(const Char* name);
+// The bytes a reservation of a new name holds while a rename waits for it (POSIX file systems
+// without RENAME_NOREPLACE and links), so that one a stopped run left can be told for the
+// program's own. Set once a run knows its mark; empty: reservations hold nothing.
+void UseReservationMark(const char* mark);
+// True when name (a bare name, or a path into a subfolder) is a regular file of one link that
+// holds exactly mark.
+bool HoldsReservationMark(const Char* name, const char* mark);
+// Microseconds from a fixed moment, never going back: for timing the run's own steps.
+uint64_t MonotonicMicroseconds();
+
 // ---- errors ----
 // The calling thread's last error code (GetLastError, errno).
 uint32_t LastError();
@@ -184,6 +234,15 @@ extern const uint32_t kErrorDiskFull;
 extern const uint32_t kErrorNotRegularFile;
 // A symbolic link where a file to change was expected: it is never followed (ERROR_STOPPED_ON_SYMLINK).
 extern const uint32_t kErrorSymbolicLink;
+// Another run of the program holds the folder (EWOULDBLOCK; ERROR_LOCK_VIOLATION).
+extern const uint32_t kErrorFolderBusy;
+// One of the program's own names is taken by something that is not its regular file of one
+// link (the program's own code).
+extern const uint32_t kErrorNotOwnFile;
+// A journal record that names something outside the folder, or no music file of it (the
+// program's own codes): it is never carried out.
+extern const uint32_t kErrorOutsideFolder;
+extern const uint32_t kErrorNotMusicFile;
 // Writes the system's text for code, ending with CR LF, cut to capacity-1 units; returns its
 // length, 0 when the system has no text for the code.
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity);

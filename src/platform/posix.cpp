@@ -209,18 +209,20 @@ bool ReadFileState(const Char* path, FileState* state) {
 }
 
 bool RestoreFileState(const Char* path, const FileState& state) {
-    SystemName name;
-    if (!ToSystemName(path, &name)) return false;
+    // Through the file itself, opened without following a link: the times, and of the mode only
+    // the owner's write permission (the read-only state the date mode clears).
+    FileHandle file = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
+    if (file == kInvalidFile && errno == EACCES) file = OpenRegularFile(path, O_WRONLY | O_NOFOLLOW);
+    if (file == kInvalidFile) return false;
     struct stat st;
-    if (lstat(name.bytes, &st) != 0) return false;
-    if (S_ISLNK(st.st_mode)) {
-        errno = int(kErrorSymbolicLink);
-        return false;
-    }
     const timespec both[2] = {ToTimespec(state.access), ToTimespec(state.write)};
-    if (utimensat(AT_FDCWD, name.bytes, both, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if ((st.st_mode & 07777) != state.attributes && chmod(name.bytes, mode_t(state.attributes)) != 0) return false;
-    return true;
+    bool done = fstat(int(file), &st) == 0 && futimens(int(file), both) == 0;
+    const mode_t mode = (st.st_mode & 07777 & ~mode_t(S_IWUSR)) | (mode_t(state.attributes) & S_IWUSR);
+    if (done && mode != (st.st_mode & 07777)) done = fchmod(int(file), mode) == 0;
+    int error = errno;
+    close(int(file));
+    errno = error;
+    return done;
 }
 
 FileTime CurrentUtcTime() {
@@ -249,11 +251,19 @@ const uint32_t kErrorDiskFull = ENOSPC;
 // Above every errno value.
 const uint32_t kErrorNotRegularFile = 0x4B560001;
 const uint32_t kErrorSymbolicLink = 0x4B560002;
+const uint32_t kErrorFolderBusy = 0x4B560003;
+const uint32_t kErrorNotOwnFile = 0x4B560004;
+const uint32_t kErrorOutsideFolder = 0x4B560005;
+const uint32_t kErrorNotMusicFile = 0x4B560006;
 
 // The texts of the program's own codes, where the system has none.
 static const char* OwnErrorText(uint32_t code) {
     if (code == kErrorNotRegularFile) return "Not a regular file (a FIFO, device or socket)";
     if (code == kErrorSymbolicLink) return "Is a symbolic link, which is not followed";
+    if (code == kErrorFolderBusy) return "Another korvane run is working in this folder";
+    if (code == kErrorNotOwnFile) return "Not a regular file of the folder with a single link";
+    if (code == kErrorOutsideFolder) return "The journal's record names something outside the folder";
+    if (code == kErrorNotMusicFile) return "The journal's record names no music file of the folder";
     return nullptr;
 }
 void SetLastError(uint32_t code) { errno = int(code); }
@@ -274,6 +284,12 @@ uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {
     buffer[length++] = u'\n';
     buffer[length] = 0;
     return length;
+}
+
+uint64_t MonotonicMicroseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
 }
 
 void ComInitialize() {}

@@ -1,6 +1,8 @@
 // Folders on POSIX: made and removed, and whether their file system keeps entries in the order
 // they were written.
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -53,6 +55,40 @@ bool MakeFolder(const Char* path) {
 bool RemoveFolder(const Char* path) {
     SystemName name;
     return ToSystemName(path, &name) && rmdir(name.bytes) == 0;
+}
+
+bool HoldFolder(const Char* folderPath, FolderHold* hold) {
+    SystemName name;
+    if (!ToSystemName(folderPath, &name)) return false;
+    int fd;
+    do fd = open(name.bytes, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    // The lock lies on the folder itself, so that it needs no file of its own and goes with
+    // the process however that ends.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno == EWOULDBLOCK ? int(kErrorFolderBusy) : errno;
+        close(fd);
+        errno = error;
+        return false;
+    }
+    hold->lock = fd;
+    hold->folder = fd;
+    return true;
+}
+
+bool SyncFolder(const FolderHold& hold) {
+    if (hold.folder < 0) return true;
+    // syncfs writes every dirty inode and buffer of the file system: a renamed file's directory
+    // entry then holds its data (FAT writes the start cluster and size of a rename's new entry
+    // only with the inode); the folder's own fsync follows for file systems that want it.
+    if (syncfs(int(hold.folder)) != 0) return false;
+    return fsync(int(hold.folder)) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+void ReleaseFolder(FolderHold* hold) {
+    if (hold->lock >= 0) close(int(hold->lock));
+    hold->lock = hold->folder = -1;
 }
 
 bool KeepsEntryOrder(const Char* folderPath) {

@@ -59,15 +59,6 @@ uint32_t Normalise(Char* path, uint32_t length) {
     return out;
 }
 
-// A name without a slash, and neither "." nor "..": the directory, a slash and the name are the
-// full path as it stands, with nothing to normalise.
-bool IsBareName(const Char* name) {
-    if (name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0))) return false;
-    for (const Char* at = name; *at; ++at)
-        if (*at == u'/') return false;
-    return true;
-}
-
 // The longest joined path, before its steps are normalised.
 constexpr uint32_t kJoinedCapacity = kDirectoryCapacity + kPathCapacity + 1;
 
@@ -121,6 +112,8 @@ uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity) {
         errno = ENOENT;
         return 0;
     }
+    // A bare name: the directory, a slash and the name are the full path as it stands, with
+    // nothing to normalise.
     if (IsBareName(name)) {
         if (CurrentDirectory.length == 0 && !RefreshCurrentDirectory()) return 0;
         return JoinBareName(name, buffer, capacity);

@@ -4,7 +4,11 @@
 // FAT and exFAT through FUSE, some network file systems) get the same guarantee in steps that
 // never let a rename replace a name that was merely checked: a hard link, which fails when the
 // name is taken, then the old name removed; where links are refused too, the new name is first
-// reserved by creating it exclusively, and the rename replaces only that empty reservation.
+// reserved by creating it exclusively, and the rename replaces only that reservation. The
+// reservation holds the run's mark (UseReservationMark), so that one a stopped run left can be
+// told for the program's own, and is made without permissions, so that no other user's program
+// opens it in the moment before the rename. A file system that gives the renamed file the
+// reservation's entry (fusefat) also gives it the reservation's times: the file's own go back.
 #include "platform/posix_rename.h"
 
 #include <errno.h>
@@ -25,39 +29,59 @@ int RealRenameNoReplace(const char* from, const char* to) {
     return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 int RealOpenExclusive(const char* path) {
-    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
 }
+
+// What a reservation holds; empty until a run sets it.
+char ReservationMark[128] = {};
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Removes the reservation at `to` only while it is still the empty file made for it.
-void DropReservation(const char* to, const struct stat& made) {
+// The reservation at `to` is still the file made for it, as it was made.
+bool IsStillReservation(const char* to, const struct stat& made) {
     struct stat now;
-    if (lstat(to, &now) == 0 && SameFile(now, made) && S_ISREG(now.st_mode) && now.st_size == 0) unlink(to);
+    return lstat(to, &now) == 0 && SameFile(now, made) && S_ISREG(now.st_mode) && now.st_size == made.st_size &&
+           now.st_nlink == 1;
+}
+
+// Removes the reservation at `to` only while it is still the file made for it.
+void DropReservation(const char* to, const struct stat& made) {
+    if (IsStillReservation(to, made)) unlink(to);
+}
+
+// The file's own access and write times onto the name it now has.
+void KeepTimes(const char* to, const struct stat& own) {
+    const timespec both[2] = {own.st_atim, own.st_mtim};
+    utimensat(AT_FDCWD, to, both, AT_SYMLINK_NOFOLLOW);
 }
 
 // Links refused: reserve `to` exclusively, then rename onto that reservation.
 bool RenameOntoReservation(const char* from, const char* to) {
     const RenameCalls& calls = CurrentRenameCalls();
+    struct stat own;
+    if (lstat(from, &own) != 0) return false;
     int fd = calls.openExclusive(to);
     if (fd < 0) return false;  // EEXIST when the name is taken: nothing was touched
+    const size_t markSize = strlen(ReservationMark);
     struct stat made;
-    int statResult = fstat(fd, &made);
+    bool ready = (markSize == 0 || write(fd, ReservationMark, markSize) == ssize_t(markSize)) && fstat(fd, &made) == 0;
+    int error = errno;
     close(fd);
-    if (statResult != 0) {
-        int error = errno;
+    if (!ready) {
         unlink(to);
-        errno = error;
+        errno = error ? error : EIO;
         return false;
     }
-    // The reservation is the program's own empty file; anything else there now is not replaced.
-    struct stat now;
-    if (lstat(to, &now) != 0 || !SameFile(now, made) || now.st_size != 0) {
+    // The reservation is the program's own file; anything else there now is not replaced.
+    if (!IsStillReservation(to, made)) {
         errno = EEXIST;
         return false;
     }
-    if (calls.rename(from, to) == 0) return true;
-    int error = errno;
+    if (calls.rename(from, to) == 0) {
+        KeepTimes(to, own);
+        return true;
+    }
+    error = errno;
     DropReservation(to, made);
     errno = error;
     return false;
@@ -117,6 +141,8 @@ RenameCalls ActiveCalls = RealCalls();
 }  // namespace
 
 const RenameCalls& CurrentRenameCalls() { return ActiveCalls; }
+
+void UseReservationMark(const char* mark) { snprintf(ReservationMark, sizeof ReservationMark, "%s", mark); }
 void UseRenameCalls(const RenameCalls* calls) { ActiveCalls = calls ? *calls : RealCalls(); }
 
 bool RenameNoReplace(const Char* oldName, const Char* newName) {

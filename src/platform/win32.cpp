@@ -221,7 +221,9 @@ bool RestoreFileState(const Char* path, const FileState& state) {
         ::SetLastError(error);
         return false;
     }
-    return SetFileAttributesW(W(path), state.attributes & ~DWORD(FILE_ATTRIBUTE_DIRECTORY)) != 0;
+    // The marks the date mode clears, and nothing else.
+    const DWORD kCleared = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    return SetFileAttributesW(W(path), state.attributes & kCleared) != 0;
 }
 
 FileTime CurrentUtcTime() {
@@ -290,11 +292,193 @@ const uint32_t kErrorDiskFull = ERROR_DISK_FULL;
 const uint32_t kErrorNotRegularFile = ERROR_BAD_FILE_TYPE;
 // ERROR_STOPPED_ON_SYMLINK, which the toolchain's headers do not name.
 const uint32_t kErrorSymbolicLink = 681;
+const uint32_t kErrorFolderBusy = ERROR_LOCK_VIOLATION;
+// The program's own codes carry the customer bit, which no system code has.
+const uint32_t kErrorNotOwnFile = 0x20004B01;
+const uint32_t kErrorOutsideFolder = 0x20004B02;
+const uint32_t kErrorNotMusicFile = 0x20004B03;
 void SetLastError(uint32_t code) { ::SetLastError(code); }
 
+namespace {
+// The texts of the program's own codes, and of the one system code it says in its own words.
+const wchar_t* OwnErrorText(uint32_t code) {
+    if (code == kErrorFolderBusy) return L"Another korvane run is working in this folder.\r\n";
+    if (code == kErrorNotOwnFile) return L"Not a regular file of the folder with a single link.\r\n";
+    if (code == kErrorOutsideFolder) return L"The journal's record names something outside the folder.\r\n";
+    if (code == kErrorNotMusicFile) return L"The journal's record names no music file of the folder.\r\n";
+    return nullptr;
+}
+}  // namespace
+
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {
+    if (const wchar_t* own = OwnErrorText(code)) {
+        if (capacity < 3) return 0;
+        lstrcpynW(W(buffer), own, int(capacity));
+        uint32_t length = uint32_t(lstrlenW(W(buffer)));
+        // Cut to the buffer, keeping the line end.
+        if (length >= 2 && (buffer[length - 1] != u'\n' || buffer[length - 2] != u'\r')) {
+            buffer[length - 2] = u'\r';
+            buffer[length - 1] = u'\n';
+        }
+        return length;
+    }
     return FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
                           LANG_USER_DEFAULT, W(buffer), capacity, nullptr);
+}
+
+bool HoldFolder(const Char* folderPath, FolderHold* hold) {
+    // The folder itself, opened as a folder and shared for every use, names the lock by its
+    // volume and file id, which every path to it shares.
+    HANDLE folder = CreateFileW(W(folderPath), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        folder = CreateFileW(W(folderPath), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(folder, &info)) {
+        DWORD error = GetLastError();
+        CloseHandle(folder);
+        ::SetLastError(error);
+        return false;
+    }
+    WCHAR name[64];
+    wsprintfW(name, L"Local\\korvane-folder-%08lX-%08lX%08lX", info.dwVolumeSerialNumber, info.nFileIndexHigh,
+              info.nFileIndexLow);
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
+    // A mutex whose owner ended without letting go is taken over (WAIT_ABANDONED).
+    DWORD waited = mutex ? WaitForSingleObject(mutex, 0) : WAIT_FAILED;
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        DWORD error = waited == WAIT_TIMEOUT ? kErrorFolderBusy : GetLastError();
+        if (mutex) CloseHandle(mutex);
+        CloseHandle(folder);
+        ::SetLastError(error);
+        return false;
+    }
+    hold->lock = reinterpret_cast<intptr_t>(mutex);
+    hold->folder = reinterpret_cast<intptr_t>(folder);
+    return true;
+}
+
+bool SyncFolder(const FolderHold& hold) {
+    // The folder's flush writes its entries (and on FAT the allocation table); where the system
+    // does not flush a folder, the files' own flushes have to do.
+    if (hold.folder == -1) return true;
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(hold.folder))) return true;
+    DWORD error = GetLastError();
+    return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_HANDLE;
+}
+
+void ReleaseFolder(FolderHold* hold) {
+    if (hold->lock != -1) {
+        ReleaseMutex(reinterpret_cast<HANDLE>(hold->lock));
+        CloseHandle(reinterpret_cast<HANDLE>(hold->lock));
+    }
+    if (hold->folder != -1) CloseHandle(reinterpret_cast<HANDLE>(hold->folder));
+    hold->lock = hold->folder = -1;
+}
+
+FileHandle OpenOwnFile(const Char* name, OwnFileAccess access) {
+    if (!IsBareName(name)) {
+        ::SetLastError(kErrorNotOwnFile);
+        return kInvalidFile;
+    }
+    DWORD rights = access == OwnFileAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    DWORD disposition = access == OwnFileAccess::Create ? CREATE_NEW : OPEN_EXISTING;
+    HANDLE file = CreateFileW(W(name), rights, FILE_SHARE_READ, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // A folder under the name cannot be opened as a file.
+        if (GetLastError() == ERROR_ACCESS_DENIED && IsFolder(name)) ::SetLastError(kErrorNotOwnFile);
+        return kInvalidFile;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    bool own = GetFileInformationByHandle(file, &info) && info.nNumberOfLinks == 1 &&
+               !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+               GetFileType(file) == FILE_TYPE_DISK;
+    if (!own) {
+        CloseHandle(file);
+        ::SetLastError(kErrorNotOwnFile);
+        return kInvalidFile;
+    }
+    return FromHandle(file);
+}
+
+FileHandle ReopenForReading(FileHandle file) {
+    return FromHandle(ReOpenFile(ToHandle(file), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0));
+}
+
+bool FileLength(FileHandle file, uint64_t* length) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(ToHandle(file), &size)) return false;
+    *length = uint64_t(size.QuadPart);
+    return true;
+}
+
+bool TruncateFile(FileHandle file, uint64_t length) {
+    LARGE_INTEGER at;
+    at.QuadPart = LONGLONG(length);
+    return SetFilePointerEx(ToHandle(file), at, nullptr, FILE_BEGIN) && SetEndOfFile(ToHandle(file));
+}
+
+namespace {
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9, in any case and with any extension: Windows opens the
+// device for them.
+bool IsDeviceName(const Char* name) {
+    char stem[5] = {};
+    uint32_t length = 0;
+    for (; name[length] && name[length] != u'.'; ++length) {
+        if (length == 4 || name[length] >= 0x80) return false;
+        char c = char(name[length]);
+        stem[length] = c >= 'a' && c <= 'z' ? char(c - 32) : c;
+    }
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (lstrcmpA(stem, device) == 0) return true;
+    if (length != 4 || stem[3] < '1' || stem[3] > '9') return false;
+    stem[3] = 0;
+    return lstrcmpA(stem, "COM") == 0 || lstrcmpA(stem, "LPT") == 0;
+}
+}  // namespace
+
+bool IsBareName(const Char* name) {
+    if (name[0] == 0) return false;
+    if (name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0))) return false;
+    const Char* at = name;
+    for (; *at; ++at)
+        if (*at == u'\\' || *at == u'/' || *at == u':') return false;
+    // Windows drops a name's trailing dots and blanks, so such a name stands for another one.
+    if (at[-1] == u'.' || at[-1] == u' ') return false;
+    return !IsDeviceName(name);
+}
+
+Member MemberKind(const Char* name) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(W(name), GetFileExInfoStandard, &data)) return Member::None;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A symbolic link or a junction leads elsewhere; other reparse points (a cloud
+        // placeholder) are the file itself.
+        HANDLE item = CreateFileW(W(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        bool elsewhere = item == INVALID_HANDLE_VALUE || LeadsElsewhere(item);
+        if (item != INVALID_HANDLE_VALUE) CloseHandle(item);
+        if (elsewhere) return Member::Link;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Member::Folder;
+    return data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE ? Member::Other : Member::File;
+}
+
+// MoveFileW never replaces a file: no rename waits on a reservation.
+void UseReservationMark(const char*) {}
+bool HoldsReservationMark(const Char*, const char*) { return false; }
+
+uint64_t MonotonicMicroseconds() {
+    static LARGE_INTEGER frequency;
+    if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return uint64_t(now.QuadPart / frequency.QuadPart) * 1000000u +
+           uint64_t(now.QuadPart % frequency.QuadPart) * 1000000u / uint64_t(frequency.QuadPart);
 }
 
 void ComInitialize() { CoInitialize(nullptr); }

@@ -12,31 +12,40 @@ image=$work/fat.img
 mount_new_image "$image" 64 FAT32
 for i in $(seq 1 30); do printf 'song %02d' "$i" >"$dir/$(printf '%02d - Song %02d.mp3' "$i" "$i")"; done
 original=$(cd "$dir" && ls | LC_ALL=C sort)
-# The songs' contents wherever they are. Empty files are not songs: a kill between reserving a
-# name and the move onto it leaves the program's own empty file, which the next run removes.
-all_contents() { (cd "$dir" && find . -type f -size +0 ! -name '.korvane-journal*' -exec cat {} \; -exec printf '\n' \; | LC_ALL=C sort); }
+# The songs' contents wherever they are. fusefat has neither RENAME_NOREPLACE nor links, so a
+# move first reserves its new name with a file that holds the run's mark; a kill leaves such a
+# reservation, which the next run removes, or, in the moment before the mark is written, an
+# empty file, which no run can tell for the program's own and leaves. Neither is a song.
+songs() { (cd "$dir" && find . -type f -size +0 ! -name '.korvane-journal*' \
+             -exec sh -c 'head -c 20 "$1" | grep -q "^korvane reservation" || printf "%s\n" "$1"' _ {} \;); }
+all_contents() { songs | (cd "$dir" && while read -r f; do cat "$f"; printf '\n'; done) | LC_ALL=C sort; }
 expected_contents=$(for i in $(seq 1 30); do printf 'song %02d\n' "$i"; done | LC_ALL=C sort)
 
 RANDOM=3
 interrupted=0
 for k in $(seq 1 12); do
-  "$korvane" -q --reorder "$dir" >/dev/null 2>&1 &
+  "$korvane" -q --reorder "$dir" >"$work/run.$k.out" 2>&1 &
   pid=$!
   sleep "0.$((RANDOM % 40 + 5))"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   [ "$(all_contents)" = "$expected_contents" ] || { fail "after kill $k: a file was lost or doubled"; diff <(echo "$expected_contents") <(all_contents) | head -n 5 >&2; }
-  if [ -d "$dir/.korvane-sort" ] || [ -d "$dir/.korvane-srt2" ]; then interrupted=$((interrupted + 1)); fi
+  if [ -n "$(find "$dir" -mindepth 1 -type d)" ]; then interrupted=$((interrupted + 1)); fi
 done
 
 # The next run, whatever it is, empties a subfolder that a kill left; --undo does the rest.
-out=$("$korvane" -q --undo "$dir" 2>&1) || true
-while "$korvane" -q --undo "$dir" >/dev/null 2>&1; do :; done
-[ -z "$(cd "$dir" && ls -A | grep '^\.korvane-s')" ] || fail "the reorder's subfolder is left"
-restored=$(cd "$dir" && ls | LC_ALL=C sort)
+undos=0
+while "$korvane" -q --undo "$dir" >"$work/undo.out" 2>"$work/undo.err"; do
+  undos=$((undos + 1))
+  [ "$undos" -le 13 ] || { fail "undo does not come to an end"; break; }
+done
+grep -q 'nothing to undo' "$work/undo.err" || fail "an undo failed: $(cat "$work/undo.err") $(cat "$work/undo.out")"
+[ -z "$(find "$dir" -mindepth 1 -type d)" ] || fail "the reorder's subfolder is left"
+restored=$(songs | sed 's|^\./||' | LC_ALL=C sort)
 [ "$restored" = "$original" ] || { fail "the undo did not restore every name"; diff <(echo "$original") <(echo "$restored") | head >&2; }
 [ "$(all_contents)" = "$expected_contents" ] || fail "a file was lost or doubled in the end"
-[ -z "$(cd "$dir" && find . -type f -empty)" ] || fail "empty files are left: $(cd "$dir" && find . -type f -empty)"
+[ -z "$(cd "$dir" && grep -rl '^korvane reservation' .)" ] || fail "marked reservations are left"
+empty=$(cd "$dir" && find . -type f -empty | wc -l)
 "$volume" unmount "$dir"
 "$volume" check "$image" || fail "fsck found the volume damaged"
-finish "12 kills of a reorder on FAT ($interrupted inside it): every file kept once, every name restored"
+finish "12 kills of a reorder on FAT ($interrupted inside it): every file kept once, every name restored ($empty empty reservations a kill cut short)"

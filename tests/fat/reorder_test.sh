@@ -33,17 +33,19 @@ for type in FAT16 FAT32; do
   music=$(cd "$dir" && ls | grep '\.mp3$' | LC_ALL=C sort)
   [ "$(wc -l <<<"$music")" -eq 36 ] || fail "$type: $(wc -l <<<"$music") music files, not 36"
   grep -qvE '^[0-9]{4} - (A song|Song)' <<<"$music" && fail "$type: a file was not renamed"
-  others=$(cd "$dir" && ls -U -A | grep -v '\.mp3$')
+  others=$(cd "$dir" && ls -U -A | grep -v -e '\.mp3$' -e '^\.korvane-journal$')
+  [ -f "$dir/.korvane-journal" ] || fail "$type: the run left no journal"
   "$volume" unmount "$dir"
 
-  order=$("$volume" order "$image")
+  # The journal keeps its own place: the run holds it open throughout and never moves it.
+  order=$("$volume" order "$image" | grep -v '^\.korvane-journal$')
   expect_equal "$type: the music files stand first, in the order of their new names" \
     "$music" "$(head -n 36 <<<"$order")"
   expect_equal "$type: the other files follow" "$others" "$(tail -n +37 <<<"$order")"
   "$volume" check "$image" || fail "$type: fsck found the volume damaged"
 
   mount_image "$image"
-  [ -z "$(find "$dir" -name '.korvane-sort*')" ] || fail "$type: the reorder's subfolder was left"
+  [ -z "$(find "$dir" -mindepth 1 -type d)" ] || fail "$type: the reorder's subfolder was left"
   contents=$(cd "$dir" && cat ./*.mp3 | fold -w7 | LC_ALL=C sort | tr '\n' ' ')
   expected=$(for i in $(seq 1 36); do printf 'song %02d\n' "$i"; done | LC_ALL=C sort | tr '\n' ' ')
   expect_equal "$type: every file kept its content" "$expected" "$contents"

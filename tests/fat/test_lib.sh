@@ -9,7 +9,7 @@ mounted=()
 cleanup() {
   local point
   for point in ${mounted[@]+"${mounted[@]}"}; do "$volume" unmount "$point" 2>/dev/null || true; done
-  rm -rf "$work"
+  [ -n "${KEEP:-}" ] || rm -rf "$work"  # KEEP=1 keeps the images for a look
 }
 trap cleanup EXIT
 

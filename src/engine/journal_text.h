@@ -1,0 +1,76 @@
+// The journal's text: one line per record, fields between tabs, UTF-8. Pure functions, no file.
+//
+//   # Korvane's journal: ...                 the header, the file's first line
+//   run	TIME	MODE                          a run begins (MODE: rename or dates)
+//   entry	NAME                              a file of the folder, in the folder's order before
+//                                            the run (runs that reorder the folder)
+//   batch	MARK                              records that are made durable together, before
+//                                            any of their changes; MARK is the run's mark, which
+//                                            a reservation of a new name holds
+//   rename	OLD	NEW                            a rename, recorded before it is made
+//   times	NAME	ACCESS	WRITE	CREATION|-	ATTRIBUTES	NEW|-
+//                                            a change of times (and of the read-only marks)
+//   failed	[K]                               the change of the K-th record before this line
+//                                            (1 when K is left out) was not made
+//   synced                                   the changes of the batch are on the medium
+//   reorder	FOLDER	names|times|original	MARK
+//                                            the folder's entries are written anew in that
+//                                            order through the subfolder FOLDER; the moves'
+//                                            reservations hold MARK
+//   subfolder	FOLDER                          the reorder's files move over into FOLDER
+//   reordered                                the reorder is done
+//   end                                      the run ended (a run killed has none)
+//   undo	TIME	R                              an undo of the run begins, its last R records done
+//   undone	R                                 the run's last R records are undone, on the medium
+//
+// A name's tabs, line breaks, control characters, backslashes and bytes that are no UTF-8 are
+// written as escapes (\t \n \r \\ \xHH \uHHHH), so that every name reads back as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+// The header line with its line end.
+inline constexpr char kJournalHeader[] =
+    "# Korvane's journal: what its runs changed in this folder, so that \"korvane --undo\" can put it back.\n";
+
+struct JournalLine {
+    enum class Kind {
+        Other,  // a comment, or no line the program writes
+        Run,
+        Entry,
+        Batch,
+        Rename,
+        Times,
+        Failed,
+        Synced,
+        Reorder,
+        Subfolder,
+        Reordered,
+        End,
+        Undo,
+        Undone,
+    };
+    Kind kind = Kind::Other;
+    std::u16string name;        // Rename: the old name; Entry, Times: the file's; Reorder, Subfolder: the folder's
+    std::u16string newName;     // Rename
+    platform::FileState old{};  // Times: what the change replaced
+    bool hasNewTime = false;    // Times
+    platform::PreciseTime time{};  // Times: the new time; Run, Undo: when it began
+    std::string word;           // Run: the mode; Reorder: the order
+    std::string mark;           // Batch, Reorder: the run's mark
+    uint32_t count = 0;         // Failed: K; Undo, Undone: R
+};
+
+bool IsRecord(const JournalLine& line);
+
+// The line's text, without its line end.
+std::string JournalLineText(const JournalLine& line);
+// Appends a name as a field, escaped.
+void AppendJournalName(std::string& out, const Char* name);
+
+// What a line (without its line end) stands for; Other for anything the program does not
+// write, a field that no name gives included.
+JournalLine ParseJournalLine(const std::string& text);

@@ -1,0 +1,22 @@
+// The names the program gives its own files and folders in a run's folder. Every one begins
+// with ".korvane-", so that it is a dot-file (never taken for music) and plainly the program's.
+// None is trusted for its name alone: a folder may hold a stranger's file under any of them.
+#pragma once
+
+#include "platform/platform.h"
+
+// The journal, and the copy of it that a run writes anew where the file system cannot extend
+// the journal (fusefat), moved over it at the run's end.
+inline constexpr Char kJournalName[] = u".korvane-journal";
+inline constexpr Char kJournalCopyName[] = u".korvane-journal.new";
+
+// The reorder's subfolders, the probe file it measures the folder's order with, and the journal
+// written anew by an undo that keeps records: this start and four hex digits of the run's own
+// choosing, recorded in the journal before the folder or file is made. The subfolder's name
+// is 13 characters, what one long-name slot of a FAT entry holds, so that no name of a file
+// moved back fits the gap it leaves.
+inline constexpr Char kNumberedNameStart[] = u".korvane-";
+
+// The playlist written beside the playlist before it replaces it: kNumberedNameStart, four
+// digits and this end.
+inline constexpr Char kPlaylistPartEnd[] = u".tmp";

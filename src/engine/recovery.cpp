@@ -1,0 +1,35 @@
+#include "engine/recovery.h"
+
+#include "engine/record_check.h"
+#include "engine/reorder.h"
+
+uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
+    *settled = true;
+    const JournalTail tail = ReadJournalTail(run.journal);
+    if (!tail.found) return 0;
+    if (!tail.mark.empty()) {
+        const std::string mark = ReservationMark(tail.mark);
+        for (const JournalLine& record : tail.unsettled) {
+            if (record.kind != JournalLine::Kind::Rename || RecordRefusal(run, record) != 0) continue;
+            if (platform::MemberKind(record.name.c_str()) == platform::Member::File &&
+                platform::HoldsReservationMark(record.newName.c_str(), mark.c_str()))
+                platform::RemoveFile(record.newName.c_str());
+        }
+    }
+    uint32_t recovered = 0;
+    if (tail.reorderOpen) {
+        std::vector<std::u16string> original;
+        if (tail.reorder.word == "original") original = ReadRunEntries(run.journal, tail.runStart);
+        recovered = FinishReorder(run, tail, original, settled);
+        if (recovered) {
+            Char line[80] = u"Brought back from an interrupted reorder: ";
+            TextAppendUnsigned(line, 80, recovered);
+            TextAppend(line, 80, u" files");
+            LogLine(run, line);
+        }
+    }
+    // Settled: the next run's recovery has nothing of it to do.
+    if (*settled && !tail.ended && !tail.undoStarted) JournalNote(run.journal, JournalLine::Kind::End, true);
+    SyncRun(run);
+    return recovered;
+}
