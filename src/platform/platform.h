@@ -125,9 +125,8 @@ struct FileState {
 };
 // The state of the file itself (a link is not followed).
 bool ReadFileState(const Char* path, FileState* state);
-// Puts the times back, and of the attributes only the marks the date mode clears (POSIX: the
-// owner's write permission; Windows: read-only, hidden, system, archive); a link is not
-// followed. False with the last error when that fails.
+// Puts the times back, and of the attributes only the read-only state (POSIX: the owner's write
+// permission); a link is not followed. False with the last error when that fails.
 bool RestoreFileState(const Char* path, const FileState& state);
 
 // ---- names ----

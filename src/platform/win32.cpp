@@ -4,6 +4,8 @@
 #include <objbase.h>
 #include <shlwapi.h>
 
+#include <initializer_list>
+
 #include "platform/platform.h"
 #include "text/utf16.h"
 
@@ -221,9 +223,8 @@ bool RestoreFileState(const Char* path, const FileState& state) {
         ::SetLastError(error);
         return false;
     }
-    // The marks the date mode clears, and nothing else.
-    const DWORD kCleared = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-    return SetFileAttributesW(W(path), state.attributes & kCleared) != 0;
+    // The read-only state and nothing else: a journal record may come with a stranger's folder.
+    return SetFileAttributesW(W(path), state.attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 FileTime CurrentUtcTime() {

@@ -1,0 +1,286 @@
+// Folders that arrive with a journal, leftovers and names of the program's own that a stranger
+// made: whatever they say, a run of the console program (either build) changes nothing outside
+// the folder and nothing in it but its music, and leaves the user's own files as they are.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console_program.h"
+#include "engine/journal_text.h"
+#include "file_state.h"
+#include "test_support.h"
+
+namespace {
+
+const Text kSeparator(1, platform::kPathSeparator);
+
+// A file as a run may change it: its bytes, its write time and whether it is read-only.
+struct FileView {
+    std::string bytes;
+    uint64_t write = 0;
+    bool readOnly = false;
+    bool operator==(const FileView& other) const {
+        return bytes == other.bytes && write == other.write && readOnly == other.readOnly;
+    }
+};
+using TreeView = std::map<Text, FileView>;  // path below the top: the file
+
+// Every file below top (subfolders too), and every folder as a name of its own.
+void Look(const Text& top, const Text& below, TreeView* view) {
+    for (const Text& name : ListFolder(top + below)) {
+        const Text path = below + name;
+        FileView file;
+        file_state::Times times{};
+        if (file_state::ReadTimes(top + path, &times)) file.write = times.write;
+        if (platform::IsFolder((top + path).c_str())) {
+            file.bytes = "<folder>";
+            (*view)[path] = file;
+            Look(top, path + kSeparator, view);
+            continue;
+        }
+        file.bytes = ReadFileBytes(top + path);
+        file.readOnly = IsReadOnly(top + path);
+        (*view)[path] = file;
+    }
+}
+
+TreeView LookAt(const Text& top) {
+    TreeView view;
+    Look(top, Text(), &view);
+    return view;
+}
+
+// A folder's view without its music and without the journal the run keeps.
+TreeView WithoutMusic(TreeView view) {
+    for (auto at = view.begin(); at != view.end();) {
+        const Text& name = at->first;
+        bool music = name.find(kSeparator) == Text::npos && name.size() > 4 &&
+                     (name.compare(name.size() - 4, 4, u".mp3") == 0 || name.compare(name.size() - 4, 4, u".ogg") == 0);
+        at = music || name == u".korvane-journal" ? view.erase(at) : std::next(at);
+    }
+    return view;
+}
+
+// A place with the run's folder and a folder beside it that no run may touch.
+struct Place {
+    Place() {
+        MakeFolder(root / u"music");
+        MakeFolder(root / u"outside");
+        folder = root / u"music" + kSeparator;
+        outside = root / u"outside" + kSeparator;
+        WriteFileBytes(outside + u"else.mp3", "else");
+        WriteFileBytes(outside + u"empty.mp3", "");
+        WriteFileBytes(outside + u"readme.txt", "outside");
+        WriteFileBytes(folder + u"song.mp3", "song");
+        WriteFileBytes(folder + u"other.ogg", "other");
+        WriteFileBytes(folder + u"notes.txt", "notes");
+        MakeFolder(folder + u"album.mp3");
+        WriteFileBytes(folder + u"album.mp3" + kSeparator + u"inside.mp3", "inside");
+    }
+    // A journal of the program's form, with the header and these lines.
+    void Journal(const std::vector<std::string>& lines) {
+        std::string text = kJournalHeader;
+        for (const std::string& line : lines) text += line + "\n";
+        WriteFileBytes(folder + u".korvane-journal", text);
+    }
+    std::string Argument() const { return Utf8(folder); }
+    TempFolder root;
+    Text folder, outside;
+};
+
+std::string Name(const Text& name) {
+    std::string field;
+    AppendJournalName(field, name.c_str());
+    return field;
+}
+std::string Rename(const Text& from, const Text& to) { return "rename\t" + Name(from) + "\t" + Name(to); }
+std::string Times(const Text& name, const char* attributes) {
+    return "times\t" + Name(name) +
+           "\t2001-09-09T01:46:40.000000000Z\t2001-09-09T01:46:40.000000000Z\t-\t" + attributes + "\t-";
+}
+const char kRun[] = "run\t2026-01-01T00:00:00.000000000Z\trename";
+const char kBatch[] = "batch\t0123456789ABCDEF";
+
+// A record that an undo must not carry out: every file outside stays, the folder keeps its
+// music and its other files as they were, and the record is reported as a failure of its own.
+struct RefusedRecord {
+    const char* what;
+    std::function<std::string(const Place&)> record;
+    const char* reason;
+};
+
+void ExpectRefused(const RefusedRecord& c) {
+    SCOPED_TRACE(c.what);
+    Place place;
+    place.Journal({kRun, kBatch, c.record(place), "synced", "end"});
+    const TreeView outside = LookAt(place.outside), folder = LookAt(place.folder);
+    ConsoleResult undo = RunConsole({"-q", "--undo", place.Argument()});
+    EXPECT_EQ(undo.exitCode, 1) << undo.out << undo.err;
+    EXPECT_NE(undo.out.find(std::string(" - FAILED (undo ")), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find(c.reason), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("Undone: 0 files, errors: 1\n"), std::string::npos) << undo.out;
+    EXPECT_EQ(LookAt(place.outside), outside);
+    TreeView after = LookAt(place.folder);
+    after.erase(u".korvane-journal");
+    TreeView before = folder;
+    before.erase(u".korvane-journal");
+    EXPECT_EQ(after, before);
+}
+
+const char kOutsideText[] = "names something outside the folder";
+const char kNotMusicText[] = "names no music file of the folder";
+
+TEST(HostileJournal, AnUndoCarriesOutNoRecordThatNamesAnythingButTheFoldersMusic) {
+    const Text up = u".." + kSeparator;
+    const RefusedRecord cases[] = {
+        {"a file outside pulled in", [](const Place& p) { return Rename(u"pulled.mp3", p.outside + u"else.mp3"); },
+         kOutsideText},
+        {"a song pushed out", [&](const Place&) { return Rename(up + u"outside" + kSeparator + u"pushed.mp3", u"song.mp3"); },
+         kOutsideText},
+        {"a slash written as an escape", [](const Place&) { return "rename\t..\\x2fpushed.mp3\tsong.mp3"; }, kOutsideText},
+        {"a NUL written as an escape", [](const Place&) { return "rename\tsong.mp3\\x00x\tother.ogg"; }, kOutsideText},
+        {"the name of the folder itself", [](const Place&) { return Rename(u"..", u"song.mp3"); }, kOutsideText},
+        {"a subfolder", [](const Place&) { return Rename(u"moved.mp3", u"album.mp3"); }, "Is a directory"},
+        {"a file that is no music", [](const Place&) { return Rename(u"notes.mp3", u"notes.txt"); }, kNotMusicText},
+        {"music renamed to no music", [](const Place&) { return Rename(u"song.txt", u"song.mp3"); }, kNotMusicText},
+        {"a hidden name", [](const Place&) { return Rename(u".song.mp3", u"song.mp3"); }, kNotMusicText},
+        {"times of a file outside", [](const Place& p) { return Times(p.outside + u"else.mp3", "00000001"); },
+         kOutsideText},
+        {"times of a file that is no music", [](const Place&) { return Times(u"notes.txt", "00000001"); }, kNotMusicText},
+    };
+    for (const RefusedRecord& c : cases) ExpectRefused(c);
+}
+
+// Names that Windows would take for something else than a member of the folder.
+TEST(HostileJournal, AnUndoOnWindowsCarriesOutNoDrivePathDeviceOrDroppedEnding) {
+    if (platform::kPathSeparator != u'\\') GTEST_SKIP() << "Windows names only";
+    const RefusedRecord cases[] = {
+        {"a drive path", [](const Place& p) { return Rename(p.outside + u"pulled.mp3", u"song.mp3"); }, kOutsideText},
+        {"a long path", [](const Place& p) { return Rename(u"\\\\?\\" + p.outside + u"pulled.mp3", u"song.mp3"); },
+         kOutsideText},
+        {"a drive-relative name", [](const Place&) { return Rename(u"Z:pulled.mp3", u"song.mp3"); }, kOutsideText},
+        {"a forward slash", [](const Place&) { return Rename(u"../pushed.mp3", u"song.mp3"); }, kOutsideText},
+        {"a device", [](const Place&) { return Rename(u"NUL.mp3", u"song.mp3"); }, kOutsideText},
+        {"a device in small letters", [](const Place&) { return Rename(u"com1.mp3", u"song.mp3"); }, kOutsideText},
+        {"a trailing dot", [](const Place&) { return Rename(u"new.mp3", u"song.mp3."); }, kOutsideText},
+        {"a trailing blank", [](const Place&) { return Rename(u"new.mp3", u"song.mp3 "); }, kOutsideText},
+    };
+    for (const RefusedRecord& c : cases) ExpectRefused(c);
+}
+
+TEST(HostileJournal, ATimesRecordPutsBackTheTimesOfAFileOfTheFolder) {
+    Place place;
+    place.Journal({"run\t2026-01-01T00:00:00.000000000Z\tdates", kBatch, Times(u"song.mp3", "00000000"), "synced", "end"});
+    ConsoleResult undo = RunConsole({"-q", "--undo", place.Argument()});
+    EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+    file_state::Times times{};
+    ASSERT_TRUE(file_state::ReadTimes(place.folder + u"song.mp3", &times));
+    EXPECT_EQ(times.write, 126444736000000000u);  // 2001-09-09 01:46:40 UTC
+    EXPECT_EQ(ReadFileBytes(place.folder + u"song.mp3"), "song");
+}
+
+// A run that was stopped before its end leaves a batch of records whose changes may not have
+// happened; the next run looks at them, and removes only a reservation that holds the mark.
+TEST(HostileJournal, NoRunRemovesAFileAStoppedRunsRecordNamesUnlessItHoldsTheRunsMark) {
+    Place place;
+    WriteFileBytes(place.folder + u"empty.txt", "");
+    WriteFileBytes(place.folder + u"empty.mp3", "");
+    WriteFileBytes(place.folder + u"marked.mp3", "korvane reservation 0123456789ABCDEF\n");
+    place.Journal({kRun, kBatch, Rename(u"song.mp3", place.outside + u"empty.mp3"), Rename(u"other.ogg", u"empty.txt"),
+                   Rename(u"song.mp3", u"empty.mp3"), Rename(u"other.ogg", u"marked.mp3")});
+    const TreeView outside = LookAt(place.outside);
+    for (const char* mode : {"rename", "dates", "clean"}) {
+        ConsoleResult run = RunConsole({"-q", "--mode", mode, place.Argument()});
+        EXPECT_EQ(run.exitCode, 0) << mode << run.out << run.err;
+    }
+    EXPECT_EQ(LookAt(place.outside), outside);
+    EXPECT_TRUE(FileExists(place.folder + u"empty.txt"));
+    EXPECT_EQ(ReadFileBytes(place.folder + u"notes.txt"), "notes");
+    // The user's empty song was shuffled as any song is; the program's own reservation is gone.
+    const TreeView folder = LookAt(place.folder);
+    size_t empty = 0, marked = 0;
+    for (const auto& file : folder) {
+        empty += file.second.bytes.empty() && file.first != u"empty.txt" ? 1 : 0;
+        marked += file.second.bytes.rfind("korvane reservation", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(empty, 1u);
+    EXPECT_EQ(marked, 0u);
+}
+
+TEST(HostileJournal, ACopyOfTheJournalIsTakenOnlyByARunThatChangesTheFolder) {
+    Place place;
+    place.Journal({kRun, kBatch, Rename(u"old.mp3", u"song.mp3"), "synced", "end"});
+    const std::string copy = std::string(kJournalHeader) + kRun + "\n" + kBatch + "\n" + Rename(u"first.ogg", u"other.ogg") +
+                             "\nsynced\nend\n";
+    WriteFileBytes(place.folder + u".korvane-journal.new", copy);
+    const TreeView before = LookAt(place.folder);
+    ConsoleResult preview = RunConsole({"-q", "--undo", "-n", place.Argument()});
+    EXPECT_EQ(preview.exitCode, 0) << preview.err;
+    EXPECT_NE(preview.out.find("other.ogg -> first.ogg\n"), std::string::npos) << preview.out;  // the copy was read
+    EXPECT_EQ(LookAt(place.folder), before);                                               // and not taken
+
+    // A copy that holds no journal is no copy of the program's.
+    WriteFileBytes(place.folder + u".korvane-journal.new", "my own notes\n");
+    ConsoleResult undo = RunConsole({"-q", "--undo", place.Argument()});
+    EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+    EXPECT_TRUE(FileExists(place.folder + u"old.mp3"));
+    EXPECT_EQ(ReadFileBytes(place.folder + u".korvane-journal.new"), "my own notes\n");
+}
+
+// Folders and files of the user's under names like the program's own are the user's.
+TEST(HostileJournal, TheUsersFilesUnderNamesLikeTheProgramsStayAsTheyAre) {
+    Place place;
+    MakeFolder(place.folder + u".korvane-sort");
+    WriteFileBytes(place.folder + u".korvane-sort" + kSeparator + u"diary.txt", "diary");
+    WriteFileBytes(place.folder + u".korvane-sort" + kSeparator + u"mine.mp3", "mine");
+    WriteFileBytes(place.folder + u".korvane-sort" + kSeparator + u"empty.mp3", "");
+    WriteFileBytes(place.folder + u".korvane-srt2", "a file of mine");
+    WriteFileBytes(place.folder + u".korvane-journal.tmp", "mine too");
+    WriteFileBytes(place.folder + u".korvane-1A2B", "and this");
+    const TreeView before = WithoutMusic(LookAt(place.folder));
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"-q"}, {"-q", "--reorder"}, {"-q", "--undo"},
+                                                    {"-q", "--mode", "dates"}, {"-q", "--undo"}}) {
+        std::vector<std::string> command = words;
+        command.push_back(place.Argument());
+        ConsoleResult run = RunConsole(command);
+        EXPECT_NE(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.out.find("FAILED"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(WithoutMusic(LookAt(place.folder)), before);
+}
+
+// The journal itself is refused before anything changes when it is not the folder's own file.
+TEST(HostileJournal, AJournalThatIsAFolderIsRefusedBeforeAnyChange) {
+    Place place;
+    MakeFolder(place.folder + u".korvane-journal");
+    const TreeView before = LookAt(place.folder);
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"-q"}, {"-q", "--undo"}}) {
+        std::vector<std::string> command = words;
+        command.push_back(place.Argument());
+        ConsoleResult run = RunConsole(command);
+        EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+        EXPECT_NE(run.err.find("cannot use the journal of"), std::string::npos) << run.err;
+        EXPECT_EQ(LookAt(place.folder), before);
+    }
+}
+
+// One run at a time: a second one finds the folder held and changes nothing; the hold goes
+// with the run that had it.
+TEST(HostileJournal, ASecondRunOnAFolderInUseIsRefusedAtOnce) {
+    Place place;
+    platform::FolderHold hold;
+    ASSERT_TRUE(platform::HoldFolder(place.folder.c_str(), &hold));
+    const TreeView before = LookAt(place.folder);
+    ConsoleResult second = RunConsole({"-q", place.Argument()});
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_NE(second.err.find("another korvane run is working in"), std::string::npos) << second.err;
+    EXPECT_EQ(LookAt(place.folder), before);
+    platform::ReleaseFolder(&hold);
+    ConsoleResult after = RunConsole({"-q", place.Argument()});
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+}  // namespace
