@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/apple_double.h"
 #include "engine/control_ids.h"
 #include "engine/extension_table.h"
 #include "engine/file_times.h"
@@ -66,6 +67,8 @@ bool BuildFileList(RunState& run, FileList* list) {
     count = 0;
     uint64_t used = 0;
     ScanFolder(run, [&](const Char* name) {
+        // A companion macOS wrote is no music; the first pass counted it only as room.
+        if (IsAppleDoubleCompanion(name)) return;
         uint64_t units = uint64_t(TextLength(name)) + 1;
         if (units > list->capacity - 1 - used) return;
         std::memcpy(list->units.get() + used, name, size_t(units) * sizeof(Char));

@@ -127,6 +127,8 @@ void AppendPlaylistLine(Playlist& playlist, const Char* name) {
 
 void ClosePlaylist(Playlist& playlist) {
     if (!IsPlaylistOpen(playlist)) return;
+    // The new playlist keeps what the user made of the old one (hidden, say, on a stick).
+    if (playlist.error == 0) platform::CarryMarks(playlist.PlaylistPath, playlist.PlaylistFile);
     if (!platform::FlushFile(playlist.PlaylistFile) && playlist.error == 0) playlist.error = platform::LastError();
     platform::Close(playlist.PlaylistFile);
     playlist.PlaylistFile = platform::kInvalidFile;

@@ -135,6 +135,11 @@ bool RenameNoReplace(const Char* oldName, const Char* newName);
 // Renames from over to, replacing what to names (a file, or a link itself, never its target);
 // fails when to is a folder. For the program's own files only, never for the user's.
 bool ReplaceWith(const Char* from, const Char* to);
+// Gives the open file `to`, which is to replace the file at `from`, the marks the user set on
+// that one: the hidden and system marks on Windows, the permission bits on POSIX. Nothing
+// changes when `from` is missing or no regular file (a link is replaced as a link, with no
+// marks of its own), or when the marks cannot be set: the file is whole without them.
+void CarryMarks(const Char* from, FileHandle to);
 // Removes a file the program made itself.
 bool RemoveFile(const Char* path);
 // Makes a new folder; fails when the name is taken. Removes an empty folder.

@@ -49,6 +49,30 @@ TEST(PlaylistOnWindows, ANameWithoutWindows1251FormIsWrittenByItsAlias) {
     EXPECT_EQ(ReadFileBytes(inside.folder / u"list.m3u"), expected);
 }
 
+// A hidden (and system) playlist is replaced by one with the same marks, as the user set them.
+TEST(PlaylistOnWindows, TheReplacedPlaylistKeepsItsHiddenAndSystemMarks) {
+    TempFolder folder;
+    WriteFiles(folder, {u"a.mp3"});
+    const Text playlist = file_state::PlaylistPathFor(folder.path);
+    const DWORD marks[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM};
+    for (DWORD mark : marks) {
+        WriteFileBytes(playlist, "old.mp3\r\n");
+        ASSERT_TRUE(SetFileAttributesW(W(playlist), mark | FILE_ATTRIBUTE_ARCHIVE));
+        if ((GetFileAttributesW(W(playlist)) & mark) != mark) GTEST_SKIP() << "this volume keeps no such marks";
+        RecordingHost recorder;
+        RunChecked(folder, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
+        EXPECT_EQ(ReadFileBytes(playlist), "a.mp3\r\n");
+        const DWORD after = GetFileAttributesW(W(playlist));
+        EXPECT_EQ(after & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), mark) << std::hex << after;
+        SetFileAttributesW(W(playlist), FILE_ATTRIBUTE_NORMAL);
+    }
+    // A playlist without marks gets none.
+    WriteFileBytes(playlist, "old.mp3\r\n");
+    RecordingHost recorder;
+    RunChecked(folder, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
+    EXPECT_EQ(GetFileAttributesW(W(playlist)) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
+}
+
 // A drive root is named by its letter; a colon elsewhere cannot be part of a Windows name.
 TEST(PlaylistOnWindows, ADriveRootIsNamedByItsLetter) {
     const Text x255(255, u'x');
