@@ -160,6 +160,9 @@ uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity);
 // The 8.3 alias of a path (GetShortPathNameW): the same contract as FullPath.
 // POSIX has no 8.3 names and always fails.
 uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity);
+// The UTF-8 bytes of a name, without a terminator, as many whole characters as fit capacity:
+// on POSIX the very bytes the name has on the file system, bytes that are no UTF-8 included.
+uint32_t NameToUtf8(const Char* name, uint8_t* out, uint32_t capacity);
 // How the system stores names: as UTF-16 units that refuse control characters (Windows), or as
 // bytes (POSIX), where a name takes any control character and a name's limit counts UTF-8
 // bytes. The renaming keeps tag-built names fit for either.

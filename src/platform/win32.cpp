@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "text/utf16.h"
+#include "text/utf8.h"
 
 namespace platform {
 
@@ -284,6 +285,11 @@ uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity) {
 
 uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity) {
     return GetShortPathNameW(W(path), W(buffer), capacity);
+}
+
+// A Windows name is UTF-16: a lone surrogate in it has no UTF-8 form and becomes U+FFFD.
+uint32_t NameToUtf8(const Char* name, uint8_t* out, uint32_t capacity) {
+    return Utf16ToUtf8(name, kWholeText, out, capacity, InvalidUtf8::Replace);
 }
 
 const bool kNamesAreBytes = false;
