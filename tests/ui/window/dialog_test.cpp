@@ -243,7 +243,9 @@ TEST(ShuffleRun, LeavesMacCompanionsAloneAndAHiddenPlaylistHidden) {
     EXPECT_NE(log.find(L"Processed: 1 files, errors: 0\r\n"), std::wstring::npos) << Narrow(log);
     EXPECT_EQ(log.find(L"._Song"), std::wstring::npos) << Narrow(log);
     EXPECT_TRUE(Exists(dir / L"._Song.mp3"));
-    if (keepsMarks) EXPECT_EQ(GetFileAttributesW(playlist.c_str()), DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    if (keepsMarks) {
+        EXPECT_EQ(GetFileAttributesW(playlist.c_str()), DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    }
     SetFileAttributesW(playlist.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
