@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane_version.h"
 #include "test_support.h"
 #include "win32/console_run_win32.h"
 
@@ -32,15 +33,34 @@ TEST(ConsoleCommandLine, QuotedWordsComeBackWholeFromCommandLineToArgvW) {
     LocalFree(words);
 }
 
-// The program names an unknown option as it received it: the word arrived whole, in UTF-8.
+// The program names an unknown option as it received it: the word arrived whole, in UTF-8
+// (its tab shown escaped, as the program shows every control character).
 TEST(ConsoleCommandLine, TheProgramReceivesEveryWordAsItWasGiven) {
     for (const Text& word : kHardWords) {
         if (word.empty()) continue;  // "--" would end the options
         const std::string option = "--" + Utf8(word);
+        std::string shown = option;
+        for (size_t tab; (tab = shown.find('\t')) != std::string::npos;) shown.replace(tab, 1, "\\x09");
         ConsoleResult run = RunConsole({option, "folder"});
         EXPECT_EQ(run.exitCode, 2) << option;
-        EXPECT_EQ(run.err, "korvane: unknown option " + option + "\nTry 'korvane --help'.\n") << option;
+        EXPECT_EQ(run.err, "korvane-cli: unknown option " + shown + "\nTry 'korvane-cli --help'.\n") << option;
     }
+}
+
+// korvane-cli.exe calls itself by its own name, and its help speaks of Windows: drive paths,
+// the journal's path with a backslash, and the creation time that Windows can set.
+TEST(ConsoleHelp, TheWindowsProgramNamesItselfAndSpeaksOfWindows) {
+    ConsoleResult help = RunConsole({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: korvane-cli [options] FOLDER\n       korvane-cli --undo [-n] [-v] [-q] FOLDER\n", 0), 0u)
+        << help.out;
+    for (const char* windows : {"creation, last-access and last-write times", "korvane-cli -n E:\\", "\"D:\\My Music\"",
+                                "FOLDER\\.korvane-journal", "korvane.exe"})
+        EXPECT_NE(help.out.find(windows), std::string::npos) << windows << " is not in\n" << help.out;
+    for (const char* posix : {"POSIX", "~/", "/media", "korvane -", "cannot set", "FOLDER/"})
+        EXPECT_EQ(help.out.find(posix), std::string::npos) << posix << " is in\n" << help.out;
+    EXPECT_EQ(RunConsole({"/?"}).out, help.out);
+    EXPECT_EQ(RunConsole({"--version"}).out, "korvane-cli " KORVANE_VERSION_TEXT "\n");
 }
 
 TEST(ConsoleOutput, AReaderThatIsGoneDoesNotStopTheRun) {
@@ -68,7 +88,7 @@ TEST(ConsoleFolder, APathLongerThan259CharactersIsRefusedWithTheReason) {
     ConsoleResult run = RunConsole({"-q", Utf8(path)});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "korvane: the path of " + Utf8(path) + " is longer than 259 characters\n");
+    EXPECT_EQ(run.err, "korvane-cli: the path of " + Utf8(path) + " is longer than 259 characters\n");
     // The tree is removed through the same long form.
     while (path.size() > root.path.size()) {
         RemoveDirectoryW(reinterpret_cast<LPCWSTR>((u"\\\\?\\" + path).c_str()));
