@@ -34,7 +34,7 @@ const char* const kUsageText =
     "Every run that changes FOLDER records each change first in FOLDER\\.korvane-journal; --undo\n"
     "puts the names and times of the last run back, never replacing a file.\n"
     "\n"
-    "The dates mode sets a file's creation, last-access and last-write times, as korvane.exe does.\n"
+    "The dates mode sets the creation, last-access and last-write times, as korvane.exe does.\n"
     "\n"
     "examples:\n"
     "  korvane-cli -n E:\\                     what a shuffle of the stick in E: would do\n"
