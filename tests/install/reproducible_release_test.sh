@@ -25,12 +25,26 @@ release() {
 release "$work/a" "$work/out-a" 022 UTC C
 release "$work/second/copy" "$work/out-b" 077 Asia/Tokyo C.UTF-8
 
+# What differs between two packages: their members, and in the data the files that differ.
+explain_deb() {
+  local side
+  for side in a b; do
+    mkdir -p "$work/x$side/data" "$work/x$side/control"
+    (cd "$work/x$side" && ar x "$1" && tar -xf data.tar.* -C data && tar -xf control.tar.* -C control)
+    shift
+  done
+  (cd "$work/xa" && for member in *; do cmp -s "$member" "../xb/$member" || echo "  member $member differs"; done)
+  diff -r "$work/xa/control" "$work/xb/control" | sed 's/^/  /'
+  diff -rq "$work/xa/data" "$work/xb/data" | sed 's/^/  /'
+  diff <(cd "$work/xa" && tar -tvf data.tar.*) <(cd "$work/xb" && tar -tvf data.tar.*) | sed 's/^/  /'
+}
+
 files=$(cd "$work/out-a" && ls)
 [ "$(wc -l <<<"$files")" -eq 2 ] || fail "the release files are: $files"
 [ "$files" = "$(cd "$work/out-b" && ls)" ] || fail "the two builds made different files: $(ls "$work/out-b")"
 for file in $files; do
   cmp -s "$work/out-a/$file" "$work/out-b/$file" ||
-    fail "$file differs between the builds: $(sha256sum "$work/out-a/$file" "$work/out-b/$file" | awk '{ print $1 }' | tr '\n' ' ')"
+    { fail "$file differs between the builds"; [[ $file != *.deb ]] || explain_deb "$work/out-a/$file" "$work/out-b/$file"; }
 done
 
 zip=$(ls "$work"/out-a/*.zip)
