@@ -52,6 +52,8 @@ install(FILES ${korvane_debian_copyright} ${korvane_debian_changelog}.gz
 
 # The Debian package: `cpack -G DEB` in the build folder, version from project(); one package
 # of the program's files and the Debian documents, without the plain install's LICENSE.
+# lintian finds no error and no warning in it; its one informational note is
+# binary-has-unneeded-section .comment: the compiler's name, which strip leaves in.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
