@@ -63,6 +63,31 @@ TEST(ConsoleHelp, TheWindowsProgramNamesItselfAndSpeaksOfWindows) {
     EXPECT_EQ(RunConsole({"--version"}).out, "korvane-cli " KORVANE_VERSION_TEXT "\n");
 }
 
+// The folder a file stands for is said, and the undo named after a run that failed in part
+// is a command line that Windows splits into the program, --undo and the folder.
+TEST(ConsoleGuidance, TheFolderAndTheUndoAreSaidInWindowsTerms) {
+    TempFolder root;
+    MakeFolder(root / u"car music");
+    const Text folder = root / u"car music";
+    for (const Text& name : {Text(u"01 a.mp3"), Text(u"a.mp3"), Text(u"02 b.mp3")}) WriteFileBytes(folder + u"\\" + name, "x");
+    const std::string file = Utf8(folder + u"\\02 b.mp3");
+    ConsoleResult run = RunConsole({"--mode", "clean", file});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string lead = "korvane-cli: using folder " + Utf8(folder) + " (the folder of " + file + ")\n" +
+                             "korvane-cli: 1 of 3 files failed\nkorvane-cli: to take this run back: ";
+    ASSERT_EQ(run.err.rfind(lead, 0), 0u) << run.err;
+    const std::string command = run.err.substr(lead.size(), run.err.size() - lead.size() - 1);
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(reinterpret_cast<LPCWSTR>(Utf16(command).c_str()), &count);
+    ASSERT_NE(words, nullptr);
+    std::vector<Text> split;
+    for (int i = 0; i < count; ++i) split.push_back(reinterpret_cast<const Char*>(words[i]));
+    LocalFree(words);
+    EXPECT_EQ(split, (std::vector<Text>{u"korvane-cli", u"--undo", folder})) << command;
+    EXPECT_EQ(RunConsole({"-q", "--undo", Utf8(folder)}).exitCode, 0);
+    EXPECT_EQ(ListFolder(folder + u"\\"), (std::vector<Text>{u"01 a.mp3", u"02 b.mp3", u"a.mp3"}));
+}
+
 TEST(ConsoleOutput, AReaderThatIsGoneDoesNotStopTheRun) {
     TempFolder folder;
     std::vector<Text> names;
