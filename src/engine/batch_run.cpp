@@ -228,7 +228,8 @@ void ReportSuccess(RunState& run, const Char* name) {
 }
 
 void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name) {
-    if (run.settings.preview || run.settings.showChanges) {
+    // A name that stays as it was is no change to show.
+    if ((run.settings.preview || run.settings.showChanges) && !TextEqual(oldName, shownNew)) {
         TextCopy(run.entry, kEntryCapacity, oldName);
         TextAppend(run.entry, kEntryCapacity, u" -> ");
         TextAppend(run.entry, kEntryCapacity, shownNew);
