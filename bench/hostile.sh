@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The hostile-files benchmark: one tags-mode run of the console program over each crafted file of
 # the tag-bounds tests (structures claiming up to 2 GB, as sparse files; large pictures before
-# the title; 50 MB of tiny structures before the tags) and over one normal tagged file, with the
-# wall time and peak memory of each against the goals: under 16 MB for every file, and a walk
-# over a file of tiny structures well under a second (at most 500 ms here).
+# the title; 50 MB of tiny structures before the tags; 2 GB of zeros after the first structures)
+# and over one normal tagged file, with the wall time and peak memory of each against the goals:
+# under 16 MB for every file, a walk over a file of tiny structures well under a second (at most
+# 500 ms here), and a file of zeros as quick as a normal one (at most 100 ms).
 #
 #   bench/hostile.sh [--rounds N] [--bin PATH]
 #
@@ -84,14 +85,14 @@ size_text() {
 
 {
   printf 'Hostile files: one tags-mode run per file (%s), median of %d runs after a warm-up\n' "$bin" "$rounds"
-  printf 'named: the new name after the prefix; goals: peak <= 16384 KB, tiny structures <= 500 ms\n\n'
+  printf 'named: the new name after the prefix; goals: peak <= 16384 KB, tiny structures <= 500 ms, zeros <= 100 ms\n\n'
   printf '  %-36s %-8s %9s %10s %9s  %-22s %s\n' "file" "group" "size" "median ms" "peak KB" "named" "goal"
   while read -r name group; do
     ms=$(median "$results/$name.times")
     kb=$(sort -n "$results/$name.memory" | tail -1)
     named=$(sed 's/^[0-9]\{4\} - //' "$results/$name.named")
     verdict=$(awk -v k="$kb" -v m="$ms" -v g="$group" 'BEGIN {
-      ok = k <= 16384 && (g != "tiny" || m <= 500); printf "%s", ok ? "met" : "MISSED" }')
+      ok = k <= 16384 && (g != "tiny" || m <= 500) && (g != "zeros" || m <= 100); printf "%s", ok ? "met" : "MISSED" }')
     printf '  %-36s %-8s %9s %10s %9s  %-22s %s\n' "$name" "$group" "$(size_text "$out/files/$name")" "$ms" "$kb" "$named" "$verdict"
   done <"$out/files.txt"
 } | tee "$out/table.txt"

@@ -32,8 +32,16 @@ target_link_libraries(korvane PRIVATE korvane_ui)
 target_link_options(korvane PRIVATE -mwindows)
 # The program ships without its symbol tables: they are most of its size.
 target_link_options(korvane PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
+# No link time in the PE header, so that one source gives the same program byte for byte.
+target_link_options(korvane PRIVATE -Wl,--no-insert-timestamp)
 
 # korvane-cli.exe: the console program for Windows, one self-contained console executable.
-add_executable(korvane-cli ${korvane_console_sources} ${CMAKE_SOURCE_DIR}/src/cli/console_win32.cpp)
+add_executable(korvane-cli ${korvane_console_sources} ${CMAKE_SOURCE_DIR}/src/cli/console_win32.cpp
+               ${CMAKE_SOURCE_DIR}/src/cli/usage_windows.cpp)
 target_link_libraries(korvane-cli PRIVATE korvane_core korvane_version shell32)
-target_link_options(korvane-cli PRIVATE -mconsole $<$<NOT:$<CONFIG:Debug>>:-s>)
+target_link_options(korvane-cli PRIVATE -mconsole $<$<NOT:$<CONFIG:Debug>>:-s> -Wl,--no-insert-timestamp)
+
+# The texts of the release zip beside the two programs, with the CR LF line ends of Windows:
+# the short guide for Windows users and the licence.
+configure_file(${CMAKE_SOURCE_DIR}/doc/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)

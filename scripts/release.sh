@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Makes the release files in dist/:
-#   korvane-VERSION-win32.zip  korvane.exe, korvane-cli.exe, README.txt with CR LF line ends
+#   korvane-VERSION-win32.zip  korvane.exe, korvane-cli.exe, README.txt (for Windows users) and
+#                              LICENSE.txt, the texts with CR LF line ends
 #   korvane_VERSION_ARCH.deb   the console program's Debian package
 #   SHA256SUMS                 the SHA-256 sums of both
 # VERSION is the build's own, from project() in CMakeLists.txt. Everything is built afresh from
-# an export of the commit HEAD, so the script refuses a tree with changes that are not
-# committed: they would not be in the release. Before the zip is kept, its korvane.exe is
-# started under Wine on a folder of empty .mp3 files, which it must rename with four-digit
-# prefixes, closing by itself; then its korvane-cli.exe must tell the build's version and clean
-# the prefixes away again.
+# an export of the commit HEAD by scripts/release-files.sh, with the commit's time as
+# SOURCE_DATE_EPOCH, so that two releases of one commit are the same bytes; the script refuses
+# a tree with changes that are not committed: they would not be in the release. Before the zip
+# is kept, its korvane.exe is started under Wine on a folder of empty .mp3 files, which it must
+# rename with four-digit prefixes, closing by itself; then its korvane-cli.exe must tell the
+# build's version and clean the prefixes away again.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -30,46 +32,26 @@ trap cleanup EXIT
 mkdir -p "$source"
 git archive HEAD | tar -x -C "$source"
 commit=$(git rev-parse --short HEAD)
-commit_time=$(git log -1 --format=%ct)
 
 echo "== building $commit from a fresh export"
-for preset in native windows; do
-  (cd "$source" && cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null &&
-     cmake --build --preset "$preset" -j "$(nproc)" >/dev/null)
-done
-native=$source/build/native
-windows=$source/build/windows
-(cd "$native" && cpack -G DEB -B "$work/deb" >/dev/null)
-deb=$(ls "$work"/deb/korvane_*.deb)
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) bash scripts/release-files.sh "$source" "$work/out" >/dev/null
+deb=$(ls "$work"/out/korvane_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
-said=$("$native/korvane" --version)
+said=$("$source/build/release/korvane" --version)
 if [ "$said" != "korvane $version" ]; then
   echo "release: the program says '$said', but the build's version is $version" >&2
   exit 1
 fi
 
-echo "== korvane-$version-win32.zip"
 zip_name=korvane-$version-win32.zip
-stage=$work/zip
-mkdir -p "$stage"
-cp "$windows/korvane.exe" "$stage/"
-cp "$windows/korvane-cli.exe" "$stage/"
-sed 's/\r*$/\r/' "$source/README.md" >"$stage/README.txt"
-for licence in "$source"/LICENSE* "$source"/COPYING*; do
-  [ -f "$licence" ] || continue
-  licence_name=$(basename "$licence")
-  sed 's/\r*$/\r/' "$licence" >"$stage/${licence_name%.*}.txt"
-done
-# Every member carries the commit's time, not the build's; no extra attributes.
-touch -d "@$commit_time" "$stage"/*
-(cd "$stage" && zip -q -X "$work/$zip_name" $(ls))
-unzip -l "$work/$zip_name"
+echo "== $zip_name"
+unzip -l "$work/out/$zip_name"
 
 echo "== korvane.exe from the zip, under Wine"
 check=$work/check
 music=$check/music
 mkdir -p "$music"
-unzip -q "$work/$zip_name" -d "$check"
+unzip -q "$work/out/$zip_name" -d "$check"
 names=("Song One.mp3" "02 - Two.mp3" "0417 - Three.mp3")
 for name in "${names[@]}"; do : >"$music/$name"; done
 "$source/tests/ui/display.sh" start "$display_state" >/dev/null
@@ -87,8 +69,8 @@ echo "$renamed" | sed 's/^/  /'
 echo "== korvane-cli.exe from the zip, under Wine"
 cli() { "$source/tests/ui/display.sh" run "$display_state" 120 "$check/korvane-cli.exe" "$@" </dev/null; }
 said=$(cli --version | tr -d '\r')
-if [ "$said" != "korvane $version" ]; then
-  echo "release: korvane-cli.exe from the zip says '$said', not 'korvane $version'" >&2
+if [ "$said" != "korvane-cli $version" ]; then
+  echo "release: korvane-cli.exe from the zip says '$said', not 'korvane-cli $version'" >&2
   exit 1
 fi
 cli --quiet --mode clean --no-journal "Z:${music//\//\\}" >/dev/null ||
@@ -103,7 +85,7 @@ echo "  $said; cleaned: $(tr '\n' ' ' <<<"$cleaned")"
 "$source/tests/ui/display.sh" stop "$display_state"
 
 mkdir -p dist
-cp "$work/$zip_name" "$deb" dist/
+cp "$work/out/$zip_name" "$deb" dist/
 (cd dist && sha256sum "$zip_name" "$(basename "$deb")" >SHA256SUMS && sha256sum -c SHA256SUMS)
 echo "== release $version of $commit in dist/:"
 ls -l dist/"$zip_name" dist/"$(basename "$deb")" dist/SHA256SUMS

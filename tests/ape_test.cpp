@@ -40,6 +40,11 @@ INSTANTIATE_TEST_SUITE_P(Footers, ApeCases, ::testing::Values(
         ReaderCase{"WithAHeader", Mac(ApeTag(TitleAndArtist(), 2, true)), Outcome::End, u"Song", u"Band"},
         ReaderCase{"OnlyTheCountedItems", Mac(ApeTag(TitleAndArtist(), 1)), Outcome::End, u"Song", u""},
         ReaderCase{"CountLargerThanTheItems", Mac(ApeTag(TitleAndArtist(), 0xFFFFFFFFu)), Outcome::End, u"Song", u"Band"},
+        // An item with neither key nor value is the empty rest of the tag: the items end there.
+        ReaderCase{"EmptyItemEndsTheItems", Mac(ApeTag(ApeItem("Title", "Song") + ApeItem("", "") + ApeItem("Artist", "Band"), 3)),
+                Outcome::End, u"Song", u""},
+        ReaderCase{"ItemWithAValueButNoKeyIsPassedOver", Mac(ApeTag(ApeItem("", "x") + TitleAndArtist(), 3)), Outcome::End, u"Song",
+                u"Band"},
         ReaderCase{"KeyWithoutNul", Mac(ApeTag(ApeItem("Title", "Song") + Le32(4) + Le32(0) + "Artist", 2)), Outcome::End, u"Song", u""},
         ReaderCase{"ValuePastTheBlock", Mac(ApeTag(ApeItem("Title", "Song") + Le32(500) + Le32(0) + "Artist" + Byte(0) + "Band", 2)),
                 Outcome::End, u"Song", u""},

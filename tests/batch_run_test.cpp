@@ -6,6 +6,7 @@
 
 #include "engine/control_ids.h"
 #include "engine/random_source.h"
+#include "file_state.h"
 #include "test_support.h"
 
 namespace {
@@ -49,6 +50,35 @@ TEST(BatchRun, ListsHiddenAndReadOnlyFiles) {
     RunChecked(folder, {IDC_MODE_CLEAN}, recorder);
     EXPECT_EQ(ReportedNames(recorder), std::vector<Text>{u"x.wav"});
     SetReadOnly(folder / u"x.wav", false);
+}
+
+// The companion macOS writes beside a song on a FAT stick ("._" and its name, beginning with the
+// AppleDouble magic) is no music in any mode: left alone and not counted. A "._" name with other
+// bytes is music, and so is a file that begins with the magic under another name: only "._"
+// names are looked into.
+TEST(BatchRun, LeavesTheAppleDoubleCompanionsOfMacOsAlone) {
+    const std::string companion = std::string("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ", 24);
+    for (int mode : {IDC_MODE_RENAME, IDC_MODE_DATES, IDC_MODE_CLEAN}) {
+        TempFolder folder;
+        WriteFileBytes(folder / u"01 Song.mp3", "ID3");
+        WriteFileBytes(folder / u"._01 Song.mp3", companion);
+        WriteFileBytes(folder / u"._Two.mp3", "ID3");
+        WriteFileBytes(folder / u"._Short.mp3", std::string("\x00\x05", 2));
+        WriteFileBytes(folder / u"03 Three.mp3", companion);
+        file_state::Times before;
+        ASSERT_TRUE(file_state::ReadTimes(folder / u"._01 Song.mp3", &before));
+        RecordingHost recorder;
+        RunChecked(folder, {mode}, recorder);
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 4 files, errors: 0\r\n");
+        EXPECT_EQ(ReportedNames(recorder).size(), 4u);
+        const std::vector<Text> names = ListFolder(folder.path);
+        EXPECT_NE(std::find(names.begin(), names.end(), u"._01 Song.mp3"), names.end());
+        EXPECT_EQ(ReadFileBytes(folder / u"._01 Song.mp3"), companion);
+        file_state::Times after;
+        ASSERT_TRUE(file_state::ReadTimes(folder / u"._01 Song.mp3", &after));
+        EXPECT_EQ(after.write, before.write);
+    }
 }
 
 TEST(BatchRun, AFolderWithoutMusicFilesGivesAnEmptyReport) {

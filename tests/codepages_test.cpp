@@ -193,6 +193,11 @@ TEST(Codepages, Cp1251GivesAQuestionMarkForWhatItCannotHold) {
         {u"\u3042", "?"},             // a Japanese letter
         {u"\u00E9", "?"},             // no look-alike "e"
         {u"Caf\u00C9", "Caf?"},       // no look-alike "E"
+        // Latin letters that have look-alikes, none of which Windows-1251 holds itself
+        {u"Caf\u00E9", "Caf?"},
+        {u"na\u00EFve", "na?ve"},
+        {u"\u00D1and\u00FA", "?and?"},
+        {u"\u0141\u00F3d\u017A", "??d?"},
         {u"\uFF0F\uFF3C\uFF02", "???"},  // full-width solidus, reverse solidus, quote
         {u"\u2500", "?"},
         {u"\u0080", "?"},

@@ -207,7 +207,7 @@ TEST(ConsoleScenarios, UndoGoesBackOneRunAtATimeToTheOriginalNames) {
     ConsoleResult none = RunConsole({"-q", "--undo", folder.Argument()});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, "korvane: nothing to undo in " + folder.Argument() + "\n");
+    EXPECT_EQ(none.err, KORVANE_CLI_NAME ": nothing to undo in " + folder.Argument() + "\n");
     EXPECT_EQ(ContentsOf(folder.path), original);
 }
 
@@ -322,16 +322,16 @@ TEST(ConsoleScenarios, UsageErrorsAndMissingFoldersExitTwoWithOneReason) {
         ConsoleResult run = RunConsole(words);
         EXPECT_EQ(run.exitCode, 2) << shown;
         EXPECT_EQ(run.out, "") << shown;
-        EXPECT_EQ(run.err.rfind("korvane: ", 0), 0u) << shown << ": " << run.err;
+        EXPECT_EQ(run.err.rfind(KORVANE_CLI_NAME ": ", 0), 0u) << shown << ": " << run.err;
         EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"01 a.mp3"}) << shown;
     }
-    EXPECT_EQ(RunConsole({missing}).err.rfind("korvane: cannot use " + missing + ": ", 0), 0u);
+    EXPECT_EQ(RunConsole({missing}).err.rfind(KORVANE_CLI_NAME ": cannot use " + missing + ": ", 0), 0u);
 
     ConsoleResult help = RunConsole({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("usage: korvane [options] FOLDER\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("usage: " KORVANE_CLI_NAME " [options] FOLDER\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--undo"), std::string::npos);
-    EXPECT_EQ(RunConsole({"-V"}).out, "korvane " KORVANE_VERSION_TEXT "\n");
+    EXPECT_EQ(RunConsole({"-V"}).out, KORVANE_CLI_NAME " " KORVANE_VERSION_TEXT "\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Files whose layout makes a reader's cost follow the file's claims: structures that claim up to
-// 2 GB, large pictures before the title, and 50 MB of tiny structures before the tags. Each is a
+// 2 GB, large pictures before the title, 50 MB of tiny structures before the tags, and files
+// that hold nothing but zeros for 2 GB past their first structures. Each is a
 // crafted file (mostly zeros) with the Title and Artist the readers must still give, and the
 // most reading it may cost. Shared by the tag-bounds tests and the benchmark that writes them.
 #pragma once
@@ -14,7 +15,7 @@
 #include "ogg_fixture.h"
 
 struct HostileLayout {
-    const char* group;      // "claim", "picture" or "tiny" (structures)
+    const char* group;      // "claim", "picture", "tiny" (structures) or "zeros"
     const char* name;       // also the benchmark's file name, with the extension
     const char* extension;  // one the program takes
     CraftedFile file;
@@ -113,6 +114,27 @@ inline std::vector<HostileLayout> Layouts() {
     add("header-claims-2gb", "wma", Claim(AsfStart(kLargestRegion, 2), AsfContent()), few, little);
     const uint32_t largestTag = 0x0FFFFFFF;  // the largest size a tag header can give, 256 MB
     add("tag-claims-256mb", "mp3", Claim(Id3Header(largestTag), Id3Frames(), largestTag), few, little);
+
+    // ---- zeros: 2 GB of them past the first structures, which no walk may read ----
+    // (a list or tag that claims them, or a file that ends in them: sparse, or a zip's zeros)
+    group = "zeros";
+    auto addUntagged = [&](const char* name, const char* extension, CraftedFile file) {
+        layouts.push_back(HostileLayout{group, name, extension, std::move(file), u"", u"", few, little});
+    };
+    add("list-of-zeros-2gb", "wav", Claim(WaveStart() + "LIST" + Le32(kLargestRegion), "INFO" + InfoEntries()), few,
+        little);
+    {
+        const std::string items = ApeItem("Title", "Song") + ApeItem("Artist", "Band");
+        CraftedFile file;
+        Append(file, "MAC " + Le16(3990) + items);
+        AppendZeros(file, kLargestRegion - items.size() - 32);
+        Append(file, ApeFooter(kLargestRegion, 0xFFFFFFFFu));
+        add("tag-of-zeros-2gb", "ape", std::move(file), few, little);
+    }
+    const std::string infoList = "LIST" + Le32(uint32_t(4 + InfoEntries().size())) + "INFO" + InfoEntries();
+    add("chunks-of-zeros-2gb", "wav", Claim(WaveStart() + infoList, ""), few, little);
+    addUntagged("chunks-of-zeros-2gb", "aiff", Claim(AiffStart(), ""));
+    addUntagged("blocks-of-zeros-2gb", "flac", Claim(FlacStart(), ""));
 
     // ---- large tags: 50 MB of picture after the text, 20 MB of picture before it ----
     group = "picture";

@@ -213,7 +213,7 @@ TEST(RenameOneFile, TagBuiltNamesAreCutToFitButKeepTheExtension) {
     TagFieldSet tags{};
     TextCopy(tags.Title, platform::kPathCapacity, rockets.c_str());
     Char tagBaseName[platform::kPathCapacity];
-    ASSERT_TRUE(BuildTagBaseName(run, u"song.mp3", tags, tagBaseName));
+    ASSERT_TRUE(BuildTagBaseName(run, u"song.mp3", tags, 7, tagBaseName));  // room for "NNNN - "
     Text base = tagBaseName;
     const size_t kept = platform::kNamesAreBytes ? 1 + 2 * 60 : 243;
     EXPECT_EQ(base.size(), kept + 4u);
@@ -221,7 +221,29 @@ TEST(RenameOneFile, TagBuiltNamesAreCutToFitButKeepTheExtension) {
     EXPECT_EQ(base.substr(kept), u".mp3");
 }
 
-// Room for Artist and Title: 255 less the longest prefix (7) and ".mp3" (4) is 244. The Title
+// A tag-built name leaves the room its own separator needs, no more: with the space separator a
+// Title of 246 letters makes the 255-unit name "0033 TTT...T.mp3", with the dot 245, with the
+// minus 244. A Title one letter longer loses that letter.
+TEST(RenameOneFile, ATagBuiltNameLeavesTheRoomOfItsOwnSeparator) {
+    const struct {
+        int radio;
+        const char16_t* prefix;
+        size_t fits;
+    } cases[] = {{IDC_SEP_SPACE, u"0033 ", 246}, {IDC_SEP_DOT, u"0033. ", 245}, {IDC_SEP_MINUS, u"0033 - ", 244}};
+    for (const auto& c : cases) {
+        for (size_t extra : {size_t(0), size_t(1)}) {
+            const Text title(c.fits + extra, u'T');
+            // Only the radio asked for is checked: the space separator is what neither other gives.
+            TagCase tagCase{u"", title.c_str(), Rename({{c.radio, true}}), u"song.mp3", u""};
+            RecordingHost recorder;
+            const Text name = RenameWithTags(tagCase, &recorder);
+            EXPECT_EQ(Utf8(name), Utf8(c.prefix + Text(c.fits, u'T') + u".mp3")) << Utf8(c.prefix) << " +" << extra;
+            EXPECT_EQ(name.size(), 255u);
+        }
+    }
+}
+
+// Room for Artist and Title with the minus separator: 255 less its prefix (7) and ".mp3" (4) is 244. The Title
 // keeps what it needs up to half the room, more when the Artist is short; the Artist gives way
 // first, and no joiner or blank dangles where a cut falls.
 TEST(RenameOneFile, AnOverLongArtistGivesWayToTheTitle) {

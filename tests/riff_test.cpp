@@ -83,7 +83,14 @@ INSTANTIATE_TEST_SUITE_P(Chunks, WaveCases, ::testing::Values(
         ReaderCase{"ListLargerThanTheFile", Wave(WaveChunk("fmt ", Zeros(16)) + "LIST" + Le32(5000) + TaggedInfo()), Outcome::End, u"", u""},
         ReaderCase{"ListShorterThanItsType", Wave(WaveChunk("LIST", "IN") + WaveChunk("LIST", TaggedInfo())),
                  Outcome::End, u"List title", u"List artist"},
-        ReaderCase{"LowerCaseRiffWave", "riff" + Le32(4) + "wave" + WaveChunk("LIST", TaggedInfo()), Outcome::NotRecognised, u"", u""}),
+        ReaderCase{"LowerCaseRiffWave", "riff" + Le32(4) + "wave" + WaveChunk("LIST", TaggedInfo()), Outcome::NotRecognised, u"", u""},
+        // A header of eight zero bytes is no chunk and ends the walk (the zeros a file ends in);
+        // a chunk whose name alone is zeros is passed over by its size.
+        ReaderCase{"ZeroHeaderEndsTheWalk", Wave(WaveChunk("fmt ", Zeros(16)) + Zeros(8) + WaveChunk("LIST", TaggedInfo())),
+                 Outcome::End, u"", u""},
+        ReaderCase{"ZeroNamedChunkIsPassedOver",
+                 Wave(WaveChunk("fmt ", Zeros(16)) + WaveChunk(Zeros(4), Zeros(6)) + WaveChunk("LIST", TaggedInfo())),
+                 Outcome::End, u"List title", u"List artist"}),
     CaseName);
 
 TEST(Wave, TheId3ChunkOfOneFileDoesNotHideTheListOfTheNext) {
@@ -169,7 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, InfoLists, ::testing::Values(
         ReaderCase{"EntryPastTheEnd", Info(InfoEntry("IART", "Band") + "INAM" + Le32(100) + "Song"), Outcome::End, u"", u"Band"},
         ReaderCase{"HeaderCutByTheEnd", Info(InfoEntry("IART", "Band") + "INAM" + Le16(0)), Outcome::End, u"", u"Band"},
         ReaderCase{"HugeEntrySize", Info(InfoEntry("IART", "Band") + "ICMT" + Le32(0xFFFFFFFFu) + "x"), Outcome::End, u"", u"Band"},
-        ReaderCase{"TypeOnly", "INFO", Outcome::End, u"", u""}),
+        ReaderCase{"TypeOnly", "INFO", Outcome::End, u"", u""},
+        // Zeros up to a window (64 KB) are pad bytes; a run as long as a window is the empty rest
+        // of the list, which ends there.
+        ReaderCase{"PadRunShorterThanAWindow", Info(Zeros(65535) + InfoEntry("INAM", "Song")), Outcome::End, u"Song", u""},
+        ReaderCase{"PadRunOfAWindowEndsTheList", Info(InfoEntry("IART", "Band") + Zeros(65536) + InfoEntry("INAM", "Song")),
+                 Outcome::End, u"", u"Band"}),
     CaseName);
 
 }  // namespace

@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Blocks, FlacCases, ::testing::Values(
                  Flac(StreamInfo() + [] { std::string s; for (int i = 0; i < 1000; ++i) s += FlacBlock(1, false, ""); return s; }() +
                       FlacBlock(4, true, Comments({"TITLE=Song"}))),
                  Outcome::End, u"Song", u""},
+        // A block header of four zero bytes is none: the zeros a file ends in end the walk.
+        ReaderCase{"ZeroBlockHeaderEndsTheWalk", Flac(StreamInfo() + Zeros(4) + FlacBlock(4, true, Comments({"TITLE=Song"}))),
+                 Outcome::End, u"", u""},
         ReaderCase{"ShortMarker", "fLaC\0\0", Outcome::NotRecognised, u"", u""},
         ReaderCase{"LowerCaseMarker", "flac" + StreamInfo(true), Outcome::NotRecognised, u"", u""}),
     CaseName);

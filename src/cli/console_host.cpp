@@ -1,5 +1,7 @@
 #include "cli/console_host.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "cli/console_system.h"
@@ -31,12 +33,27 @@ void ClearBar(ConsoleHost& console) {
     if (!console.barShown) return;
     console::Write(console::Stream::Err, "\r\033[K");
     console.barShown = false;
+    console.barPosition = -1;
+}
+
+// True when a printed entry is a rename that failed for one of the system's texts of a name
+// the file system refuses: "NAME - FAILED (rename file)", "  ERROR: TEXT".
+bool IsRefusedRename(const std::string& entry, const std::vector<std::string>& texts) {
+    static const char kPhrase[] = " - FAILED (rename file)\n  ERROR: ";
+    const size_t at = entry.rfind(kPhrase);
+    if (at == std::string::npos || entry.empty() || entry.back() != '\n') return false;
+    std::string text = entry.substr(at + sizeof kPhrase - 1);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (const std::string& refusal : texts)
+        if (text == refusal) return true;
+    return false;
 }
 
 void AppendLog(void* context, const Char* text) {
     ConsoleHost& console = Console(context);
-    ClearBar(console);
+    if (console.reportOnTerminal) ClearBar(console);
     PrintableReport(text, &console.line);
+    if (IsRefusedRename(console.line, console.refusalTexts)) ++console.refusedNames;
     console::Write(console::Stream::Out, console.line);
 }
 
@@ -44,7 +61,8 @@ void ClearLog(void*) {}
 
 void SetProgress(void* context, int position) {
     ConsoleHost& console = Console(context);
-    if (!console.showProgress) return;
+    if (!console.showProgress || position == console.barPosition) return;
+    if (!console.barShown && std::chrono::steady_clock::now() - console.start < kProgressDelay) return;
     console::Flush(console::Stream::Out);
     const int width = 40;
     int filled = position * width / 100;
@@ -54,6 +72,7 @@ void SetProgress(void* context, int position) {
     console::Write(console::Stream::Err, bar);
     console::Flush(console::Stream::Err);
     console.barShown = true;
+    console.barPosition = position;
 }
 
 void EndRun(void* context) {
@@ -62,6 +81,11 @@ void EndRun(void* context) {
 }
 
 }  // namespace
+
+bool ProgressBarWanted(const CliOptions& options) {
+    const char* term = std::getenv("TERM");
+    return !options.quiet && console::IsTerminal(console::Stream::Err) && !(term && std::strcmp(term, "dumb") == 0);
+}
 
 RunHost MakeConsoleHost(ConsoleHost* console) {
     return RunHost{console, IsChecked, AppendLog, ClearLog, SetProgress, EndRun};

@@ -6,9 +6,12 @@
 #include "cli/console_host.h"
 #include "cli/console_system.h"
 #include "cli/options.h"
+#include "cli/report_text.h"
+#include "cli/usage.h"
 #include "engine/batch_run.h"
 #include "korvane_version.h"
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace console {
 
@@ -21,7 +24,9 @@ constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
 
 volatile std::sig_atomic_t StopRequested = 0;
 
-void Say(const std::string& line) { Write(Stream::Err, "korvane: " + line + "\n"); }
+// One line on standard error, with the escapes of the report: a folder's name in it is shown,
+// never acted on.
+void Say(const std::string& line) { Write(Stream::Err, kProgramName + (": " + PrintableMessage(line)) + "\n"); }
 
 int Refuse(const std::string& why) {
     Say(why);
@@ -97,6 +102,33 @@ int ExitStatusOf(const RunResult& result, const std::string& folder, bool undo) 
     return status;
 }
 
+// The folder's path as a message shows it: without its closing separator, but for a root.
+std::string ShownFolder(const Char* folderPath) {
+    uint8_t bytes[platform::kPathCapacity * 3];
+    std::string shown(reinterpret_cast<const char*>(bytes),
+                      Utf16ToUtf8(folderPath, kWholeText, bytes, sizeof bytes, InvalidUtf8::EscapeBytes));
+    const bool root = shown.size() <= 1 || (shown.size() == 3 && shown[1] == ':');
+    if (!root && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+    return shown;
+}
+
+// After a run that did not end well, the option or command that may help next.
+void SayNextStep(const RunResult& result, const CliOptions& options, const ConsoleHost& console, const std::string& folder) {
+    const RunCounts& counts = result.counts;
+    if (options.undo) {
+        if (counts.errorCount)
+            Say("what could not be undone stays in the journal: once that is put right, --undo again does the rest");
+        return;
+    }
+    if (console.refusedNames && options.mode == CliOptions::Mode::Rename && !options.translit)
+        Say("the file system refused " + std::to_string(console.refusedNames) +
+            " new names; if they hold Cyrillic letters, --translit (Latin letters) may help");
+    const bool endedBadly = counts.errorCount || result.end == RunEnd::Interrupted || result.end == RunEnd::JournalFailed ||
+                            result.reorder == ReorderOutcome::Failed;
+    if (endedBadly && !options.dryRun && !options.noJournal && counts.successCount)
+        Say(std::string("to take this run back: ") + kProgramName + " --undo " + CommandLineWord(folder));
+}
+
 }  // namespace
 
 int ConsoleMain(int argc, char** argv) {
@@ -104,7 +136,7 @@ int ConsoleMain(int argc, char** argv) {
     std::string error;
     if (!ParseCommandLine(argc, argv, &options, &error)) {
         Say(error);
-        Write(Stream::Err, "Try 'korvane --help'.\n");
+        Write(Stream::Err, std::string("Try '") + kProgramName + " --help'.\n");
         return kExitUsage;
     }
     if (options.help) {
@@ -112,21 +144,30 @@ int ConsoleMain(int argc, char** argv) {
         return kExitDone;
     }
     if (options.version) {
-        Write(Stream::Out, "korvane " KORVANE_VERSION_TEXT "\n");
+        Write(Stream::Out, kProgramName + std::string(" " KORVANE_VERSION_TEXT "\n"));
         return kExitDone;
     }
     Char folderPath[platform::kPathCapacity];
-    if (!ResolveFolder(options.folder, folderPath, &error)) return Refuse(error);
+    bool namedFile = false;
+    if (!ResolveFolder(options.folder, folderPath, &namedFile, &error)) return Refuse(error);
+    // A file stands for its folder: every music file beside it is worked on, so that is said.
+    if (namedFile && !options.quiet) Say("using folder " + ShownFolder(folderPath) + " (the folder of " + options.folder + ")");
     // The run saves and restores the current directory; one that cannot be read (gone, or
     // longer than a path the program holds) is no reason not to run.
     if (!MakeCurrentDirectoryUsable(&error)) return Refuse(error);
 
-    ConsoleHost console{&options, !options.quiet && IsTerminal(Stream::Err), false, {}};
+    ConsoleHost console;
+    console.options = &options;
+    console.showProgress = ProgressBarWanted(options);
+    console.reportOnTerminal = IsTerminal(Stream::Out);
+    console.refusalTexts = NameRefusalTexts();
     RunHost host = MakeConsoleHost(&console);
     CatchInterrupts(&StopRequested);
     RunResult result = BatchRun(host, folderPath, SettingsFor(options));
     Flush(Stream::Out);
-    return ExitStatusOf(result, options.folder, options.undo);
+    int status = ExitStatusOf(result, options.folder, options.undo);
+    if (status != kExitDone) SayNextStep(result, options, console, ShownFolder(folderPath));
+    return status;
 }
 
 }  // namespace console

@@ -32,7 +32,7 @@ FILE* FileOf(Stream stream) { return stream == Stream::Out ? stdout : stderr; }
 
 }  // namespace
 
-bool ResolveFolder(const std::string& argument, Char* folderPath, std::string* why) {
+bool ResolveFolder(const std::string& argument, Char* folderPath, bool* namedFile, std::string* why) {
     char resolved[PATH_MAX];
     if (!realpath(argument.c_str(), resolved)) {
         *why = "cannot use " + argument + ": " + strerror(errno);
@@ -44,7 +44,8 @@ bool ResolveFolder(const std::string& argument, Char* folderPath, std::string* w
         *why = "cannot use " + argument + ": " + strerror(errno);
         return false;
     }
-    if (!S_ISDIR(st.st_mode)) path = path.substr(0, path.rfind('/'));
+    *namedFile = !S_ISDIR(st.st_mode);
+    if (*namedFile) path = path.substr(0, path.rfind('/'));
     if (path.empty() || path.back() != '/') path += '/';
     if (access(path.c_str(), R_OK | X_OK) != 0) {
         *why = "cannot use " + path + ": " + strerror(errno);
@@ -92,6 +93,16 @@ std::string SystemText(uint32_t code) {
     uint32_t length = platform::ErrorText(code, text, platform::kPathCapacity);
     while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\n')) text[--length] = 0;
     return length ? platform::ToUtf8(text) : "error code " + std::to_string(code);
+}
+
+std::vector<std::string> NameRefusalTexts() { return {SystemText(EINVAL), SystemText(EILSEQ), SystemText(ENAMETOOLONG)}; }
+
+std::string CommandLineWord(const std::string& word) {
+    static const char kPlain[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@%+=:,./-";
+    if (!word.empty() && word.find_first_not_of(kPlain) == std::string::npos) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 }  // namespace console

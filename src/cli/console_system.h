@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "text/text.h"
 
@@ -12,9 +13,10 @@ namespace console {
 
 enum class Stream { Out, Err };
 
-// The folder a FOLDER argument (UTF-8) means: the folder itself, or the folder of a file, as a
-// full path that ends with the separator and fits the program's path buffer. False with why.
-bool ResolveFolder(const std::string& argument, Char* folderPath, std::string* why);
+// The folder a FOLDER argument (UTF-8) means: the folder itself, or the folder of a file (then
+// *namedFile is set), as a full path that ends with the separator and fits the program's path
+// buffer. False with why.
+bool ResolveFolder(const std::string& argument, Char* folderPath, bool* namedFile, std::string* why);
 
 // A current directory that a run can save and restore (one that is gone, or longer than the
 // program's path buffer, is left for the root); false with why when there is none.
@@ -33,6 +35,13 @@ void CatchInterrupts(volatile std::sig_atomic_t* stop);
 
 // The system's text for an error code, without its line end.
 std::string SystemText(uint32_t code);
+
+// The system's texts for the errors of a file system that refuses a name: characters it
+// cannot store, or a name longer than it takes.
+std::vector<std::string> NameRefusalTexts();
+
+// A word (UTF-8) as it is typed on the system's command line: quoted when it must be.
+std::string CommandLineWord(const std::string& word);
 
 // The program's shared body: what main() runs once its arguments are UTF-8.
 int ConsoleMain(int argc, char** argv);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/console_system.h"
+#include "cli/usage.h"
 #include "platform/platform.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
@@ -152,7 +153,7 @@ std::u16string LongForm(const std::u16string& path) {
 
 }  // namespace
 
-bool ResolveFolder(const std::string& argument, Char* folderPath, std::string* why) {
+bool ResolveFolder(const std::string& argument, Char* folderPath, bool* namedFile, std::string* why) {
     std::u16string name = ToUtf16(argument, InvalidUtf8::EscapeBytes);
     DWORD needed = GetFullPathNameW(W(name.c_str()), 0, nullptr, nullptr);
     std::u16string path(needed, u'\0');
@@ -167,7 +168,8 @@ bool ResolveFolder(const std::string& argument, Char* folderPath, std::string* w
         *why = CannotUse(argument, GetLastError());
         return false;
     }
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) path.erase(path.rfind(u'\\') + 1);
+    *namedFile = !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (*namedFile) path.erase(path.rfind(u'\\') + 1);
     if (path.back() != u'\\') path += u'\\';
     const std::string shown = ToUtf8(path.c_str(), uint32_t(path.size()), InvalidUtf8::EscapeBytes);
     if (path.size() >= platform::kPathCapacity) {
@@ -234,6 +236,28 @@ std::string SystemText(uint32_t code) {
     return length ? ToUtf8(text, length, InvalidUtf8::Replace) : "error code " + std::to_string(code);
 }
 
+std::vector<std::string> NameRefusalTexts() {
+    return {SystemText(ERROR_INVALID_NAME), SystemText(ERROR_NO_UNICODE_TRANSLATION)};
+}
+
+// Quoted by the rules CommandLineToArgvW reads: backslashes before a quote are doubled, and so
+// are those at the end, which the closing quote follows.
+std::string CommandLineWord(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    return quoted.append(backslashes * 2, '\\') + "\"";
+}
+
 }  // namespace console
 
 int main() {
@@ -247,7 +271,7 @@ int main() {
     int argc = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!wide) {
-        console::Write(console::Stream::Err, "korvane: cannot read the command line: " +
+        console::Write(console::Stream::Err, std::string(kProgramName) + ": cannot read the command line: " +
                                                  console::SystemText(GetLastError()) + "\n");
         return 2;
     }
@@ -257,6 +281,8 @@ int main() {
         arguments.push_back(console::ToUtf8(argument, TextLength(argument), InvalidUtf8::EscapeBytes));
     }
     LocalFree(wide);
+    // "/?" alone asks for the help, as it does of the system's own commands.
+    if (arguments.size() == 2 && arguments[1] == "/?") arguments[1] = "--help";
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(&argument[0]);
     argv.push_back(nullptr);

@@ -1,153 +1,195 @@
 #include "cli/options.h"
 
-#include <getopt.h>
-
 #include <cstring>
+#include <vector>
 
-const char* const kUsageText =
-    "usage: korvane [options] FOLDER\n"
-    "       korvane --undo [-n] [-v] [-q] FOLDER\n"
-    "\n"
-    "Puts the music files of FOLDER (not its subfolders) into a random order for players that\n"
-    "play files in name or date order. FOLDER may also name a file: its folder is used. Names\n"
-    "that begin with a dot are left alone.\n"
-    "\n"
-    "options:\n"
-    "  -m, --mode rename|dates|clean     rename: a random four-digit prefix before each name\n"
-    "                                    (an earlier prefix is replaced); dates: random access\n"
-    "                                    and modification times; clean: strip the prefixes.\n"
-    "                                    Default: rename\n"
-    "  -t, --tags                        build the name from the Title tag (rename mode)\n"
-    "  -a, --artist                      with --tags: put the Artist before the Title\n"
-    "  -s, --separator minus|dot|space   after the number: \" - \", \". \" or \" \". Default: minus\n"
-    "  -x, --translit                    Cyrillic letters of new names in Latin letters\n"
-    "  -p, --playlist                    write the folder's .m3u playlist (it replaces the old one)\n"
-    "  -n, --dry-run                     show what would be done (\"old -> new\"), change nothing\n"
-    "      --reorder                     then write the folder's entries in the new order, for\n"
-    "                                    players that play a FAT stick in copy order\n"
-    "      --undo                        undo the last run in FOLDER (again: the one before)\n"
-    "      --no-journal                  do not record the run in FOLDER/.korvane-journal, so\n"
-    "                                    that it cannot be undone\n"
-    "  -v, --verbose                     print \"old -> new\" for every file changed\n"
-    "  -q, --quiet                       no progress bar\n"
-    "  -h, --help                        show this help\n"
-    "  -V, --version                     show the version\n"
-    "\n"
-    "Every run that changes FOLDER records each change first in FOLDER/.korvane-journal; --undo\n"
-    "puts the names and times of the last run back, never replacing a file.\n"
-    "\n"
-    "POSIX systems cannot set a file's creation time: the dates mode sets the last-access and\n"
-    "last-write times only.\n"
-    "\n"
-    "examples:\n"
-    "  korvane -n ~/Music/car              what a shuffle would do\n"
-    "  korvane ~/Music/car                 0417 - Song.mp3, 5120 - Other.ogg, ...\n"
-    "  korvane -t -a -s dot ~/Music/car    0033. The Band - Live.mp3\n"
-    "  korvane --undo ~/Music/car          the names before that run again\n"
-    "  korvane --mode clean ~/Music/car    Song.mp3 again\n"
-    "  korvane --reorder /media/usb        shuffled, in that order on the stick\n"
-    "\n"
-    "exit status: 0 every file done, 1 some file failed (or the playlist was not saved),\n"
-    "2 usage error or unusable folder, 130 interrupted\n";
+#include "cli/nearest_word.h"
 
 namespace {
 
-enum LongOnly { kUndo = 1000, kNoJournal, kReorder };
+enum class Id { Mode, Tags, Artist, Separator, Translit, Playlist, DryRun, Reorder, Undo, NoJournal, Verbose, Quiet, Help, Version };
 
-const option kLongOptions[] = {
-    {"mode", required_argument, nullptr, 'm'},   {"tags", no_argument, nullptr, 't'},
-    {"artist", no_argument, nullptr, 'a'},       {"separator", required_argument, nullptr, 's'},
-    {"translit", no_argument, nullptr, 'x'},     {"playlist", no_argument, nullptr, 'p'},
-    {"dry-run", no_argument, nullptr, 'n'},      {"verbose", no_argument, nullptr, 'v'},
-    {"quiet", no_argument, nullptr, 'q'},        {"undo", no_argument, nullptr, kUndo},
-    {"no-journal", no_argument, nullptr, kNoJournal}, {"reorder", no_argument, nullptr, kReorder},
-    {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+struct OptionSpec {
+    Id id;
+    char shortName;  // 0: a long name only
+    const char* longName;
+    bool takesValue;
+    // Never taken from a prefix: a slip of the keyboard must not make a run that cannot be undone.
+    bool fullNameOnly;
 };
-const char kShortOptions[] = "m:tas:xpnvqhV";
+
+const OptionSpec kOptions[] = {
+    {Id::Mode, 'm', "mode", true, false},          {Id::Tags, 't', "tags", false, false},
+    {Id::Artist, 'a', "artist", false, false},     {Id::Separator, 's', "separator", true, false},
+    {Id::Translit, 'x', "translit", false, false}, {Id::Playlist, 'p', "playlist", false, false},
+    {Id::DryRun, 'n', "dry-run", false, false},    {Id::Reorder, 0, "reorder", false, false},
+    {Id::Undo, 0, "undo", false, false},           {Id::NoJournal, 0, "no-journal", false, true},
+    {Id::Verbose, 'v', "verbose", false, false},   {Id::Quiet, 'q', "quiet", false, false},
+    {Id::Help, 'h', "help", false, false},         {Id::Version, 'V', "version", false, false},
+};
 
 // The words of --mode and --separator, in the order of their enumerations.
-const char* const kModeWords[] = {"rename", "dates", "clean"};
-const char* const kSeparatorWords[] = {"minus", "dot", "space"};
+const std::vector<std::string> kModeWords = {"rename", "dates", "clean"};
+const std::vector<std::string> kSeparatorWords = {"minus", "dot", "space"};
 
-template <typename Enum, size_t N>
-bool TakeWord(const char* value, const char* const (&words)[N], Enum* out) {
-    for (size_t k = 0; k < N; ++k) {
-        if (std::strcmp(value, words[k]) != 0) continue;
-        *out = Enum(k);
-        return true;
-    }
-    return false;
+// "a, b or c"
+std::string Listed(const std::vector<std::string>& words) {
+    std::string list;
+    for (size_t k = 0; k < words.size(); ++k) list += (k == 0 ? "" : k + 1 == words.size() ? " or " : ", ") + words[k];
+    return list;
 }
+
+const std::vector<std::string>& ValueWords(Id id) { return id == Id::Mode ? kModeWords : kSeparatorWords; }
+
+std::string LongForm(const OptionSpec& spec) { return std::string("--") + spec.longName; }
 
 bool Refuse(std::string* error, const std::string& why) {
     *error = why;
     return false;
 }
 
-// What getopt_long could not take, in the program's words.
-std::string Refusal(int code, const char* given) {
-    if (code == ':') return std::string("option ") + given + " needs a value";
-    return std::string("unknown option ") + given;
+// "; did you mean --NAME?" for the long option nearest to typed, or nothing.
+std::string Hint(const std::string& typed) {
+    std::vector<std::string> names;
+    for (const OptionSpec& spec : kOptions) names.push_back(spec.longName);
+    std::string nearest = NearestWord(typed, names);
+    return nearest.empty() ? "" : "; did you mean --" + nearest + "?";
+}
+
+// The option a long name (without its dashes and value) stands for: the option of that very
+// name, else the one option it is a prefix of. Null with the reason when there is none.
+const OptionSpec* FindLong(const std::string& name, const std::string& word, std::string* error) {
+    std::vector<const OptionSpec*> prefixOf;
+    const OptionSpec* fullOnly = nullptr;
+    for (const OptionSpec& spec : kOptions) {
+        if (name == spec.longName) return &spec;
+        if (name.empty() || std::strncmp(spec.longName, name.c_str(), name.size()) != 0) continue;
+        if (spec.fullNameOnly) fullOnly = &spec;
+        else prefixOf.push_back(&spec);
+    }
+    if (prefixOf.size() == 1) return prefixOf[0];
+    if (prefixOf.size() > 1) {
+        std::vector<std::string> names;
+        for (const OptionSpec* spec : prefixOf) names.push_back(LongForm(*spec));
+        Refuse(error, "--" + name + " is ambiguous: " + Listed(names));
+    } else if (fullOnly) {
+        Refuse(error, "--" + name + " is not taken for " + LongForm(*fullOnly) +
+                          ", which must be given in full: a run without a journal cannot be undone");
+    } else {
+        Refuse(error, "unknown option " + word + Hint(name));
+    }
+    return nullptr;
+}
+
+const OptionSpec* FindShort(char letter) {
+    for (const OptionSpec& spec : kOptions)
+        if (spec.shortName && spec.shortName == letter) return &spec;
+    return nullptr;
+}
+
+template <typename Enum>
+bool TakeWord(const std::string& value, Id id, Enum* out) {
+    const std::vector<std::string>& words = ValueWords(id);
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (value != words[k]) continue;
+        *out = Enum(k);
+        return true;
+    }
+    return false;
+}
+
+// Sets what the option says; false with the reason for a value it does not take.
+bool Apply(const OptionSpec& spec, const std::string& value, CliOptions* options, std::string* error) {
+    switch (spec.id) {
+        case Id::Mode:
+            if (TakeWord(value, spec.id, &options->mode)) return true;
+            break;
+        case Id::Separator:
+            if (TakeWord(value, spec.id, &options->separator)) return true;
+            break;
+        case Id::Tags: options->tags = true; return true;
+        case Id::Artist: options->artist = true; return true;
+        case Id::Translit: options->translit = true; return true;
+        case Id::Playlist: options->playlist = true; return true;
+        case Id::DryRun: options->dryRun = true; return true;
+        case Id::Reorder: options->reorder = true; return true;
+        case Id::Undo: options->undo = true; return true;
+        case Id::NoJournal: options->noJournal = true; return true;
+        case Id::Verbose: options->verbose = true; return true;
+        case Id::Quiet: options->quiet = true; return true;
+        case Id::Help: options->help = true; return true;
+        case Id::Version: options->version = true; return true;
+    }
+    return Refuse(error, LongForm(spec) + " takes " + Listed(ValueWords(spec.id)) + ", not '" + value + "'");
+}
+
+std::string NeedsValue(const std::string& shown, const OptionSpec& spec) {
+    return shown + " needs a value: " + Listed(ValueWords(spec.id));
 }
 
 // The options that --undo takes: the ones that do not say how a run renames or dates.
-bool OnlyUndoOptions(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--") == 0) return true;
-        if (arg[0] != '-' || arg[1] == 0) continue;
-        static const char* const kAllowed[] = {"--undo", "--dry-run", "--verbose", "--quiet"};
-        bool allowed = arg[1] != '-' && std::strspn(arg + 1, "nvq") == std::strlen(arg + 1);
-        for (const char* name : kAllowed) allowed = allowed || std::strcmp(arg, name) == 0;
-        if (!allowed) return false;
-    }
-    return true;
-}
+bool GoesWithUndo(Id id) { return id == Id::Undo || id == Id::DryRun || id == Id::Verbose || id == Id::Quiet; }
 
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* error) {
-    opterr = 0;
-    optind = 0;  // a fresh scan, also when called a second time in one process
-    for (;;) {
-        int code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
-        if (code == -1) break;
-        switch (code) {
-            case 'm':
-                if (!TakeWord(optarg, kModeWords, &options->mode)) return Refuse(error, "--mode takes rename, dates or clean");
-                break;
-            case 's':
-                if (!TakeWord(optarg, kSeparatorWords, &options->separator))
-                    return Refuse(error, "--separator takes minus, dot or space");
-                break;
-            case 't': options->tags = true; break;
-            case 'a': options->artist = true; break;
-            case 'x': options->translit = true; break;
-            case 'p': options->playlist = true; break;
-            case 'n': options->dryRun = true; break;
-            case 'v': options->verbose = true; break;
-            case 'q': options->quiet = true; break;
-            case 'h': options->help = true; break;
-            case 'V': options->version = true; break;
-            case kUndo: options->undo = true; break;
-            case kNoJournal: options->noJournal = true; break;
-            case kReorder: options->reorder = true; break;
-            default: {
-                // A short option that is unknown or lacks its value names itself by optopt.
-                std::string given = optopt && optopt < 256 ? std::string("-") + char(optopt) : argv[optind - 1];
-                return Refuse(error, Refusal(code, given.c_str()));
+    std::vector<std::string> folders;
+    std::vector<Id> given;
+    bool onlyFolders = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (onlyFolders || word.size() < 2 || word[0] != '-') {
+            folders.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            onlyFolders = true;
+            continue;
+        }
+        // The value that follows an option as the next word; a word that is itself an option
+        // is no value of this one (no value begins with a minus sign).
+        auto nextValue = [&](std::string* value) {
+            if (i + 1 >= argc || (argv[i + 1][0] == '-' && argv[i + 1][1] != 0)) return false;
+            *value = argv[++i];
+            return true;
+        };
+        if (word[1] == '-') {
+            const size_t equals = word.find('=');
+            const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            const OptionSpec* spec = FindLong(name, word, error);
+            if (!spec) return false;
+            std::string value;
+            if (!spec->takesValue && equals != std::string::npos) return Refuse(error, LongForm(*spec) + " takes no value");
+            if (spec->takesValue && equals != std::string::npos) value = word.substr(equals + 1);
+            else if (spec->takesValue && !nextValue(&value)) return Refuse(error, NeedsValue(LongForm(*spec), *spec));
+            if (!Apply(*spec, value, options, error)) return false;
+            given.push_back(spec->id);
+            continue;
+        }
+        for (size_t at = 1; at < word.size(); ++at) {
+            const OptionSpec* spec = FindShort(word[at]);
+            if (!spec) {
+                // "-dry-run" for "--dry-run": the hint looks at the whole word as a long name.
+                const std::string hint = Hint(word.substr(1));
+                return Refuse(error, std::string("unknown option -") + word[at] + (hint.empty() ? "" : " in " + word + hint));
             }
+            std::string value;
+            if (spec->takesValue) {
+                if (at + 1 < word.size()) value = word.substr(at + 1);
+                else if (!nextValue(&value)) return Refuse(error, NeedsValue(std::string("-") + spec->shortName, *spec));
+            }
+            if (!Apply(*spec, value, options, error)) return false;
+            given.push_back(spec->id);
+            if (spec->takesValue) break;
         }
     }
     if (options->help || options->version) return true;
-    for (int i = optind; i < argc; ++i) {
-        if (!options->folder.empty()) return Refuse(error, "only one FOLDER may be given");
-        options->folder = argv[i];
-    }
-    if (options->folder.empty()) return Refuse(error, "no FOLDER given");
-    if (options->undo && !OnlyUndoOptions(argc, argv))
-        return Refuse(error, "--undo takes no other option but --dry-run, --verbose and --quiet");
+    if (folders.empty()) return Refuse(error, "no FOLDER given");
+    if (folders.size() > 1) return Refuse(error, "only one FOLDER may be given");
+    options->folder = folders[0];
+    if (options->undo)
+        for (Id id : given)
+            if (!GoesWithUndo(id)) return Refuse(error, "--undo takes no other option but --dry-run, --verbose and --quiet");
     if (options->artist && !options->tags) return Refuse(error, "--artist goes with --tags");
     if (options->mode != CliOptions::Mode::Rename && (options->tags || options->translit))
         return Refuse(error, "--tags and --translit go with --mode rename");

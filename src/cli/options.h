@@ -21,9 +21,10 @@ struct CliOptions {
     std::string folder;
 };
 
-// Fills options from argv (getopt_long's rules: short options may be given together and take
-// their value attached or as the next argument, --name=value or --name value); on a usage
-// error returns false with the reason in error.
+// Fills options from argv by the GNU rules: options before or after FOLDER; short options
+// given together (-ta), with their value attached (-mclean) or as the next word; --name=value
+// or --name value; a long name may be shortened to any prefix that no other option shares,
+// but for --no-journal, which is taken only in full; after "--" every word is FOLDER. On a
+// usage error returns false with the reason in error, which names the values an option
+// takes and the option a mistyped one most likely meant.
 bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* error);
-
-extern const char* const kUsageText;

@@ -38,3 +38,12 @@ void PrintableReport(const Char* text, std::string* out) {
         }
     }
 }
+
+std::string PrintableMessage(const std::string& utf8) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    std::u16string units(utf8.size() + 1, u'\0');  // never more units than bytes
+    units.resize(Utf8ToUtf16(bytes, uint32_t(utf8.size()), &units[0], uint32_t(units.size()), InvalidUtf8::EscapeBytes));
+    std::string out;
+    PrintableReport(units.c_str(), &out);
+    return out;
+}

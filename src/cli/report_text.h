@@ -11,3 +11,7 @@
 // as \uHHHH; everything else as its UTF-8 bytes. Written over what out held, so that one string
 // serves every line.
 void PrintableReport(const Char* text, std::string* out);
+
+// A message in UTF-8 (a byte that is not UTF-8 taken as itself) with the same escapes, so
+// that a folder's name in a message is shown as the report shows it.
+std::string PrintableMessage(const std::string& utf8);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/apple_double.h"
 #include "engine/control_ids.h"
 #include "engine/extension_table.h"
 #include "engine/file_times.h"
@@ -67,6 +68,8 @@ bool BuildFileList(RunState& run, FileList* list) {
     count = 0;
     uint64_t used = 0;
     ScanFolder(run, [&](const Char* name) {
+        // A companion macOS wrote is no music; the first pass counted it only as room.
+        if (IsAppleDoubleCompanion(name)) return;
         uint64_t units = uint64_t(TextLength(name)) + 1;
         if (units > list->capacity - 1 - used) return;
         std::memcpy(list->units.get() + used, name, size_t(units) * sizeof(Char));
@@ -146,7 +149,7 @@ void FinishBatch(RunState& run) {
             if (batch.changes[rest].recorded) NoteNotMade(run, rest);
         DropBatch(run, made);
         const uint64_t applied = platform::MonotonicMicroseconds();
-        if (SyncRun(run)) JournalNote(run.journal, JournalLine::Kind::Synced, false);
+        if (SyncRun(run) && run.journal.runStarted) JournalNote(run.journal, JournalLine::Kind::Synced, false);
         const uint64_t synced = platform::MonotonicMicroseconds();
         AdaptBatchLimit(batch, made, (planned - batch.since) + (applied - recorded), (recorded - planned) + (synced - applied));
     }
@@ -427,7 +430,8 @@ void ReportSuccess(RunState& run, const Char* name) {
 }
 
 void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name) {
-    if (run.settings.preview || run.settings.showChanges) {
+    // A name that stays as it was is no change to show.
+    if ((run.settings.preview || run.settings.showChanges) && !TextEqual(oldName, shownNew)) {
         TextCopy(run.entry, kEntryCapacity, oldName);
         TextAppend(run.entry, kEntryCapacity, u" -> ");
         TextAppend(run.entry, kEntryCapacity, shownNew);

@@ -147,7 +147,7 @@ bool SyncRun(RunState& run);
 // Appends "<name> - OK", counts the success and adds the playlist line.
 void ReportSuccess(RunState& run, const Char* name);
 // A change made (or, in a preview, one that would be made): "old -> new" where the settings
-// ask for it, then for a made change the success entry under name.
+// ask for it and the name changes, then for a made change the success entry under name.
 void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name);
 // Called right after the failing system call: appends the failure entry with the system's
 // text for the thread's last error, and counts the failure.

@@ -69,13 +69,12 @@ void JournalAdd(Journal& journal, const JournalLine& record) { journal.batch += 
 
 bool JournalBatchIsEmpty(const Journal& journal) { return journal.batch.empty(); }
 
-bool JournalWriteBatch(Journal& journal) {
-    JournalLine batch;
-    batch.kind = Kind::Batch;
-    batch.mark = journal.mark;
-    std::string text = LineOf(batch) + journal.batch;
-    journal.batch.clear();
-    if (!journal.runStarted) {
+namespace {
+
+// Writes text after the run's own first lines, which come first where none are written yet
+// (with the journal made, or its older runs gone, before them).
+bool WriteInRun(Journal& journal, std::string text) {
+    if (!journal.runStarted && !journal.continuing) {
         if (journal.missing) {
             if (!CreateJournalFile(journal.file)) return false;
             journal.missing = false;
@@ -85,11 +84,28 @@ bool JournalWriteBatch(Journal& journal) {
         text = RunStart(journal) + text;
     }
     if (!AppendToJournal(journal.file, text, true)) return false;
-    journal.runStarted = true;
+    journal.runStarted = journal.runStarted || !journal.continuing;
     return true;
 }
 
+}  // namespace
+
+bool JournalWriteBatch(Journal& journal) {
+    JournalLine batch;
+    batch.kind = Kind::Batch;
+    batch.mark = journal.mark;
+    std::string text = LineOf(batch) + journal.batch;
+    journal.batch.clear();
+    return WriteInRun(journal, text);
+}
+
+bool JournalNoteOfRun(Journal& journal, const JournalLine& line) { return WriteInRun(journal, LineOf(line)); }
+
 bool JournalNote(Journal& journal, const JournalLine& line, bool durable) {
+    if (journal.file.file == platform::kInvalidFile) {
+        platform::SetLastError(platform::kErrorNotFound);
+        return false;
+    }
     return AppendToJournal(journal.file, LineOf(line), durable);
 }
 

@@ -44,7 +44,9 @@ struct Journal {
     bool open = false;     // opened (or to be created) for this run
     bool missing = false;  // there is none yet: the first batch makes it
     const char* mode = "rename";  // the run's mode, named in its first line
-    bool runStarted = false;
+    bool runStarted = false;  // the run's own first lines are written
+    bool continuing = false;  // the lines written go on with the journal's last run: its
+                              // recovery, or its undo
     std::string mark;      // the run's mark: each batch names it, reservations hold it
     std::vector<std::u16string> entries;  // the folder's order before the run, recorded with the first batch
     std::string batch;     // the records gathered for the next batch
@@ -59,9 +61,12 @@ bool JournalBatchIsEmpty(const Journal& journal);
 // False with the system's error: none of the batch's changes may be made then.
 bool JournalWriteBatch(Journal& journal);
 // A line after a batch: "failed K", "synced", a reorder's lines, an undo's. durable: on the
-// medium before this returns.
+// medium before this returns. Nothing is written to a journal that is not there.
 bool JournalNote(Journal& journal, const JournalLine& line, bool durable);
 bool JournalNote(Journal& journal, JournalLine::Kind kind, bool durable);
+// The same for a line of the run (or undo) at work, whose own first lines come first where it
+// has written none yet (a run whose every file failed, before its reorder).
+bool JournalNoteOfRun(Journal& journal, const JournalLine& line);
 // Ends a run that began ("end"), makes the journal durable and closes it.
 bool CloseJournal(Journal& journal);
 // The reservation a rename of the run leaves for a moment holds this.

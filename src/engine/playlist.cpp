@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/codepages.h"
-#include "text/utf8.h"
 
 namespace {
 
@@ -25,9 +24,10 @@ uint32_t LastComponentStart(const Char* folderPath, uint32_t length) {
 }
 
 // The Windows-1251 bytes of text without the terminator; 0 when it has no Windows-1251 form.
-// A Windows name cannot hold "?", so one in the bytes stands for a character without a form
-// (the converter takes no look-alikes); a POSIX name with a real "?" ends up as the same bytes
-// in UTF-8.
+// A Windows name cannot hold "?", so one in the bytes stands for a character without a form.
+// The converter takes no look-alikes on purpose: "Cafe.mp3" for "Café.mp3" would be a line
+// that names no file, where the alias names the right one. A POSIX name with a real "?" ends
+// up as the same bytes in UTF-8.
 uint32_t ToCp1251(const Char* text, uint8_t* line) {
     uint32_t count = TextLength(text) + 1;
     std::memset(line, 0, kLineCapacity);
@@ -38,10 +38,11 @@ uint32_t ToCp1251(const Char* text, uint8_t* line) {
     return size - 1;
 }
 
-// The UTF-8 bytes of text (a lone surrogate as U+FFFD); 259 units take at most 777 bytes.
-uint32_t ToUtf8(const Char* text, uint8_t* line) {
+// The UTF-8 bytes of a name as the file system has them: on POSIX a name that is no valid UTF-8
+// keeps its own bytes, so that the line still names the file. 259 units take at most 777 bytes.
+uint32_t ToUtf8(const Char* name, uint8_t* line) {
     std::memset(line, 0, kLineCapacity);
-    return Utf16ToUtf8(text, platform::kPathCapacity - 1, line, kLineCapacity, InvalidUtf8::Replace);
+    return platform::NameToUtf8(name, line, kLineCapacity);
 }
 
 // The bytes that name a file in the playlist: its Windows-1251 form, else the Windows-1251
@@ -127,6 +128,8 @@ void AppendPlaylistLine(Playlist& playlist, const Char* name) {
 
 void ClosePlaylist(Playlist& playlist) {
     if (!IsPlaylistOpen(playlist)) return;
+    // The new playlist keeps what the user made of the old one (hidden, say, on a stick).
+    if (playlist.error == 0) platform::CarryMarks(playlist.PlaylistPath, playlist.PlaylistFile);
     if (!platform::FlushFile(playlist.PlaylistFile) && playlist.error == 0) playlist.error = platform::LastError();
     platform::Close(playlist.PlaylistFile);
     playlist.PlaylistFile = platform::kInvalidFile;

@@ -7,6 +7,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     *settled = true;
     const JournalTail tail = ReadJournalTail(run.journal);
     if (!tail.found) return 0;
+    run.journal.continuing = true;
     if (!tail.mark.empty()) {
         const std::string mark = ReservationMark(tail.mark);
         for (const JournalLine& record : tail.unsettled) {
@@ -30,6 +31,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     }
     // Settled: the next run's recovery has nothing of it to do.
     if (*settled && !tail.ended && !tail.undoStarted) JournalNote(run.journal, JournalLine::Kind::End, true);
+    run.journal.continuing = false;
     SyncRun(run);
     return recovered;
 }

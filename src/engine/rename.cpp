@@ -10,9 +10,8 @@ using platform::kPathCapacity;
 
 namespace {
 
-// The longest prefix: four digits and " - ". Tag-built names leave room for it, so that every
-// tag-built name fits whatever the separator.
-constexpr uint32_t kLongestPrefix = 7;
+// The prefix's four digits; the separator follows them.
+constexpr uint32_t kPrefixDigits = 4;
 
 bool IsPrefixSeparator(Char c) { return c == u' ' || c == u'.' || c == u'-' || c == u'_'; }
 
@@ -116,6 +115,47 @@ const Char* ChooseSeparator(const RunState& run) {
     return u" ";
 }
 
+// Trims the fields and makes them fit for names; false when there is no Title, and then the
+// Artist is not used. Says whether the Artist goes before the Title (asked only with a Title).
+bool TakeTagFields(const RunState& run, TagFieldSet& tags, bool* withArtist) {
+    RemoveBlanks(tags.Artist);
+    RemoveBlanks(tags.Title);
+    if (tags.Title[0] == 0) return false;
+    MakeFitForBytes(tags.Artist);
+    MakeFitForBytes(tags.Title);
+    *withArtist = tags.Artist[0] != 0 && IsOptionChecked(run, IDC_TAG_ARTIST);
+    return true;
+}
+
+// TagBaseName from the fields and the old name's extension, within what a name holds after a
+// prefix of prefixUnits.
+void ComposeTagBaseName(const Char* oldName, TagFieldSet& tags, bool withArtist, uint32_t prefixUnits,
+                        Char* tagBaseName) {
+    // Artist and Title are cut, never the extension, so that the prefix and the whole extension
+    // still fit the longest name a file system takes.
+    const Char* extension = FindExtension(oldName);
+    uint32_t extensionLength = NameLength(extension);
+    uint32_t room = kLongestFileName - prefixUnits - (extensionLength < 64 ? extensionLength : 64);
+    uint32_t titleRoom = room;
+    if (withArtist) {
+        uint32_t artist = NameLength(tags.Artist), title = NameLength(tags.Title);
+        if (artist + 3 + title > room) {
+            withArtist = ShareRoom(room, artist, title, &titleRoom);
+            if (withArtist) CutTo(tags.Artist, FittingUnits(tags.Artist, room - 3 - titleRoom));
+            withArtist = withArtist && tags.Artist[0] != 0;
+            if (!withArtist) titleRoom = room;
+        }
+    }
+    uint32_t at = 0;
+    tagBaseName[0] = 0;
+    if (withArtist) {
+        at = PutNamePart(tagBaseName, at, tags.Artist, TextLength(tags.Artist));
+        at = PutNamePart(tagBaseName, at, u" - ", 3);
+    }
+    at = PutNamePart(tagBaseName, at, tags.Title, WithoutEndBlanks(tags.Title, FittingUnits(tags.Title, titleRoom)));
+    PutNamePart(tagBaseName, at, extension, TextLength(extension));
+}
+
 }  // namespace
 
 const Char* StripNumericPrefix(const Char* name) {
@@ -128,46 +168,19 @@ const Char* StripNumericPrefix(const Char* name) {
     return at;
 }
 
-bool BuildTagBaseName(const RunState& run, const Char* oldName, TagFieldSet& tags, Char* tagBaseName) {
-    RemoveBlanks(tags.Artist);
-    RemoveBlanks(tags.Title);
+bool BuildTagBaseName(const RunState& run, const Char* oldName, TagFieldSet& tags, uint32_t prefixUnits,
+                      Char* tagBaseName) {
+    bool withArtist = false;
     tagBaseName[0] = 0;
-    if (tags.Title[0] == 0) return false;
-    MakeFitForBytes(tags.Artist);
-    MakeFitForBytes(tags.Title);
-
-    // Artist and Title are cut, never the extension, so that the longest prefix and the whole
-    // extension still fit the longest name a file system takes.
-    const Char* extension = FindExtension(oldName);
-    uint32_t extensionLength = NameLength(extension);
-    uint32_t room = kLongestFileName - kLongestPrefix - (extensionLength < 64 ? extensionLength : 64);
-    bool withArtist = tags.Artist[0] != 0 && IsOptionChecked(run, IDC_TAG_ARTIST);
-    uint32_t titleRoom = room;
-    if (withArtist) {
-        uint32_t artist = NameLength(tags.Artist), title = NameLength(tags.Title);
-        if (artist + 3 + title > room) {
-            withArtist = ShareRoom(room, artist, title, &titleRoom);
-            if (withArtist) CutTo(tags.Artist, FittingUnits(tags.Artist, room - 3 - titleRoom));
-            withArtist = withArtist && tags.Artist[0] != 0;
-            if (!withArtist) titleRoom = room;
-        }
-    }
-    uint32_t at = 0;
-    if (withArtist) {
-        at = PutNamePart(tagBaseName, at, tags.Artist, TextLength(tags.Artist));
-        at = PutNamePart(tagBaseName, at, u" - ", 3);
-    }
-    at = PutNamePart(tagBaseName, at, tags.Title, WithoutEndBlanks(tags.Title, FittingUnits(tags.Title, titleRoom)));
-    PutNamePart(tagBaseName, at, extension, TextLength(extension));
+    if (!TakeTagFields(run, tags, &withArtist)) return false;
+    ComposeTagBaseName(oldName, tags, withArtist, prefixUnits, tagBaseName);
     return true;
 }
 
-bool BuildNewName(const RunState& run, const Char* baseName, Char* newName) {
-    uint32_t number = RandomInRange(0, 9999);
-    const Char* separator = ChooseSeparator(run);
-    if (4 + TextLength(separator) + TextLength(baseName) > kPathCapacity - 1) return false;
+bool BuildNewName(const RunState& run, uint32_t number, const Char* separator, const Char* baseName, Char* newName) {
+    if (kPrefixDigits + TextLength(separator) + TextLength(baseName) > kPathCapacity - 1) return false;
     newName[0] = 0;
-    TextAppendUnsigned(newName, kPathCapacity, number, 4);
+    TextAppendUnsigned(newName, kPathCapacity, number, kPrefixDigits);
     TextAppend(newName, kPathCapacity, separator);
     TextAppend(newName, kPathCapacity, baseName);
     if (IsOptionChecked(run, IDC_TRANSLIT)) TransliterateName(newName);
@@ -176,13 +189,23 @@ bool BuildNewName(const RunState& run, const Char* baseName, Char* newName) {
 
 void PlanRename(RunState& run, const Char* oldName, TagFieldSet* tags, PlannedChange& change) {
     change.name = oldName;
+    // The options are asked once each, in their order: the artist (with a Title), the mode, the
+    // separator; a tag-built name is composed once the separator says how much room it has.
+    bool withArtist = false;
+    const bool fromTags = tags && TakeTagFields(run, *tags, &withArtist);
     Char TagBaseName[kPathCapacity];
-    const Char* baseName =
-        tags && BuildTagBaseName(run, oldName, *tags, TagBaseName) ? TagBaseName : StripNumericPrefix(oldName);
     Char NewName[kPathCapacity];
+    bool built;
     if (IsOptionChecked(run, IDC_MODE_CLEAN)) {
-        TextCopy(NewName, kPathCapacity, baseName);
-    } else if (!BuildNewName(run, baseName, NewName)) {
+        if (fromTags) ComposeTagBaseName(oldName, *tags, withArtist, 0, TagBaseName);
+        built = TextCopy(NewName, kPathCapacity, fromTags ? TagBaseName : StripNumericPrefix(oldName));
+    } else {
+        uint32_t number = RandomInRange(0, 9999);
+        const Char* separator = ChooseSeparator(run);
+        if (fromTags) ComposeTagBaseName(oldName, *tags, withArtist, kPrefixDigits + TextLength(separator), TagBaseName);
+        built = BuildNewName(run, number, separator, fromTags ? TagBaseName : StripNumericPrefix(oldName), NewName);
+    }
+    if (!built) {
         // The prefix would push the name past what a name may hold: the file keeps its name.
         change.kind = PlannedChange::Kind::Failure;
         change.phrase = u"FAILED (rename file)";

@@ -19,11 +19,12 @@ bool ApplyRename(RunState& run, const PlannedChange& change);
 // signs and underscores. A name with nothing else before its extension keeps its whole stem.
 const Char* StripNumericPrefix(const Char* name);
 
-// Writes the random four-digit prefix, the separator and baseName into newName (kPathCapacity
-// units), transliterated when asked. Draws exactly one random number. False (newName
-// untouched) when it does not fit.
-bool BuildNewName(const RunState& run, const Char* baseName, Char* newName);
+// Writes number as the four-digit prefix, the separator and baseName into newName
+// (kPathCapacity units), transliterated when asked. False (newName untouched) when it does not fit.
+bool BuildNewName(const RunState& run, uint32_t number, const Char* separator, const Char* baseName, Char* newName);
 
 // Composes TagBaseName (kPathCapacity units) from the tags (their blanks trimmed in place) and
-// the old name's extension; false when there is no Title.
-bool BuildTagBaseName(const RunState& run, const Char* oldName, TagFieldSet& tags, Char* tagBaseName);
+// the old name's extension, leaving room for a prefix of prefixUnits before it (4 digits and
+// the separator); false when there is no Title.
+bool BuildTagBaseName(const RunState& run, const Char* oldName, TagFieldSet& tags, uint32_t prefixUnits,
+                      Char* tagBaseName);

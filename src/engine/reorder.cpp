@@ -91,8 +91,12 @@ struct Reorder {
         return true;
     }
 
-    bool Note(const JournalLine& line) { return !run.settings.journal || JournalNote(run.journal, line, true); }
-    bool Note(Kind kind) { return !run.settings.journal || JournalNote(run.journal, kind, true); }
+    bool Note(const JournalLine& line) { return !run.journal.open || JournalNoteOfRun(run.journal, line); }
+    bool Note(Kind kind) {
+        JournalLine line;
+        line.kind = kind;
+        return Note(line);
+    }
 };
 
 // Every file of the folder goes into the reorder's subfolder (the files already there stay); a

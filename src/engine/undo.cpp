@@ -264,6 +264,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
     run.counts.nameCount = undo.last.records > undo.last.undone ? undo.last.records - undo.last.undone : 0;
     run.host->SetProgress(run.host->context, 0);
     undo.handled = undo.last.undone;
+    journal.continuing = true;
 
     if (!run.settings.preview) {
         JournalLine begin;

@@ -27,8 +27,11 @@ uint32_t Cp1251ToUtf16(const uint8_t* bytes, uint32_t count, Char* out, uint32_t
     return ToUtf16(1251, bytes, count, out, capacity);
 }
 
-// Without best-fit replacements: a character with no Windows-1251 form of its own becomes "?",
-// never a look-alike such as "e" for "é" or "/" for a full-width solidus.
+// Without best-fit replacements (WC_NO_BEST_FIT_CHARS): a character with no Windows-1251 form of
+// its own becomes "?", never a look-alike such as "e" for "é" or "/" for a full-width solidus.
+// The playlist depends on it: a line must name its file, and the look-alike "Cafe.mp3" names no
+// file (or another one) where "Café.mp3" lies, while the "?" tells the playlist to write the
+// file's 8.3 alias instead.
 uint32_t Utf16ToCp1251(const Char* text, uint32_t count, uint8_t* out, uint32_t capacity) {
     if (count == 0 || count > kLargestCount) return 0;
     int length = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(text), int(count),

@@ -136,6 +136,11 @@ bool RenameNoReplace(const Char* oldName, const Char* newName);
 // Renames from over to, replacing what to names (a file, or a link itself, never its target);
 // fails when to is a folder. For the program's own files only, never for the user's.
 bool ReplaceWith(const Char* from, const Char* to);
+// Gives the open file `to`, which is to replace the file at `from`, the marks the user set on
+// that one: the hidden and system marks on Windows, the permission bits on POSIX. Nothing
+// changes when `from` is missing or no regular file (a link is replaced as a link, with no
+// marks of its own), or when the marks cannot be set: the file is whole without them.
+void CarryMarks(const Char* from, FileHandle to);
 // Removes a file the program made itself.
 bool RemoveFile(const Char* path);
 // Makes a new folder; fails when the name is taken. Removes an empty folder.
@@ -156,6 +161,9 @@ uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity);
 // The 8.3 alias of a path (GetShortPathNameW): the same contract as FullPath.
 // POSIX has no 8.3 names and always fails.
 uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity);
+// The UTF-8 bytes of a name, without a terminator, as many whole characters as fit capacity:
+// on POSIX the very bytes the name has on the file system, bytes that are no UTF-8 included.
+uint32_t NameToUtf8(const Char* name, uint8_t* out, uint32_t capacity);
 // How the system stores names: as UTF-16 units that refuse control characters (Windows), or as
 // bytes (POSIX), where a name takes any control character and a name's limit counts UTF-8
 // bytes. The renaming keeps tag-built names fit for either.

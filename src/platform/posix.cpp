@@ -176,6 +176,14 @@ bool ClearAttributes(const Char* path) {
     return chmod(name.bytes, (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+void CarryMarks(const Char* from, FileHandle to) {
+    SystemName old;
+    struct stat st;
+    if (!ToSystemName(from, &old) || lstat(old.bytes, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    // The permission bits only: a set-user-ID or sticky bit is never handed on.
+    fchmod(int(to), st.st_mode & 0777);
+}
+
 bool SetFileTimes(FileHandle file, const FileTime& time) {
     // POSIX cannot set a creation time; the access and write times take the value.
     int64_t units = int64_t(uint64_t(time.high) << 32 | time.low) - kUnixEpochInFileTime;

@@ -30,6 +30,10 @@ std::string ToUtf8(const Char* text) {
     return out;
 }
 
+uint32_t NameToUtf8(const Char* name, uint8_t* out, uint32_t capacity) {
+    return Utf16ToUtf8(name, kWholeText, out, capacity, kNameRule);
+}
+
 bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* length) {
     if (capacity == 0) return false;
     uint32_t count = uint32_t(strlen(text));

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "text/utf16.h"
+#include "text/utf8.h"
 
 namespace platform {
 
@@ -243,6 +244,19 @@ bool ReplaceWith(const Char* from, const Char* to) {
     return MoveFileExW(W(from), W(to), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+void CarryMarks(const Char* from, FileHandle to) {
+    const DWORD old = GetFileAttributesW(W(from));
+    const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (old == INVALID_FILE_ATTRIBUTES || (old & notPlain)) return;
+    const DWORD marks = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    FILE_BASIC_INFO info{};
+    if (marks == 0 || !GetFileInformationByHandleEx(ToHandle(to), FileBasicInfo, &info, sizeof info)) return;
+    // Times of 0 stay as they are; FILE_ATTRIBUTE_NORMAL stands only alone.
+    FILE_BASIC_INFO change{};
+    change.FileAttributes = (info.FileAttributes & ~DWORD(FILE_ATTRIBUTE_NORMAL)) | marks;
+    SetFileInformationByHandle(ToHandle(to), FileBasicInfo, &change, sizeof change);
+}
+
 bool RemoveFile(const Char* path) { return DeleteFileW(W(path)) != 0; }
 
 bool MakeFolder(const Char* path) { return CreateDirectoryW(W(path), nullptr) != 0; }
@@ -274,6 +288,11 @@ uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity) {
 
 uint32_t ShortPath(const Char* path, Char* buffer, uint32_t capacity) {
     return GetShortPathNameW(W(path), W(buffer), capacity);
+}
+
+// A Windows name is UTF-16: a lone surrogate in it has no UTF-8 form and becomes U+FFFD.
+uint32_t NameToUtf8(const Char* name, uint8_t* out, uint32_t capacity) {
+    return Utf16ToUtf8(name, kWholeText, out, capacity, InvalidUtf8::Replace);
 }
 
 const bool kNamesAreBytes = false;

@@ -19,6 +19,10 @@ void ParseApeItems(const FileRegion& tag, uint32_t count, TagFieldSet& fields) {
         uint32_t key = at + kItemHeader;
         if (!FindByte(tag, key, 0, &nul)) return;
         uint32_t keyLength = nul - key;
+        // An item with neither key nor value is none: it is the empty rest of a tag that claims
+        // more than its items fill, and walking it nine bytes at a time would read all
+        // of it for as many items as the footer claims.
+        if (keyLength == 0 && valueLength == 0) return;
         FileRegion value;
         if (!SubRegion(tag, key + keyLength + 1, valueLength, &value)) return;
         // A key shorter than four letters holds its NUL among them and matches neither.

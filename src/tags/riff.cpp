@@ -17,9 +17,13 @@ struct Chunk {
     uint32_t size;
 };
 
+// False when the header cannot be read whole, or when all its eight bytes are zeros, which is no
+// chunk: the zeros that fill a file past its last chunk (or a sparse stretch of it) end the
+// walk, which would otherwise read them eight bytes at a time to the end of the file.
 bool ReadChunkHeader(FileWindow& window, ByteOrder order, Chunk* chunk) {
+    static const uint8_t kZeros[kChunkHeader] = {};
     uint8_t header[kChunkHeader];
-    if (!ReadHere(window, header, kChunkHeader)) return false;
+    if (!ReadHere(window, header, kChunkHeader) || std::memcmp(header, kZeros, kChunkHeader) == 0) return false;
     std::memcpy(chunk->name, header, 4);
     GetNumber(ByteView{header, kChunkHeader}, 4, 4, order, &chunk->size);
     return true;

@@ -74,7 +74,10 @@ ChainStep ReadFlacTags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fiel
     if (!SeekTo(window, 8 + uint64_t(FlacBlockLength(first)))) return ChainStep::FallThrough;
     for (;;) {
         uint8_t header[4];
-        if (!ReadHere(window, header, 4)) return ChainStep::End;
+        // A header of four zero bytes (a second, empty STREAMINFO block) is none: the zeros
+        // that fill a file past its blocks end the walk, which would otherwise read them four
+        // bytes at a time to the end of the file.
+        if (!ReadHere(window, header, 4) || (header[0] | header[1] | header[2] | header[3]) == 0) return ChainStep::End;
         if ((header[0] & 0x7F) == kFlacVorbisComment) return ReadFlacComments(window, FlacBlockLength(header), fields);
         if (IsLastFlacBlock(header)) return ChainStep::End;
         if (!SeekBy(window, FlacBlockLength(header))) return ChainStep::End;

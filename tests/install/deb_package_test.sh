@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package that cpack makes of the build: its control fields, its file list, a
-# Depends that names the package of every shared library the program needs, and a real
-# `dpkg -i`, `korvane --version`, `dpkg -r` round in a scratch dpkg root of this machine.
+# Depends that names the package of every shared library the program needs, its copyright
+# and changelog, no error or warning from lintian, and a real `dpkg -i`, `korvane --version`,
+# `dpkg -r` round in a scratch dpkg root of this machine.
 # Usage: deb_package_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 build=$(realpath "$1") source=$(realpath "$2") version=$3
@@ -34,7 +35,7 @@ Architecture $arch
 Section sound
 Priority optional
 FIELDS
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+grep -qE '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[a-z]+>$' <<<"$(field Maintainer)" || fail "the Maintainer '$(field Maintainer)' is no name and address"
 [ -n "$(field Description)" ] || fail "no Description"
 
 # Every library the program needs comes from a package that Depends names.
@@ -54,19 +55,46 @@ while read -r library path; do
 done < <(ldd "$build/korvane" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }')
 
 # ---- the file list: exactly these files, owned by root, with these modes
-licences=$(cd "$source" && ls LICENSE* COPYING* 2>/dev/null)
-want=$( {
-  echo "-rwxr-xr-x root/root ./usr/bin/korvane"
-  echo "-rw-r--r-- root/root ./usr/share/bash-completion/completions/korvane"
-  echo "-rw-r--r-- root/root ./usr/share/doc/korvane/README.md"
-  for licence in $licences; do echo "-rw-r--r-- root/root ./usr/share/doc/korvane/$licence"; done
-  echo "-rw-r--r-- root/root ./usr/share/man/man1/korvane.1"
-  echo "-rw-r--r-- root/root ./usr/share/zsh/vendor-completions/_korvane"
-} | sort)
+want=$(sort <<LIST
+-rwxr-xr-x root/root ./usr/bin/korvane
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/korvane
+-rw-r--r-- root/root ./usr/share/doc/korvane/README.md
+-rw-r--r-- root/root ./usr/share/doc/korvane/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/korvane/copyright
+-rw-r--r-- root/root ./usr/share/man/man1/korvane.1.gz
+-rw-r--r-- root/root ./usr/share/zsh/vendor-completions/_korvane
+LIST
+)
 got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
 [ "$got" = "$want" ] || fail "the package holds:"$'\n'"$got"$'\n'"instead of:"$'\n'"$want"
 dpkg-deb -x "$deb" "$work/unpacked"
 readelf -S "$work/unpacked/usr/bin/korvane" | grep -q '\.symtab' && fail "the packaged program is not stripped"
+doc=$work/unpacked/usr/share/doc/korvane
+
+# ---- the Debian documents: the licence of LICENSE in the machine-readable format, and the
+# changelog, whose latest entry is this version
+copyright=$doc/copyright
+[ "$(head -n1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not in the machine-readable format: $(head -n1 "$copyright")"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no Expat (MIT) licence"
+grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$source/LICENSE")" "$copyright" || fail "the copyright holder is not LICENSE's"
+licence_text=$(sed -n '/^Permission/,$p' "$source/LICENSE")
+[ "$(sed -n '/^License: Expat/,$p' "$copyright" | tail -n +2 | sed -e 's/^ //' -e 's/^\.$//')" = "$licence_text" ] ||
+  fail "the licence text in the copyright file is not LICENSE's"
+logged=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>&1)
+[ "$logged" = "$version" ] || fail "the changelog's latest entry is '$logged', not $version"
+gzip -dc "$work/unpacked/usr/share/man/man1/korvane.1.gz" | grep -q '^\.TH KORVANE 1' || fail "korvane.1.gz is no manual page"
+
+# ---- lintian: no error and no warning (informational notes are shown, not counted)
+if command -v lintian >/dev/null; then
+  if ! lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1; then
+    fail "lintian: $(grep -v 'running with root privileges' "$work/lintian.log")"
+  fi
+  grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /'
+  echo "lintian $(lintian --version | sed 's/^Lintian v//'): no error, no warning"
+else
+  echo "lintian is not installed (scripts/install-deps.sh installs it): not run"
+fi
 
 # ---- install and remove in a scratch dpkg root
 # A root whose status knows only the given installed packages of this machine.

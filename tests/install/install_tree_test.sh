@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# `cmake --install` of the build into a scratch root gives exactly the program, its manual
-# page, the completions and the documents, with their modes, under either prefix; the
-# installed program runs and the installed bash completion registers itself.
+# `cmake --install` of the build into a scratch root gives exactly the program (stripped), its
+# compressed manual page, the completions and the documents with the licence, with their
+# modes, under either prefix; the installed program runs and the installed bash completion
+# registers itself.
 # Usage: install_tree_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 build=$(realpath "$1") source=$(realpath "$2") version=$3
@@ -10,16 +11,14 @@ trap 'rm -rf "$root"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-licences=$(cd "$source" && ls LICENSE* COPYING* 2>/dev/null)
-
 # expected_tree PREFIX ZSH_FOLDER: "mode path" of every file an install must give.
 expected_tree() {
   echo "755 $1/bin/korvane"
-  echo "644 $1/share/man/man1/korvane.1"
+  echo "644 $1/share/man/man1/korvane.1.gz"
   echo "644 $1/share/bash-completion/completions/korvane"
   echo "644 $1/share/zsh/$2/_korvane"
   echo "644 $1/share/doc/korvane/README.md"
-  for licence in $licences; do echo "644 $1/share/doc/korvane/$licence"; done
+  echo "644 $1/share/doc/korvane/LICENSE"
 }
 
 for case in "/usr/local site-functions" "/usr vendor-completions" "/opt/korvane site-functions"; do
@@ -36,7 +35,8 @@ for case in "/usr/local site-functions" "/usr vendor-completions" "/opt/korvane 
   installed=$destdir$prefix
   [ "$("$installed/bin/korvane" --version 2>&1)" = "korvane $version" ] ||
     fail "the installed program says '$("$installed/bin/korvane" --version 2>&1)', not 'korvane $version'"
-  grep -q '@PROJECT_VERSION@' "$installed/share/man/man1/korvane.1" && fail "the installed page has no version filled in"
+  readelf -S "$installed/bin/korvane" | grep -q '\.symtab' && fail "--prefix $prefix installed the program unstripped"
+  gzip -dc "$installed/share/man/man1/korvane.1.gz" | grep -q '@PROJECT_VERSION@' && fail "the installed page has no version filled in"
   registered=$(bash --norc --noprofile -c 'source "$1"; complete -p korvane' _ \
                "$installed/share/bash-completion/completions/korvane" 2>&1)
   [ "$registered" = "complete -F _korvane korvane" ] || fail "the installed bash completion gives '$registered'"

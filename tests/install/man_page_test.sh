@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The manual page renders with no warning from man or groff, has the sections a reader looks
-# for, and carries the build's version.
+# for, a NAME line that apropos finds by "shuffle", and carries the build's version.
 # Usage: man_page_test.sh PAGE VERSION
 set -u
 page=$1 version=$2
@@ -19,10 +19,15 @@ warnings=$(groff -ww -man -z "$page" 2>&1)
 [ -z "$warnings" ] || fail "groff -ww -man: $warnings"
 
 rendered=$(MANWIDTH=80 LC_ALL=C man -l "$page" 2>/dev/null | col -b)
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES CAVEATS "SEE ALSO"; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES EXAMPLES CAVEATS "SEE ALSO"; do
   grep -qx "$section" <<<"$rendered" || fail "no section $section"
 done
 grep -q "^ *korvane - " <<<"$rendered" || fail "NAME does not begin with 'korvane - '"
+# The line mandb indexes for apropos and whatis: one line, found by the word a user looks for.
+if command -v lexgrog >/dev/null; then
+  whatis=$(lexgrog "$page")
+  grep -q ': "korvane - [^"]*\bshuffle\b' <<<"$whatis" || fail "apropos shuffle would not find the page: $whatis"
+fi
 grep -q "Korvane $version" <<<"$rendered" || fail "the page does not carry version $version"
 long=$(awk 'length > 80' <<<"$rendered")
 [ -z "$long" ] || fail "lines wider than 80 columns: $long"

@@ -60,7 +60,7 @@ TEST(ConsoleConduct, AnUndoNeverReplacesANameTakenSinceAndTheRestGoOn) {
     EXPECT_EQ(undo.exitCode, 1);
     EXPECT_NE(undo.out.find("a.mp3 - FAILED (undo rename)\n  ERROR: File exists\n"), std::string::npos) << undo.out;
     EXPECT_NE(undo.out.find("02 b.mp3 - OK\n"), std::string::npos) << undo.out;
-    EXPECT_EQ(undo.err, "korvane: 1 of 2 files failed\n");
+    EXPECT_EQ(undo.err.rfind("korvane: 1 of 2 files failed\n", 0), 0u) << undo.err;
     EXPECT_EQ(ReadFileBytes(folder / u"01 a.mp3"), "someone else's");
     EXPECT_EQ(ReadFileBytes(folder / u"a.mp3"), "a");
     EXPECT_EQ(ReadFileBytes(folder / u"02 b.mp3"), "b");
@@ -110,7 +110,7 @@ TEST(ConsoleConduct, APreviewShowsATakenNameAsAFailureAndChangesNothing) {
     EXPECT_TRUE(std::regex_search(run.out, std::regex("0[12] a\\.mp3 -> a\\.mp3\n"))) << run.out;
     EXPECT_TRUE(std::regex_search(run.out, std::regex("0[12] a\\.mp3 - FAILED \\(rename file\\)\n  ERROR: File exists\n")))
         << run.out;
-    EXPECT_NE(run.out.find("b.mp3 -> b.mp3\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("b.mp3 -> "), std::string::npos) << "an unchanged name shown as a change:\n" << run.out;
     EXPECT_NE(run.out.find("Would process: 2 files, errors: 1 (nothing was changed)\n"), std::string::npos) << run.out;
     EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"01 a.mp3", u"02 a.mp3", u"b.mp3"}));
 }
@@ -137,7 +137,8 @@ TEST(ConsoleConduct, WhatWentWrongAsAWholeIsOneLineOnStandardError) {
     WriteFiles(folder, {u"01 a.mp3", u"a.mp3", u"02 b.mp3"});
     ConsoleResult failed = RunConsole("-q --mode clean " + QuotedPath(folder.path));
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.err, "korvane: 1 of 3 files failed\n");
+    // The line, then the next step (see cli_guidance_test.cpp).
+    EXPECT_EQ(failed.err.rfind("korvane: 1 of 3 files failed\nkorvane: to take this run back: ", 0), 0u) << failed.err;
     EXPECT_EQ(failed.out.substr(failed.out.rfind("Processed")), "Processed: 2 files, errors: 1\n");
 }
 
@@ -179,6 +180,11 @@ TEST(ConsoleConduct, CtrlCFinishesTheFileInHandSaysWhereItStoppedAndExits130) {
     std::smatch counts;
     ASSERT_TRUE(std::regex_search(err, counts, std::regex("korvane: interrupted after ([0-9]+) of 4000 files\n"))) << err;
     const int done = std::stoi(counts[1]);
+    // The next step: the undo of this very folder.
+    const std::string undo = "korvane: to take this run back: korvane --undo " + Bytes(folder.path.substr(0, folder.path.size() - 1));
+    if (done > 0) {
+        EXPECT_NE(err.find(undo + "\n"), std::string::npos) << err;
+    }
     // Every file is under one name: done of them renamed, the rest as they were; the playlist
     // names all of them as they are now.
     std::vector<Text> names = WithoutJournal(ListFolder(folder.path));

@@ -53,9 +53,11 @@ TEST(Console, ShufflesPrintsTheReportWithLineFeedsAndExitsZero) {
 TEST(Console, AFileNamesItsFolder) {
     TempFolder folder;
     WriteFileBytes(folder / u"01 a.mp3", "x");
-    Result run = RunCli("--mode=clean " + Quote(platform::ToUtf8((folder / u"01 a.mp3").c_str())));
+    const std::string file = platform::ToUtf8((folder / u"01 a.mp3").c_str());
+    Result run = RunCli("--mode=clean " + Quote(file));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "a.mp3 - OK\nProcessed: 1 files, errors: 0\n");
+    EXPECT_EQ(run.err, "korvane: using folder " + file.substr(0, file.rfind('/')) + " (the folder of " + file + ")\n");
 }
 
 TEST(Console, AFailedFileExitsOneAndLeavesBothFiles) {
@@ -95,6 +97,8 @@ TEST(Console, HelpShowsExamplesAndTheCreationTimeLimit) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("cannot set a file's creation time"), std::string::npos);
     EXPECT_NE(run.out.find("examples:"), std::string::npos);
+    EXPECT_EQ(run.out.rfind("usage: korvane [options] FOLDER\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("  korvane -n ~/Music/car "), std::string::npos) << run.out;
     EXPECT_EQ(RunCli("-V").out, "korvane 2.5.0.0\n");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane_version.h"
 #include "test_support.h"
 #include "win32/console_run_win32.h"
 
@@ -32,15 +33,59 @@ TEST(ConsoleCommandLine, QuotedWordsComeBackWholeFromCommandLineToArgvW) {
     LocalFree(words);
 }
 
-// The program names an unknown option as it received it: the word arrived whole, in UTF-8.
+// The program names an unknown option as it received it: the word arrived whole, in UTF-8
+// (its tab shown escaped, as the program shows every control character).
 TEST(ConsoleCommandLine, TheProgramReceivesEveryWordAsItWasGiven) {
     for (const Text& word : kHardWords) {
         if (word.empty()) continue;  // "--" would end the options
         const std::string option = "--" + Utf8(word);
+        std::string shown = option;
+        for (size_t tab; (tab = shown.find('\t')) != std::string::npos;) shown.replace(tab, 1, "\\x09");
         ConsoleResult run = RunConsole({option, "folder"});
         EXPECT_EQ(run.exitCode, 2) << option;
-        EXPECT_EQ(run.err, "korvane: unknown option " + option + "\nTry 'korvane --help'.\n") << option;
+        EXPECT_EQ(run.err, "korvane-cli: unknown option " + shown + "\nTry 'korvane-cli --help'.\n") << option;
     }
+}
+
+// korvane-cli.exe calls itself by its own name, and its help speaks of Windows: drive paths,
+// the journal's path with a backslash, and the creation time that Windows can set.
+TEST(ConsoleHelp, TheWindowsProgramNamesItselfAndSpeaksOfWindows) {
+    ConsoleResult help = RunConsole({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: korvane-cli [options] FOLDER\n       korvane-cli --undo [-n] [-v] [-q] FOLDER\n", 0), 0u)
+        << help.out;
+    for (const char* windows : {"creation, last-access and last-write times", "korvane-cli -n E:\\", "\"D:\\My Music\"",
+                                "FOLDER\\.korvane-journal", "korvane.exe"})
+        EXPECT_NE(help.out.find(windows), std::string::npos) << windows << " is not in\n" << help.out;
+    for (const char* posix : {"POSIX", "~/", "/media", "korvane -", "cannot set", "FOLDER/"})
+        EXPECT_EQ(help.out.find(posix), std::string::npos) << posix << " is in\n" << help.out;
+    EXPECT_EQ(RunConsole({"/?"}).out, help.out);
+    EXPECT_EQ(RunConsole({"--version"}).out, "korvane-cli " KORVANE_VERSION_TEXT "\n");
+}
+
+// The folder a file stands for is said, and the undo named after a run that failed in part
+// is a command line that Windows splits into the program, --undo and the folder.
+TEST(ConsoleGuidance, TheFolderAndTheUndoAreSaidInWindowsTerms) {
+    TempFolder root;
+    MakeFolder(root / u"car music");
+    const Text folder = root / u"car music";
+    for (const Text& name : {Text(u"01 a.mp3"), Text(u"a.mp3"), Text(u"02 b.mp3")}) WriteFileBytes(folder + u"\\" + name, "x");
+    const std::string file = Utf8(folder + u"\\02 b.mp3");
+    ConsoleResult run = RunConsole({"--mode", "clean", file});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string lead = "korvane-cli: using folder " + Utf8(folder) + " (the folder of " + file + ")\n" +
+                             "korvane-cli: 1 of 3 files failed\nkorvane-cli: to take this run back: ";
+    ASSERT_EQ(run.err.rfind(lead, 0), 0u) << run.err;
+    const std::string command = run.err.substr(lead.size(), run.err.size() - lead.size() - 1);
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(reinterpret_cast<LPCWSTR>(Utf16(command).c_str()), &count);
+    ASSERT_NE(words, nullptr);
+    std::vector<Text> split;
+    for (int i = 0; i < count; ++i) split.push_back(reinterpret_cast<const Char*>(words[i]));
+    LocalFree(words);
+    EXPECT_EQ(split, (std::vector<Text>{u"korvane-cli", u"--undo", folder})) << command;
+    EXPECT_EQ(RunConsole({"-q", "--undo", Utf8(folder)}).exitCode, 0);
+    EXPECT_EQ(ListFolder(folder + u"\\"), (std::vector<Text>{u"01 a.mp3", u"02 b.mp3", u"a.mp3"}));
 }
 
 TEST(ConsoleOutput, AReaderThatIsGoneDoesNotStopTheRun) {
@@ -68,7 +113,7 @@ TEST(ConsoleFolder, APathLongerThan259CharactersIsRefusedWithTheReason) {
     ConsoleResult run = RunConsole({"-q", Utf8(path)});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "korvane: the path of " + Utf8(path) + " is longer than 259 characters\n");
+    EXPECT_EQ(run.err, "korvane-cli: the path of " + Utf8(path) + " is longer than 259 characters\n");
     // The tree is removed through the same long form.
     while (path.size() > root.path.size()) {
         RemoveDirectoryW(reinterpret_cast<LPCWSTR>((u"\\\\?\\" + path).c_str()));

@@ -49,6 +49,58 @@ TEST(PlaylistOnWindows, ANameWithoutWindows1251FormIsWrittenByItsAlias) {
     EXPECT_EQ(ReadFileBytes(inside.folder / u"list.m3u"), expected);
 }
 
+// A hidden (and system) playlist is replaced by one with the same marks, as the user set them.
+TEST(PlaylistOnWindows, TheReplacedPlaylistKeepsItsHiddenAndSystemMarks) {
+    TempFolder folder;
+    WriteFiles(folder, {u"a.mp3"});
+    const Text playlist = file_state::PlaylistPathFor(folder.path);
+    const DWORD marks[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM};
+    for (DWORD mark : marks) {
+        WriteFileBytes(playlist, "old.mp3\r\n");
+        ASSERT_TRUE(SetFileAttributesW(W(playlist), mark | FILE_ATTRIBUTE_ARCHIVE));
+        if ((GetFileAttributesW(W(playlist)) & mark) != mark) GTEST_SKIP() << "this volume keeps no such marks";
+        RecordingHost recorder;
+        RunChecked(folder, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
+        EXPECT_EQ(ReadFileBytes(playlist), "a.mp3\r\n");
+        const DWORD after = GetFileAttributesW(W(playlist));
+        EXPECT_EQ(after & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), mark) << std::hex << after;
+        SetFileAttributesW(W(playlist), FILE_ATTRIBUTE_NORMAL);
+    }
+    // A playlist without marks gets none.
+    WriteFileBytes(playlist, "old.mp3\r\n");
+    RecordingHost recorder;
+    RunChecked(folder, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
+    EXPECT_EQ(GetFileAttributesW(W(playlist)) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
+}
+
+// The look-alikes Windows would make of Latin letters that Windows-1251 lacks name no file: each
+// such name is written by its alias, never by the look-alike.
+TEST(PlaylistOnWindows, ANameWithLookAlikesIsWrittenByItsAliasNotTheLookAlike) {
+    file_state::InsideFolder inside;
+    const struct {
+        Text name;
+        std::string lookAlike;
+    } cases[] = {{u"Café.mp3", "Cafe.mp3"}, {u"naïve.mp3", "naive.mp3"}, {u"Ñandú.mp3", "Nandu.mp3"},
+                 {u"Łódź.mp3", "Lodz.mp3"}};
+    Playlist playlist;
+    TextCopy(playlist.PlaylistPath, kPlaylistPathCapacity, (inside.folder / u"list.m3u").c_str());
+    OpenPlaylist(playlist);
+    ASSERT_TRUE(IsPlaylistOpen(playlist));
+    std::string expected;
+    for (const auto& c : cases) {
+        WriteFileBytes(inside.folder / c.name, "x");
+        AppendPlaylistLine(playlist, c.name.c_str());
+        const std::string alias = ShortNameOf(c.name);
+        if (!IsPlainAlias(alias)) GTEST_SKIP() << "this volume gives no 8.3 aliases";
+        EXPECT_NE(alias, c.lookAlike);
+        EXPECT_TRUE(FileExists(inside.folder / Utf16(alias))) << alias;
+        EXPECT_FALSE(FileExists(inside.folder / Utf16(c.lookAlike))) << c.lookAlike;
+        expected += alias + "\r\n";
+    }
+    ClosePlaylist(playlist);
+    EXPECT_EQ(ReadFileBytes(inside.folder / u"list.m3u"), expected);
+}
+
 // A drive root is named by its letter; a colon elsewhere cannot be part of a Windows name.
 TEST(PlaylistOnWindows, ADriveRootIsNamedByItsLetter) {
     const Text x255(255, u'x');

@@ -223,6 +223,32 @@ TEST(ShuffleRun, TheRunAsksTheDialogsOptions) {
     EXPECT_TRUE(Exists(playlist));
 }
 
+// The companion a Mac writes beside a song on a stick is left alone and not counted; a hidden
+// playlist is replaced by a hidden one.
+TEST(ShuffleRun, LeavesMacCompanionsAloneAndAHiddenPlaylistHidden) {
+    TempDir dir;
+    WriteTextFile(dir / L"Song.mp3", "x");
+    const std::string companion("\x00\x05\x16\x07\x00\x02\x00\x00", 8);
+    WriteTextFile(dir / L"._Song.mp3", companion);
+    std::wstring folderName = dir.path.substr(0, dir.path.size() - 1);
+    const std::wstring playlist = dir.path + folderName.substr(folderName.rfind(L'\\') + 1) + L".m3u";
+    WriteTextFile(playlist, "old.mp3\r\n");
+    ASSERT_TRUE(SetFileAttributesW(playlist.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    const bool keepsMarks = (GetFileAttributesW(playlist.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0;
+    Korvane korvane;
+    StartOn(korvane, dir.path);
+    korvane.Click(IDC_PLAYLIST);
+    ASSERT_TRUE(RunToTheEnd(korvane));
+    const std::wstring log = korvane.Text(IDC_LOG);
+    EXPECT_NE(log.find(L"Processed: 1 files, errors: 0\r\n"), std::wstring::npos) << Narrow(log);
+    EXPECT_EQ(log.find(L"._Song"), std::wstring::npos) << Narrow(log);
+    EXPECT_TRUE(Exists(dir / L"._Song.mp3"));
+    if (keepsMarks) {
+        EXPECT_EQ(GetFileAttributesW(playlist.c_str()), DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    }
+    SetFileAttributesW(playlist.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(FileDrop, TakesTheFirstItemAndItsFolder) {
     TempDir first, second;
     CreateDirectoryW((first / L"sub").c_str(), nullptr);
