@@ -126,6 +126,10 @@ bool StartCopy(const JournalFile& journal, uint64_t from, uint64_t to, JournalFi
         at += uint64_t(got);
         endsLine = chunk[size_t(got) - 1] == '\n';
     }
+    if (length % 512 == 0 && endsLine) {  // see AppendToJournal
+        if (!WriteAt(file.get(), length, "\n", 1, &written)) return fail();
+        length += written;
+    }
     copy->reader = platform::ReopenForReading(file.get());
     if (copy->reader == platform::kInvalidFile) return fail();
     copy->file = file.Release();
@@ -152,7 +156,10 @@ bool ContinueInCopy(JournalFile& journal, uint64_t from) {
 
 bool AppendToJournal(JournalFile& journal, const std::string& text, bool durable) {
     // A line that a full disk cut short must not run into the next one.
-    const std::string whole = (journal.endsLine ? "" : "\n") + text;
+    std::string whole = (journal.endsLine ? "" : "\n") + text;
+    // fusefat loses the clusters a later open appends to a file whose length is a whole number
+    // of clusters: the journal never ends on a multiple of 512 bytes (an empty line is no line).
+    if ((journal.length + whole.size()) % 512 == 0) whole += "\n";
     size_t written = 0;
     bool done = WriteAt(journal.file, journal.length, whole.data(), whole.size(), &written);
     journal.length += written;
@@ -173,6 +180,8 @@ bool AppendToJournal(JournalFile& journal, const std::string& text, bool durable
 bool CutJournal(JournalFile& journal, uint64_t length) {
     if (!platform::TruncateFile(journal.file, length)) return false;
     journal.length = length;
+    journal.endsLine = true;  // it is cut back to a line's start
+    if (length % 512 == 0) return AppendToJournal(journal, "\n", true);  // see AppendToJournal
     return platform::FlushFile(journal.file);
 }
 

@@ -101,3 +101,26 @@ TEST(HostileJournalPosix, NoRecordReachesAFileThroughALinkOrSetsAModeBitButTheOw
 }
 
 }  // namespace
+
+namespace {
+
+// A change's record comes before the change, the read-only mark the date mode clears too: a
+// run whose first records cannot be written changes nothing at all.
+TEST(HostileJournalPosix, ARunWhoseRecordsCannotBeWrittenChangesNoFileAndNoMode) {
+    TempFolder folder;
+    for (int i = 0; i < 40; ++i) {
+        const Text name = folder / (Text(60, u'a') + Utf16(std::to_string(i)) + u".mp3");
+        WriteFileBytes(name, "x");
+        ASSERT_EQ(chmod(Bytes(name).c_str(), 0444), 0);
+    }
+    // A limit of one kilobyte on the files the run writes stands in for a full disk.
+    ConsoleResult run = RunConsole("-q --mode dates " + QuotedPath(folder.path), "trap '' XFSZ; ulimit -f 1");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.err.find("stopped: a change could not be recorded in the journal first"), std::string::npos) << run.err;
+    for (const Text& name : ListFolder(folder.path)) {
+        if (name == u".korvane-journal") continue;
+        EXPECT_EQ(ModeOf(folder / name) & 07777, 0444u) << Utf8(name);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The journal tells the truth about a folder: an undo that was stopped is taken up where it
+// stopped, also across renames that chain (one file's old name is another's new one); a record
+// whose change may not have happened is looked up in the folder and never reported done when
+// it was not.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console_program.h"
+#include "engine/journal_text.h"
+#include "test_support.h"
+
+namespace {
+
+std::string Name(const Text& name) {
+    std::string field;
+    AppendJournalName(field, name.c_str());
+    return field;
+}
+std::string Rename(const Text& from, const Text& to) { return "rename\t" + Name(from) + "\t" + Name(to); }
+
+struct Folder {
+    void Write(const Text& name, const std::string& bytes) { WriteFileBytes(dir.path + name, bytes); }
+    void Journal(const std::vector<std::string>& lines) {
+        std::string text = kJournalHeader;
+        for (const std::string& line : lines) text += line + "\n";
+        Write(u".korvane-journal", text);
+    }
+    std::string Argument() const { return Utf8(dir.path); }
+    TempFolder dir;
+};
+
+// A clean that chained: "10 b.mp3" became "b.mp3", then "01 - 10 b.mp3" took "10 b.mp3". The
+// two renames share a name, so they stand in batches of their own.
+const std::vector<std::string> kChainedRun = {
+    "run\t2026-01-01T00:00:00.000000000Z\trename",
+    "batch\t0123456789ABCDEF",
+    Rename(u"10 b.mp3", u"b.mp3"),
+    "synced",
+    "batch\t0123456789ABCDEF",
+    Rename(u"01 - 10 b.mp3", u"10 b.mp3"),
+    "synced",
+    "end",
+};
+
+TEST(UndoTruth, AnUndoStoppedAcrossChainedRenamesIsTakenUpWhereItStopped) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> progress;  // what the stopped undo wrote
+        Text first, second;                 // the files of "10 b.mp3" and "01 - 10 b.mp3" now
+    };
+    const Case cases[] = {
+        {"stopped before anything", {"undo\t2026-01-02T00:00:00.000000000Z\t0"}, u"b.mp3", u"10 b.mp3"},
+        {"stopped after the last record, its progress on the medium",
+         {"undo\t2026-01-02T00:00:00.000000000Z\t0", "undone\t1"}, u"b.mp3", u"01 - 10 b.mp3"},
+        {"stopped after both, the second one's progress lost",
+         {"undo\t2026-01-02T00:00:00.000000000Z\t0", "undone\t1"}, u"10 b.mp3", u"01 - 10 b.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        folder.Write(c.first, "first");
+        folder.Write(c.second, "second");
+        std::vector<std::string> journal = kChainedRun;
+        journal.insert(journal.end(), c.progress.begin(), c.progress.end());
+        folder.Journal(journal);
+        ConsoleResult undo = RunConsole({"-q", "--undo", folder.Argument()});
+        EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+        EXPECT_EQ(undo.out.find("FAILED"), std::string::npos) << undo.out;
+        EXPECT_EQ(ListFolder(folder.dir.path), (std::vector<Text>{u"01 - 10 b.mp3", u"10 b.mp3"}));
+        EXPECT_EQ(ReadFileBytes(folder.dir.path + u"10 b.mp3"), "first");
+        EXPECT_EQ(ReadFileBytes(folder.dir.path + u"01 - 10 b.mp3"), "second");
+    }
+}
+
+// The last batch of a run that was killed: its records were on the medium before the renames,
+// which may or may not have happened.
+TEST(UndoTruth, TheRecordsOfABatchThatWasCutOffAreUndoneAsTheFolderTellsAndNoMore) {
+    Folder folder;
+    folder.Write(u"0417 - one.mp3", "one");    // renamed before the cut
+    folder.Write(u"two.mp3", "two");           // not reached
+    folder.Write(u"three.mp3", "three");       // not reached...
+    folder.Write(u"0003 - three.mp3", "new");  // ...and someone's file under its new name since
+    folder.Journal({"run\t2026-01-01T00:00:00.000000000Z\trename", "batch\t0123456789ABCDEF",
+                    Rename(u"one.mp3", u"0417 - one.mp3"), Rename(u"two.mp3", u"0002 - two.mp3"),
+                    Rename(u"three.mp3", u"0003 - three.mp3")});
+    ConsoleResult undo = RunConsole({"-q", "--undo", folder.Argument()});
+    // one.mp3 back; two.mp3 never changed and is not reported; three.mp3 cannot be told and is
+    // reported, never said to be done.
+    EXPECT_EQ(undo.exitCode, 1) << undo.out << undo.err;
+    EXPECT_NE(undo.out.find("one.mp3 - OK\n"), std::string::npos) << undo.out;
+    EXPECT_EQ(undo.out.find("two.mp3"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("0003 - three.mp3 - FAILED (undo rename)\n"), std::string::npos) << undo.out;
+    EXPECT_EQ(undo.out.find("three.mp3 - OK"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("Undone: 1 files, errors: 1\n"), std::string::npos) << undo.out;
+    EXPECT_EQ(ReadFileBytes(folder.dir.path + u"one.mp3"), "one");
+    EXPECT_EQ(ReadFileBytes(folder.dir.path + u"two.mp3"), "two");
+    EXPECT_EQ(ReadFileBytes(folder.dir.path + u"three.mp3"), "three");
+    EXPECT_EQ(ReadFileBytes(folder.dir.path + u"0003 - three.mp3"), "new");
+}
+
+// The journal's own failures are said as such, not counted as files.
+TEST(UndoTruth, AJournalThatCannotBeWrittenIsNoFileThatFailed) {
+    Folder folder;
+    folder.Write(u"a.mp3", "a");
+    MakeFolder(folder.dir.path + u".korvane-journal");
+    ConsoleResult undo = RunConsole({"-q", "--undo", folder.Argument()});
+    EXPECT_EQ(undo.exitCode, 2);
+    EXPECT_EQ(undo.err.find("files failed"), std::string::npos) << undo.err;
+    EXPECT_NE(undo.err.find("cannot use the journal of"), std::string::npos) << undo.err;
+}
+
+}  // namespace
