@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs killed with SIGKILL at many moments, over thousands of files: after every kill each
-# file is there exactly once, under its old name or a new one, with its content unchanged; then
-# --undo, given until nothing is left to undo, restores every original name and time exactly.
+# Runs killed with SIGKILL at many moments, over thousands of files, then undos killed the same
+# way: after every kill each file is there exactly once, under its old name or a new one, with
+# its content unchanged; then --undo, given until nothing is left to undo, restores every
+# original name and time exactly.
 # Usage: kill_test.sh KORVANE [FILES] [KILLS]
 set -euo pipefail
 
@@ -61,6 +62,16 @@ for k in $(seq 1 "$kills"); do
   check_every_file_once "$k ($mode)"
 done
 
+# Undos killed at many moments too: each one that a kill cuts short is taken up by the next.
+for k in $(seq 1 $((kills / 2))); do
+  "$korvane" -q --undo "$dir" >/dev/null 2>&1 &
+  pid=$!
+  sleep "0.0$((RANDOM % 90 + 10))"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  check_every_file_once "undo kill $k"
+done
+
 undos=0
 while "$korvane" -q --undo "$dir" >"$work/undo.out" 2>"$work/undo.err"; do
   undos=$((undos + 1))
@@ -77,4 +88,4 @@ fi
 wrong=$(cd "$dir" && for f in *; do [ "$(cat "$f")" = "$f" ] || echo "$f"; done)
 [ -z "$wrong" ] || fail "files whose content changed: $(head -n 3 <<<"$wrong" | tr '\n' '|')"
 [ "$failures" -eq 0 ] || exit 1
-echo "$kills kills over $files files: every file kept once; $undos undos restored every name and time"
+echo "$kills kills of runs and $((kills / 2)) of undos over $files files: every file kept once; $undos undos restored every name and time"
