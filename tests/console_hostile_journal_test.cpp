@@ -188,7 +188,16 @@ TEST(HostileJournal, NoRunRemovesAFileAStoppedRunsRecordNamesUnlessItHoldsTheRun
     Place place;
     WriteFileBytes(place.folder + u"empty.txt", "");
     WriteFileBytes(place.folder + u"empty.mp3", "");
-    WriteFileBytes(place.folder + u"marked.mp3", "korvane reservation 0123456789ABCDEF\n");
+    WriteFileBytes(place.folder + u"marked.mp3", "");
+    // The program's own reservation, where the system has them: empty, dated by the run's mark.
+    const platform::PreciseTime dated = platform::ReservationTime("0123456789ABCDEF");
+    const uint64_t units = uint64_t(dated.seconds) * 10000000u + 116444736000000000u;
+    {
+        platform::OwnedFile file(platform::OpenForWriting((place.folder + u"marked.mp3").c_str()));
+        ASSERT_TRUE(file.IsOpen());
+        ASSERT_TRUE(platform::SetFileTimes(file.get(), platform::FileTime{uint32_t(units), uint32_t(units >> 32)}));
+    }
+    const bool reservations = dated.seconds != 0;
     place.Journal({kRun, kBatch, Rename(u"song.mp3", place.outside + u"empty.mp3"), Rename(u"other.ogg", u"empty.txt"),
                    Rename(u"song.mp3", u"empty.mp3"), Rename(u"other.ogg", u"marked.mp3")});
     const TreeView outside = LookAt(place.outside);
@@ -199,15 +208,11 @@ TEST(HostileJournal, NoRunRemovesAFileAStoppedRunsRecordNamesUnlessItHoldsTheRun
     EXPECT_EQ(LookAt(place.outside), outside);
     EXPECT_TRUE(FileExists(place.folder + u"empty.txt"));
     EXPECT_EQ(ReadFileBytes(place.folder + u"notes.txt"), "notes");
-    // The user's empty song was shuffled as any song is; the program's own reservation is gone.
-    const TreeView folder = LookAt(place.folder);
-    size_t empty = 0, marked = 0;
-    for (const auto& file : folder) {
-        empty += file.second.bytes.empty() && file.first != u"empty.txt" ? 1 : 0;
-        marked += file.second.bytes.rfind("korvane reservation", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(empty, 1u);
-    EXPECT_EQ(marked, 0u);
+    // The user's empty song was shuffled as any song is; the program's own reservation is gone
+    // (Windows renames without reservations: there it is a user's empty song too).
+    size_t empty = 0;
+    for (const auto& file : LookAt(place.folder)) empty += file.second.bytes.empty() && file.first != u"empty.txt" ? 1 : 0;
+    EXPECT_EQ(empty, reservations ? 1u : 2u);
 }
 
 TEST(HostileJournal, ACopyOfTheJournalIsTakenOnlyByARunThatChangesTheFolder) {

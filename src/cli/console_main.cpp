@@ -80,7 +80,7 @@ int ExitStatusOf(const RunResult& result, const std::string& folder, bool undo) 
         Say(folder + " is on a file system that keeps no entry order (not FAT or exFAT): --reorder did nothing");
     if (result.reorder == ReorderOutcome::Failed) {
         Say("--reorder could not move " + std::to_string(result.notMoved) +
-            (result.notMoved == 1 ? " file" : " files") + ", which kept their place");
+            (result.notMoved == 1 ? " file; it kept its place" : " files; they kept their places"));
         status = kExitSomeFailed;
     }
     if (result.journalNotWritten) {

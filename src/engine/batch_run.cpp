@@ -333,7 +333,7 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
             return;
         }
         run.journal.mark = NewRunMark();
-        platform::UseReservationMark(ReservationMark(run.journal.mark).c_str());
+        platform::UseReservationMark(run.journal.mark.c_str());
     }
     // What the user copied before the run is on the medium before the run changes anything.
     if (!run.settings.preview) SyncRun(run);

@@ -122,8 +122,6 @@ bool CloseJournal(Journal& journal) {
     return CloseJournalFile(journal.file) && ended;
 }
 
-std::string ReservationMark(const std::string& mark) { return "korvane reservation " + mark + "\n"; }
-
 JournalTail ReadJournalTail(Journal& journal) {
     JournalTail tail;
     if (journal.file.file == platform::kInvalidFile) return tail;

@@ -47,7 +47,7 @@ struct Journal {
     bool runStarted = false;  // the run's own first lines are written
     bool continuing = false;  // the lines written go on with the journal's last run: its
                               // recovery, or its undo
-    std::string mark;      // the run's mark: each batch names it, reservations hold it
+    std::string mark;      // the run's mark: each batch names it, reservations carry it
     std::vector<std::u16string> entries;  // the folder's order before the run, recorded with the first batch
     std::string batch;     // the records gathered for the next batch
 };
@@ -69,8 +69,6 @@ bool JournalNote(Journal& journal, JournalLine::Kind kind, bool durable);
 bool JournalNoteOfRun(Journal& journal, const JournalLine& line);
 // Ends a run that began ("end"), makes the journal durable and closes it.
 bool CloseJournal(Journal& journal);
-// The reservation a rename of the run leaves for a moment holds this.
-std::string ReservationMark(const std::string& mark);
 
 // What the end of the journal says of its last run.
 struct JournalTail {

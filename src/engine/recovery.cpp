@@ -9,11 +9,11 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     if (!tail.found) return 0;
     run.journal.continuing = true;
     if (!tail.mark.empty()) {
-        const std::string mark = ReservationMark(tail.mark);
+        const std::string& mark = tail.mark;
         for (const JournalLine& record : tail.unsettled) {
             if (record.kind != JournalLine::Kind::Rename || RecordRefusal(run, record) != 0) continue;
             if (platform::MemberKind(record.name.c_str()) == platform::Member::File &&
-                platform::HoldsReservationMark(record.newName.c_str(), mark.c_str()))
+                platform::IsReservation(record.newName.c_str(), mark.c_str()))
                 platform::RemoveFile(record.newName.c_str());
         }
     }

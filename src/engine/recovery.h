@@ -6,7 +6,7 @@
 #include "engine/batch_run.h"
 
 // A reservation of a new name that the stopped run's last batch left goes (a record's new name
-// that holds the run's mark while the file is still under its old name); a reorder it began is
+// that carries the run's mark while the file is still under its old name); a reorder it began is
 // finished; the run is then marked ended. Returns how many files came back from the reorder's
 // subfolders; false in *settled when some could not come back (a name in the way): the run must
 // not begin then, or the next one would not know of them.

@@ -234,7 +234,7 @@ std::vector<FinalEntry> MusicNow(RunState& run, const std::vector<std::u16string
 }
 
 // The reservations a stopped reorder's moves left: files of the folder and of its subfolders
-// that hold the mark the journal gave them, and, where a stop came before the mark was written,
+// that carry the mark the journal gave them, and, where a stop came before the mark was set,
 // the empty twin of a file the reorder was moving (a name that stands twice among the folder
 // and its subfolders, once with content): in a subfolder, which is the program's own, or in
 // the folder in place of a file the reorder had moved out.
@@ -249,7 +249,7 @@ void DropReservations(RunState& run, const std::string& mark, const std::vector<
     for (auto& entry : places) {
         std::vector<std::u16string>& paths = entry.second;
         for (auto path = paths.begin(); path != paths.end();) {
-            if (platform::HoldsReservationMark(path->c_str(), mark.c_str()) && platform::RemoveFile(path->c_str()))
+            if (platform::IsReservation(path->c_str(), mark.c_str()) && platform::RemoveFile(path->c_str()))
                 path = paths.erase(path);
             else
                 ++path;
@@ -305,7 +305,7 @@ uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector
                        bool* finished) {
     *finished = true;
     Reorder reorder(run);
-    DropReservations(run, ReservationMark(tail.reorder.mark), tail.subfolders);
+    DropReservations(run, tail.reorder.mark, tail.subfolders);
     for (const std::u16string& folder : tail.subfolders) {
         if (!IsNumberedName(folder)) continue;
         platform::Member kind = platform::MemberKind(folder.c_str());
@@ -337,9 +337,9 @@ uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector
     }
     // Its moves' reservations hold the mark the journal named for it, so that a stop now leaves
     // nothing the next run cannot tell for the program's own either.
-    platform::UseReservationMark(ReservationMark(tail.reorder.mark).c_str());
+    platform::UseReservationMark(tail.reorder.mark.c_str());
     Carry(reorder, wanted);
-    platform::UseReservationMark(ReservationMark(run.journal.mark).c_str());
+    platform::UseReservationMark(run.journal.mark.c_str());
     *finished = !LeftInSubfolders(reorder);
     return count;
 }

@@ -213,13 +213,17 @@ bool IsBareName(const Char* name);
 // What a member of the folder is itself (a link is not followed).
 enum class Member { None, File, Link, Folder, Other };
 Member MemberKind(const Char* name);
-// The bytes a reservation of a new name holds while a rename waits for it (POSIX file systems
-// without RENAME_NOREPLACE and links), so that one a stopped run left can be told for the
-// program's own. Set once a run knows its mark; empty: reservations hold nothing.
+// The run's mark (a word of letters and digits), which a reservation of a new name carries while
+// a rename waits for it (POSIX file systems without RENAME_NOREPLACE and links), so that one a
+// stopped run left can be told for the program's own: the reservation is an empty file whose
+// write time the mark gives (its bytes cannot hold it: fusefat loses entries of a FAT16 folder
+// when a rename lands on a file with content). Set once a run knows its mark; empty: none.
 void UseReservationMark(const char* mark);
-// True when name (a bare name, or a path into a subfolder) is a regular file of one link that
-// holds exactly mark.
-bool HoldsReservationMark(const Char* name, const char* mark);
+// The write time a reservation of that mark has: an even second of 2000 to 2017, which FAT keeps.
+PreciseTime ReservationTime(const char* mark);
+// True when name (a bare name, or a path into a subfolder) is a reservation of that mark: an
+// empty regular file of one link with its time.
+bool IsReservation(const Char* name, const char* mark);
 // Microseconds from a fixed moment, never going back: for timing the run's own steps.
 uint64_t MonotonicMicroseconds();
 

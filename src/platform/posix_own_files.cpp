@@ -110,17 +110,21 @@ Member MemberKind(const Char* name) {
     return S_ISDIR(st.st_mode) ? Member::Folder : Member::Other;
 }
 
-bool HoldsReservationMark(const Char* name, const char* mark) {
-    const size_t size = strlen(mark);
-    if (size == 0) return false;
+PreciseTime ReservationTime(const char* mark) {
+    // FNV-1a of the mark, as an even second from 2000-01-01 on.
+    uint64_t hash = 14695981039346656037ull;
+    for (const char* at = mark; *at; ++at) hash = (hash ^ uint8_t(*at)) * 1099511628211ull;
+    return PreciseTime{946684800 + int64_t(hash % (uint64_t(1) << 28)) * 2, 0};
+}
+
+bool IsReservation(const Char* name, const char* mark) {
+    if (!*mark) return false;
     FileHandle file = OpenOwnPath(name, OwnFileAccess::Read);
     if (file == kInvalidFile) return false;
-    char bytes[128];
-    uint64_t length = 0;
-    bool holds = size <= sizeof bytes && FileLength(file, &length) && length == size &&
-                 Read(file, bytes, uint32_t(size)) == int32_t(size) && memcmp(bytes, mark, size) == 0;
+    struct stat st;
+    bool reservation = fstat(int(file), &st) == 0 && st.st_size == 0 && st.st_mtim.tv_sec == ReservationTime(mark).seconds;
     Close(file);
-    return holds;
+    return reservation;
 }
 
 }  // namespace platform

@@ -5,10 +5,11 @@
 // never let a rename replace a name that was merely checked: a hard link, which fails when the
 // name is taken, then the old name removed; where links are refused too, the new name is first
 // reserved by creating it exclusively, and the rename replaces only that reservation. The
-// reservation holds the run's mark (UseReservationMark), so that one a stopped run left can be
-// told for the program's own, and is made without permissions, so that no other user's program
-// opens it in the moment before the rename. A file system that gives the renamed file the
-// reservation's entry (fusefat) also gives it the reservation's times: the file's own go back.
+// reservation carries the run's mark as its write time (UseReservationMark), so that one a
+// stopped run left can be told for the program's own, and is made without permissions, so that
+// no other user's program opens it in the moment before the rename; it is checked again right
+// before. A file system that gives the renamed file the reservation's entry (fusefat) also
+// gives it the reservation's times: the file's own go back.
 #include "platform/posix_rename.h"
 
 #include <errno.h>
@@ -32,16 +33,17 @@ int RealOpenExclusive(const char* path) {
     return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
 }
 
-// What a reservation holds; empty until a run sets it.
-char ReservationMark[128] = {};
+// The run's mark; empty until a run sets it.
+char ReservationMark[64] = {};
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The reservation at `to` is still the file made for it, as it was made.
+// The reservation at `to` is still the file made for it, as it was made: empty, and untouched
+// since (its write time the mark's).
 bool IsStillReservation(const char* to, const struct stat& made) {
     struct stat now;
-    return lstat(to, &now) == 0 && SameFile(now, made) && S_ISREG(now.st_mode) && now.st_size == made.st_size &&
-           now.st_nlink == 1;
+    return lstat(to, &now) == 0 && SameFile(now, made) && S_ISREG(now.st_mode) && now.st_size == 0 &&
+           now.st_nlink == 1 && now.st_mtim.tv_sec == made.st_mtim.tv_sec;
 }
 
 // Removes the reservation at `to` only while it is still the file made for it.
@@ -62,9 +64,10 @@ bool RenameOntoReservation(const char* from, const char* to) {
     if (lstat(from, &own) != 0) return false;
     int fd = calls.openExclusive(to);
     if (fd < 0) return false;  // EEXIST when the name is taken: nothing was touched
-    const size_t markSize = strlen(ReservationMark);
     struct stat made;
-    bool ready = (markSize == 0 || write(fd, ReservationMark, markSize) == ssize_t(markSize)) && fstat(fd, &made) == 0;
+    const PreciseTime time = ReservationTime(ReservationMark);
+    const timespec marked[2] = {{time_t(time.seconds), 0}, {time_t(time.seconds), 0}};
+    bool ready = (!*ReservationMark || futimens(fd, marked) == 0) && fstat(fd, &made) == 0;
     int error = errno;
     close(fd);
     if (!ready) {

@@ -490,7 +490,8 @@ Member MemberKind(const Char* name) {
 
 // MoveFileW never replaces a file: no rename waits on a reservation.
 void UseReservationMark(const char*) {}
-bool HoldsReservationMark(const Char*, const char*) { return false; }
+PreciseTime ReservationTime(const char*) { return PreciseTime{0, 0}; }
+bool IsReservation(const Char*, const char*) { return false; }
 
 uint64_t MonotonicMicroseconds() {
     static LARGE_INTEGER frequency;

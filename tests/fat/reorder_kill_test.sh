@@ -13,11 +13,11 @@ mount_new_image "$image" 64 FAT32
 for i in $(seq 1 30); do printf 'song %02d' "$i" >"$dir/$(printf '%02d - Song %02d.mp3' "$i" "$i")"; done
 original=$(cd "$dir" && ls | LC_ALL=C sort)
 # The songs' contents wherever they are. fusefat has neither RENAME_NOREPLACE nor links, so a
-# move first reserves its new name with a file that holds the run's mark; a kill leaves such a
-# reservation, which the next run removes, or, in the moment before the mark is written, an
-# empty file, which no run can tell for the program's own and leaves. Neither is a song.
-songs() { (cd "$dir" && find . -type f -size +0 ! -name '.korvane-journal*' \
-             -exec sh -c 'head -c 20 "$1" | grep -q "^korvane reservation" || printf "%s\n" "$1"' _ {} \;); }
+# move first reserves its new name with an empty file dated by the run's mark (a day of 2000 to
+# 2017); a kill leaves such a reservation, which the next run removes, or, in the moment before
+# it is dated, an empty file of today, which no run can tell for the program's own and leaves.
+# Neither is a song.
+songs() { (cd "$dir" && find . -type f -size +0 ! -name '.korvane-journal*'); }
 all_contents() { songs | (cd "$dir" && while read -r f; do cat "$f"; printf '\n'; done) | LC_ALL=C sort; }
 expected_contents=$(for i in $(seq 1 30); do printf 'song %02d\n' "$i"; done | LC_ALL=C sort)
 
@@ -44,7 +44,7 @@ grep -q 'nothing to undo' "$work/undo.err" || fail "an undo failed: $(cat "$work
 restored=$(songs | sed 's|^\./||' | LC_ALL=C sort)
 [ "$restored" = "$original" ] || { fail "the undo did not restore every name"; diff <(echo "$original") <(echo "$restored") | head >&2; }
 [ "$(all_contents)" = "$expected_contents" ] || fail "a file was lost or doubled in the end"
-[ -z "$(cd "$dir" && grep -rl '^korvane reservation' .)" ] || fail "marked reservations are left"
+[ -z "$(cd "$dir" && find . -type f -empty ! -newermt 2018-01-01)" ] || fail "dated reservations are left"
 empty=$(cd "$dir" && find . -type f -empty | wc -l)
 "$volume" unmount "$dir"
 "$volume" check "$image" || fail "fsck found the volume damaged"
