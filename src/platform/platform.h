@@ -182,7 +182,8 @@ int CompareNoCase(const Char* a, const Char* b);
 // is killed lets go of it with its process.
 struct FolderHold {
     intptr_t lock = -1;
-    intptr_t folder = -1;
+    intptr_t folder = -1;  // POSIX: the folder, open
+    Char path[kPathCapacity] = {};  // Windows: the folder, opened again for each sync
 };
 // False with kErrorFolderBusy when another run holds the folder, or the system's error.
 bool HoldFolder(const Char* folderPath, FolderHold* hold);

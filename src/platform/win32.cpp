@@ -264,9 +264,15 @@ bool MakeFolder(const Char* path) { return CreateDirectoryW(W(path), nullptr) !=
 bool RemoveFolder(const Char* path) { return RemoveDirectoryW(W(path)) != 0; }
 
 bool KeepsEntryOrder(const Char* folderPath) {
-    WCHAR root[MAX_PATH], name[MAX_PATH];
-    if (!GetVolumePathNameW(W(folderPath), root, MAX_PATH)) return false;
-    if (!GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH)) return false;
+    // Asked of the folder itself: a look at its volume by the root's path makes Wine wait for ever
+    // on some drives.
+    HANDLE folder = CreateFileW(W(folderPath), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return false;
+    WCHAR name[MAX_PATH];
+    BOOL known = GetVolumeInformationByHandleW(folder, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH);
+    CloseHandle(folder);
+    if (!known) return false;
     return lstrcmpiW(name, L"FAT") == 0 || lstrcmpiW(name, L"FAT32") == 0 || lstrcmpiW(name, L"exFAT") == 0;
 }
 
@@ -346,20 +352,25 @@ uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {
                           LANG_USER_DEFAULT, W(buffer), capacity, nullptr);
 }
 
+namespace {
+// The folder itself, opened as a folder and shared for every use.
+HANDLE OpenFolder(const Char* folderPath, DWORD access) {
+    return CreateFileW(W(folderPath), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+}  // namespace
+
 bool HoldFolder(const Char* folderPath, FolderHold* hold) {
-    // The folder itself, opened as a folder and shared for every use, names the lock by its
-    // volume and file id, which every path to it shares.
-    HANDLE folder = CreateFileW(W(folderPath), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE)
-        folder = CreateFileW(W(folderPath), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // The lock is named by the folder's volume and file id, which every path to it shares. The
+    // folder is not kept open: a handle of it held open makes Wine wait for ever on a look at its
+    // volume.
+    HANDLE folder = OpenFolder(folderPath, FILE_READ_ATTRIBUTES);
     if (folder == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(folder, &info)) {
-        DWORD error = GetLastError();
-        CloseHandle(folder);
+    BOOL known = GetFileInformationByHandle(folder, &info);
+    DWORD error = GetLastError();
+    CloseHandle(folder);
+    if (!known) {
         ::SetLastError(error);
         return false;
     }
@@ -370,23 +381,27 @@ bool HoldFolder(const Char* folderPath, FolderHold* hold) {
     // A mutex whose owner ended without letting go is taken over (WAIT_ABANDONED).
     DWORD waited = mutex ? WaitForSingleObject(mutex, 0) : WAIT_FAILED;
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-        DWORD error = waited == WAIT_TIMEOUT ? kErrorFolderBusy : GetLastError();
+        error = waited == WAIT_TIMEOUT ? kErrorFolderBusy : GetLastError();
         if (mutex) CloseHandle(mutex);
-        CloseHandle(folder);
         ::SetLastError(error);
         return false;
     }
     hold->lock = reinterpret_cast<intptr_t>(mutex);
-    hold->folder = reinterpret_cast<intptr_t>(folder);
+    lstrcpynW(reinterpret_cast<LPWSTR>(hold->path), W(folderPath), kPathCapacity);
     return true;
 }
 
 bool SyncFolder(const FolderHold& hold) {
     // The folder's flush writes its entries (and on FAT the allocation table); where the system
     // does not flush a folder, the files' own flushes have to do.
-    if (hold.folder == -1) return true;
-    if (FlushFileBuffers(reinterpret_cast<HANDLE>(hold.folder))) return true;
+    if (hold.lock == -1) return true;
+    HANDLE folder = OpenFolder(hold.path, GENERIC_READ | GENERIC_WRITE);
+    if (folder == INVALID_HANDLE_VALUE) return true;
+    bool flushed = FlushFileBuffers(folder) != 0;
     DWORD error = GetLastError();
+    CloseHandle(folder);
+    if (flushed) return true;
+    ::SetLastError(error);
     return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_HANDLE;
 }
 
@@ -395,7 +410,6 @@ void ReleaseFolder(FolderHold* hold) {
         ReleaseMutex(reinterpret_cast<HANDLE>(hold->lock));
         CloseHandle(reinterpret_cast<HANDLE>(hold->lock));
     }
-    if (hold->folder != -1) CloseHandle(reinterpret_cast<HANDLE>(hold->folder));
     hold->lock = hold->folder = -1;
 }
 
