@@ -109,8 +109,17 @@ const char kBatch[] = "batch\t0123456789ABCDEF";
 struct RefusedRecord {
     const char* what;
     std::function<std::string(const Place&)> record;
-    const char* reason;
+    std::string reason;
 };
+
+// The system's own text for a code, as the report gives it.
+std::string SystemText(uint32_t code) {
+    Char text[platform::kPathCapacity] = {};
+    platform::ErrorText(code, text, platform::kPathCapacity);
+    std::string utf8 = Utf8(text);
+    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r')) utf8.pop_back();
+    return utf8;
+}
 
 void ExpectRefused(const RefusedRecord& c) {
     SCOPED_TRACE(c.what);
@@ -143,7 +152,8 @@ TEST(HostileJournal, AnUndoCarriesOutNoRecordThatNamesAnythingButTheFoldersMusic
         {"a slash written as an escape", [](const Place&) { return "rename\t..\\x2fpushed.mp3\tsong.mp3"; }, kOutsideText},
         {"a NUL written as an escape", [](const Place&) { return "rename\tsong.mp3\\x00x\tother.ogg"; }, kOutsideText},
         {"the name of the folder itself", [](const Place&) { return Rename(u"..", u"song.mp3"); }, kOutsideText},
-        {"a subfolder", [](const Place&) { return Rename(u"moved.mp3", u"album.mp3"); }, "Is a directory"},
+        {"a subfolder", [](const Place&) { return Rename(u"moved.mp3", u"album.mp3"); },
+         SystemText(platform::kErrorIsFolder)},
         {"a file that is no music", [](const Place&) { return Rename(u"notes.mp3", u"notes.txt"); }, kNotMusicText},
         {"music renamed to no music", [](const Place&) { return Rename(u"song.txt", u"song.mp3"); }, kNotMusicText},
         {"a hidden name", [](const Place&) { return Rename(u".song.mp3", u"song.mp3"); }, kNotMusicText},

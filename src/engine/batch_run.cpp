@@ -102,10 +102,10 @@ void DropBatch(RunState& run, size_t from) {
         AppendPlaylistLine(run.playlist, run.batch.changes[k].name.c_str());
 }
 
-// The next batch holds as many changes as make the syncs a quarter of the work at most.
+// The next batch holds as many changes as keep its sync to a tenth of the work.
 void AdaptBatchLimit(ChangeBatch& batch, size_t made, uint64_t work, uint64_t sync) {
     uint64_t perChange = work / (made ? made : 1);
-    uint64_t wanted = 4 * sync / (perChange ? perChange : 1);
+    uint64_t wanted = 10 * sync / (perChange ? perChange : 1);
     batch.limit = uint32_t(wanted < 16 ? 16 : wanted > kLargestBatch ? kLargestBatch : wanted);
 }
 
@@ -128,14 +128,15 @@ void FinishBatch(RunState& run) {
     if (StopAsked(run)) {
         // Planned while a stop was asked: none of it was recorded or made.
         DropBatch(run, 0);
-    } else if (!JournalBatchIsEmpty(run.journal) && !JournalWriteBatch(run.journal)) {
-        // What cannot be recorded is not done, and the run stops here.
+    } else if (!JournalBatchIsEmpty(run.journal) && (!JournalWriteBatch(run.journal) || !SyncRun(run))) {
+        // What cannot be recorded (or made durable) is not done, and the run stops here.
         run.halted = true;
-        ReportFailure(run, batch.changes[0].name.c_str(), u"FAILED (write journal)");
+        ReportFailure(run, batch.changes[0].name.c_str(), run.syncError ? u"FAILED (sync journal)" : u"FAILED (write journal)");
         if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{batch.changes[0].name, {}});
         Advance(run);
         DropBatch(run, 1);
     } else {
+        // The batch's records are on the medium, and so are the changes of the batch before.
         const uint64_t recorded = platform::MonotonicMicroseconds();
         size_t made = 0;
         for (; made < batch.changes.size(); ++made) {
@@ -149,9 +150,7 @@ void FinishBatch(RunState& run) {
             if (batch.changes[rest].recorded) NoteNotMade(run, rest);
         DropBatch(run, made);
         const uint64_t applied = platform::MonotonicMicroseconds();
-        if (SyncRun(run) && run.journal.runStarted) JournalNote(run.journal, JournalLine::Kind::Synced, false);
-        const uint64_t synced = platform::MonotonicMicroseconds();
-        AdaptBatchLimit(batch, made, (planned - batch.since) + (applied - recorded), (recorded - planned) + (synced - applied));
+        AdaptBatchLimit(batch, made, (planned - batch.since) + (applied - recorded), recorded - planned);
     }
     batch.changes.clear();
     batch.names.clear();
@@ -309,7 +308,8 @@ void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
     ListTheRest(run, rest);
     list.units.reset();
     ClosePlaylist(run.playlist);
-    if (run.settings.reorder && result.end == RunEnd::Done)
+    // The renames are on the medium before the reorder moves a file.
+    if (run.settings.reorder && result.end == RunEnd::Done && SyncRun(run))
         result.reorder = ReorderFolder(run, folderPath, IsOptionChecked(run, IDC_MODE_DATES), &result.notMoved);
     FinishRun(run, result);
     WriteSummary(run);
@@ -361,7 +361,7 @@ bool IsListedName(const RunState& run, const Char* name) {
 bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }
 
 bool SyncRun(RunState& run) {
-    if (run.syncError != 0 || platform::SyncFolder(run.hold)) return run.syncError == 0;
+    if (run.syncError != 0 || platform::SyncFolder(run.hold, run.journal.file.file)) return run.syncError == 0;
     run.syncError = platform::LastError();
     run.halted = true;
     return false;

@@ -73,7 +73,7 @@ namespace {
 
 // Writes text after the run's own first lines, which come first where none are written yet
 // (with the journal made, or its older runs gone, before them).
-bool WriteInRun(Journal& journal, std::string text) {
+bool WriteInRun(Journal& journal, std::string text, bool durable) {
     if (!journal.runStarted && !journal.continuing) {
         if (journal.missing) {
             if (!CreateJournalFile(journal.file)) return false;
@@ -83,7 +83,7 @@ bool WriteInRun(Journal& journal, std::string text) {
         }
         text = RunStart(journal) + text;
     }
-    if (!AppendToJournal(journal.file, text, true)) return false;
+    if (!AppendToJournal(journal.file, text, durable)) return false;
     journal.runStarted = journal.runStarted || !journal.continuing;
     return true;
 }
@@ -94,12 +94,19 @@ bool JournalWriteBatch(Journal& journal) {
     JournalLine batch;
     batch.kind = Kind::Batch;
     batch.mark = journal.mark;
-    std::string text = LineOf(batch) + journal.batch;
+    std::string text = (journal.changesOpen ? "synced\n" : "") + LineOf(batch) + journal.batch;
     journal.batch.clear();
-    return WriteInRun(journal, text);
+    if (!WriteInRun(journal, text, false)) return false;
+    journal.changesOpen = true;
+    return true;
 }
 
-bool JournalNoteOfRun(Journal& journal, const JournalLine& line) { return WriteInRun(journal, LineOf(line)); }
+bool JournalNoteOfRun(Journal& journal, const JournalLine& line) {
+    std::string text = (journal.changesOpen ? "synced\n" : "") + LineOf(line);
+    if (!WriteInRun(journal, text, true)) return false;
+    journal.changesOpen = false;
+    return true;
+}
 
 bool JournalNote(Journal& journal, const JournalLine& line, bool durable) {
     if (journal.file.file == platform::kInvalidFile) {
@@ -117,8 +124,8 @@ bool JournalNote(Journal& journal, Kind kind, bool durable) {
 
 bool CloseJournal(Journal& journal) {
     if (journal.file.file == platform::kInvalidFile) return true;
-    bool ended = !journal.runStarted || AppendToJournal(journal.file, "end\n", false);
-    journal.runStarted = false;
+    bool ended = !journal.runStarted || AppendToJournal(journal.file, journal.changesOpen ? "synced\nend\n" : "end\n", false);
+    journal.runStarted = journal.changesOpen = false;
     return CloseJournalFile(journal.file) && ended;
 }
 

@@ -4,11 +4,13 @@
 //
 //  1. Recorded first. Every change is recorded before it is made: a batch's records are
 //     written and made durable together, before the first change of the batch.
-//  2. Settled in batches. A batch's changes are made durable (the folder's file system synced)
-//     before the next batch's records are written, and "synced" follows them. Only the records
-//     of a batch without "synced" may or may not have happened; an undo and the recovery of a
-//     stopped run look at the folder for each of them. A batch never holds two records that
-//     share a name, so that the folder tells each one's fate alone.
+//  2. Settled in batches. One sync of the folder's file system makes a batch's records and the
+//     changes of the batch before it durable together, before the batch's first change; the
+//     batch before gets its "synced" in the same write. Only the records of a batch without
+//     "synced" may or may not have happened (and, should a cut come in the middle of that sync,
+//     those of the batch before it: "synced" says no more than that its changes were made); an
+//     undo and the recovery of a stopped run look at the folder for each of them. A batch never
+//     holds two records that share a name, so that the folder tells each one's fate alone.
 //  3. One file, one run. The journal is the folder's own regular file of one link, opened once
 //     without following links and then read and written through that handle alone; the run
 //     holds the folder, so no second run writes it meanwhile (a second run is refused).
@@ -45,6 +47,7 @@ struct Journal {
     bool missing = false;  // there is none yet: the first batch makes it
     const char* mode = "rename";  // the run's mode, named in its first line
     bool runStarted = false;  // the run's own first lines are written
+    bool changesOpen = false; // a batch's changes are made and not yet known on the medium
     bool continuing = false;  // the lines written go on with the journal's last run: its
                               // recovery, or its undo
     std::string mark;      // the run's mark: each batch names it, reservations carry it
@@ -57,8 +60,9 @@ JournalOpen OpenJournal(Journal& journal, bool writable);
 // Adds a record to the batch in hand.
 void JournalAdd(Journal& journal, const JournalLine& record);
 bool JournalBatchIsEmpty(const Journal& journal);
-// Writes the batch (the run's own first lines before the first one) and makes it durable.
-// False with the system's error: none of the batch's changes may be made then.
+// Writes the batch (the run's own first lines before the first one; "synced" for the batch
+// before it), to be made durable by the sync that comes before any of its changes. False with
+// the system's error: none of the batch's changes may be made then.
 bool JournalWriteBatch(Journal& journal);
 // A line after a batch: "failed K", "synced", a reorder's lines, an undo's. durable: on the
 // medium before this returns. Nothing is written to a journal that is not there.

@@ -188,8 +188,9 @@ struct FolderHold {
 // False with kErrorFolderBusy when another run holds the folder, or the system's error.
 bool HoldFolder(const Char* folderPath, FolderHold* hold);
 // Everything changed on the folder's file system (names, times, files written) reaches the
-// medium before this returns (syncfs; on Windows the folder's own flush, where the system allows it).
-bool SyncFolder(const FolderHold& hold);
+// medium before this returns (syncfs and the folder's own flush; on Windows the flush of the
+// open file given, which may be kInvalidFile, and the folder's, where the system allows it).
+bool SyncFolder(const FolderHold& hold, FileHandle open);
 void ReleaseFolder(FolderHold* hold);
 
 // ---- the program's own files in the run's folder ----

@@ -77,11 +77,12 @@ bool HoldFolder(const Char* folderPath, FolderHold* hold) {
     return true;
 }
 
-bool SyncFolder(const FolderHold& hold) {
+bool SyncFolder(const FolderHold& hold, FileHandle) {
     if (hold.folder < 0) return true;
-    // syncfs writes every dirty inode and buffer of the file system: a renamed file's directory
-    // entry then holds its data (FAT writes the start cluster and size of a rename's new entry
-    // only with the inode); the folder's own fsync follows for file systems that want it.
+    // syncfs writes every dirty inode and buffer of the file system, the files the run writes
+    // too: a renamed file's directory entry then holds its data (FAT writes the start cluster and
+    // size of a rename's new entry only with the inode). The folder's own fsync follows: it has
+    // the device flush its write cache, which syncfs alone does not ask for.
     if (syncfs(int(hold.folder)) != 0) return false;
     return fsync(int(hold.folder)) == 0 || errno == EINVAL || errno == EROFS;
 }

@@ -391,10 +391,12 @@ bool HoldFolder(const Char* folderPath, FolderHold* hold) {
     return true;
 }
 
-bool SyncFolder(const FolderHold& hold) {
-    // The folder's flush writes its entries (and on FAT the allocation table); where the system
-    // does not flush a folder, the files' own flushes have to do.
+bool SyncFolder(const FolderHold& hold, FileHandle open) {
+    // The open file's flush, then the folder's, which writes its entries (and on FAT the
+    // allocation table); where the system does not flush a folder, the files' own flushes have
+    // to do.
     if (hold.lock == -1) return true;
+    if (open != kInvalidFile && !FlushFileBuffers(ToHandle(open))) return false;
     HANDLE folder = OpenFolder(hold.path, GENERIC_READ | GENERIC_WRITE);
     if (folder == INVALID_HANDLE_VALUE) return true;
     bool flushed = FlushFileBuffers(folder) != 0;
