@@ -299,3 +299,35 @@ TEST(HostileJournal, ASecondRunOnAFolderInUseIsRefusedAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t Runs(const std::string& journal) {
+    size_t runs = 0;
+    for (size_t at = journal.find("\nrun\t"); at != std::string::npos; at = journal.find("\nrun\t", at + 1)) ++runs;
+    return runs;
+}
+
+// The journal keeps a bounded history: once it holds more than twice the runs it keeps, a new
+// run leaves the last 16 and itself, and an undo goes back through those.
+TEST(HostileJournal, TheJournalKeepsTheLastRunsOnceItHoldsTooMany) {
+    Place place;
+    std::vector<std::string> lines;
+    for (int run = 0; run < 40; ++run) {
+        lines.push_back("run\t2026-01-01T00:00:" + std::string(run < 10 ? "0" : "") + std::to_string(run) + ".000000000Z\trename");
+        lines.push_back(kBatch);
+        lines.push_back(Rename(u"old " + Utf16(std::to_string(run)) + u".mp3", u"new " + Utf16(std::to_string(run)) + u".mp3"));
+        lines.push_back("synced");
+        lines.push_back("end");
+    }
+    place.Journal(lines);
+    ConsoleResult run = RunConsole({"-q", "--mode", "dates", place.Argument()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string journal = ReadFileBytes(place.folder + u".korvane-journal");
+    EXPECT_EQ(Runs(journal), 17u) << journal.substr(0, 400);
+    EXPECT_EQ(journal.find("old 23.mp3"), std::string::npos);  // the 24th of 40 went
+    EXPECT_NE(journal.find("old 24.mp3"), std::string::npos);  // the 25th stayed
+    EXPECT_EQ(journal.rfind("# Korvane's journal", 0), 0u);
+}
+
+}  // namespace
