@@ -177,13 +177,23 @@ cmd_unmount() {
   if in_mount_table "$dir"; then
     until fusermount -u "$dir" 2>/dev/null; do
       tries=$((tries - 1))
-      [ "$tries" -gt 0 ] || { fusermount -u "$dir" || die "cannot unmount $dir (busy?)"; break; }
+      if [ "$tries" -le 0 ]; then
+        fusermount -u "$dir" && break
+        for pid in $(fusefat_pids "$dir"); do kill -KILL "$pid" 2>/dev/null || true; done
+        fusermount -uz "$dir" 2>/dev/null || true
+        die "cannot unmount $dir (busy?): its fusefat ended"
+      fi
       sleep 0.1
     done
   fi
   # fusefat writes its last changes to the image after the kernel lets go of the mount.
+  # One that does not end (fusefat can spin for ever on a damaged FAT16 folder) is ended, so
+  # that no later program that looks at the mounts waits on it.
   for pid in $(fusefat_pids "$dir"); do
-    wait_for_exit "$pid" 100 || die "fusefat (pid $pid) still runs after unmounting $dir"
+    wait_for_exit "$pid" 100 && continue
+    kill -KILL "$pid" 2>/dev/null || true
+    fusermount -uz "$dir" 2>/dev/null || true
+    die "fusefat (pid $pid) still ran after unmounting $dir: ended it"
   done
   case $(basename "$dir") in
     fat-mnt.*) rmdir "$dir" 2>/dev/null || true ;;
