@@ -18,5 +18,9 @@ inline constexpr Char kJournalCopyName[] = u".korvane-journal.new";
 inline constexpr Char kNumberedNameStart[] = u".korvane-";
 
 // The playlist written beside the playlist before it replaces it: kNumberedNameStart, four
-// digits and this end.
+// digits and this end. (The journal's copies written anew by an undo end in ".new".)
 inline constexpr Char kPlaylistPartEnd[] = u".tmp";
+
+// Named by the platform layer, which knows nothing of the engine: the step of a rename that only
+// changes a name's letter case on a file system that ignores case (".korvane-case-PID-N", for a
+// moment), and on Windows the lock of a held folder (a mutex, no file).
