@@ -6,6 +6,7 @@
 
 #include "engine/control_ids.h"
 #include "engine/random_source.h"
+#include "engine/run_report.h"
 #include "file_state.h"
 #include "test_support.h"
 
@@ -178,8 +179,7 @@ TEST(ReportFailure, EntryHasThePhraseTheSystemTextAndALineEnd) {
     // A code the system has no text for still gives a readable line.
     for (uint32_t code : {uint32_t(platform::kErrorNameTooLong), 0x7FFFFF00u}) {
         recorder.log.clear();
-        platform::SetLastError(code);
-        ReportFailure(run, u"Song.mp3", u"FAILED (open file)");
+        ReportFailure(run, u"Song.mp3", u"FAILED (open file)", code);
         ASSERT_EQ(recorder.log.size(), 1u);
         std::string entry = Utf8(recorder.log[0]);
         const std::string head = "Song.mp3 - FAILED (open file)\r\n  ERROR: ";

@@ -14,6 +14,7 @@
 #include "engine/recovery.h"
 #include "engine/rename.h"
 #include "engine/reorder.h"
+#include "engine/run_report.h"
 #include "engine/undo.h"
 #include "text/fold_case.h"
 #include "tags/tag_fields.h"
@@ -27,8 +28,6 @@ struct FileList {
     std::unique_ptr<Char[]> units;
     uint64_t capacity = 0;  // in units
 };
-
-void Log(RunState& run, const Char* text) { run.host->AppendLog(run.host->context, text); }
 
 bool IsListed(const RunState& run, const platform::DirEntry& entry) {
     return !entry.isDirectory && IsListedName(run, entry.name);
@@ -79,16 +78,15 @@ bool BuildFileList(RunState& run, FileList* list) {
     return count != 0;
 }
 
+// Makes a planned change (or reports the failure it already is) with its report; false when
+// nothing of the file changed.
+bool ApplyPlannedChange(RunState& run, const PlannedChange& change) {
+    return change.kind == PlannedChange::Kind::Times ? ApplyTimes(run, change) : ApplyRename(run, change);
+}
+
 // ---- batches: recorded together, made one by one, made durable together ----
 
 bool Batching(const RunState& run) { return run.settings.journal && run.journal.open && !run.settings.preview; }
-
-// One more file is done (or failed): the counts and the progress bar move.
-void Advance(RunState& run) {
-    RunCounts& counts = run.counts;
-    ++counts.index;
-    run.host->SetProgress(run.host->context, int(int64_t(counts.index) * 100 / int64_t(counts.nameCount)));
-}
 
 std::u16string Folded(const std::u16string& name) {
     std::u16string key = name;
@@ -116,9 +114,7 @@ void NoteNotMade(RunState& run, size_t at) {
     JournalLine failed;
     failed.kind = JournalLine::Kind::Failed;
     for (size_t k = at; k < changes.size(); ++k) failed.count += changes[k].recorded ? 1 : 0;
-    uint32_t error = platform::LastError();
     JournalNote(run.journal, failed, false);
-    platform::SetLastError(error);
 }
 
 void FinishBatch(RunState& run) {
@@ -131,9 +127,10 @@ void FinishBatch(RunState& run) {
     } else if (!JournalBatchIsEmpty(run.journal) && (!JournalWriteBatch(run.journal) || !SyncRun(run))) {
         // What cannot be recorded (or made durable) is not done, and the run stops here.
         run.halted = true;
-        ReportFailure(run, batch.changes[0].name.c_str(), run.syncError ? u"FAILED (sync journal)" : u"FAILED (write journal)");
+        ReportFailure(run, batch.changes[0].name.c_str(), run.syncError ? u"FAILED (sync journal)" : u"FAILED (write journal)",
+                      run.syncError ? run.syncError : platform::LastError());
         if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{batch.changes[0].name, {}});
-        Advance(run);
+        AdvanceProgress(run);
         DropBatch(run, 1);
     } else {
         // The batch's records are on the medium, and so are the changes of the batch before.
@@ -144,7 +141,7 @@ void FinishBatch(RunState& run) {
             if (made > 0 && StopAsked(run)) break;
             const PlannedChange& change = batch.changes[made];
             if (!ApplyPlannedChange(run, change) && change.recorded) NoteNotMade(run, made);
-            Advance(run);
+            AdvanceProgress(run);
         }
         for (size_t rest = made; rest < batch.changes.size(); ++rest)
             if (batch.changes[rest].recorded) NoteNotMade(run, rest);
@@ -218,7 +215,7 @@ void ProcessFile(RunState& run, const Char* name) {
         return;
     }
     ApplyPlannedChange(run, change);
-    Advance(run);
+    AdvanceProgress(run);
 }
 
 // Walks the list; returns where it stopped (the empty name when it went through).
@@ -240,33 +237,17 @@ void ListTheRest(RunState& run, const Char* rest) {
     for (; *rest; rest += TextLength(rest) + 1) AppendPlaylistLine(run.playlist, rest);
 }
 
-void AppendCount(RunState& run, const Char* before, uint32_t count, const Char* after) {
-    TextAppend(run.entry, kEntryCapacity, before);
-    TextAppendUnsigned(run.entry, kEntryCapacity, count);
-    TextAppend(run.entry, kEntryCapacity, after);
-}
-
 // The playlist is finished before the summary, so that the summary says truly whether it was
 // saved: a playlist that was not completely written gets a failure entry instead.
 void WriteSummary(RunState& run) {
     if (run.playlist.outcome == PlaylistOutcome::Saved) {
-        TextCopy(run.entry, kEntryCapacity, u"Playlist saved to:\r\n");
-        TextAppend(run.entry, kEntryCapacity, run.playlist.PlaylistPath);
-        TextAppend(run.entry, kEntryCapacity, u"\r\n");
-        Log(run, run.entry);
+        LogLine(run, (u"Playlist saved to:\r\n" + std::u16string(run.playlist.PlaylistPath)).c_str());
     } else if (run.playlist.outcome == PlaylistOutcome::NotSaved) {
         LogFailure(run, PlaylistName(run.playlist), u"FAILED (write playlist)", run.playlist.error);
     } else if (run.settings.preview && IsOptionChecked(run, IDC_PLAYLIST)) {
-        TextCopy(run.entry, kEntryCapacity, u"Playlist would be saved to:\r\n");
-        TextAppend(run.entry, kEntryCapacity, run.playlist.PlaylistPath);
-        TextAppend(run.entry, kEntryCapacity, u"\r\n");
-        Log(run, run.entry);
+        LogLine(run, (u"Playlist would be saved to:\r\n" + std::u16string(run.playlist.PlaylistPath)).c_str());
     }
-    run.entry[0] = 0;
-    if (run.settings.preview) AppendCount(run, u"Would process: ", run.counts.successCount, u" files, errors: ");
-    else AppendCount(run, u"Processed: ", run.counts.successCount, u" files, errors: ");
-    AppendCount(run, u"", run.counts.errorCount, run.settings.preview ? u" (nothing was changed)\r\n" : u"\r\n");
-    Log(run, run.entry);
+    LogSummary(run, run.settings.preview ? u"Would process: " : u"Processed: ");
 }
 
 // The run's mark: sixteen hex digits that its batches name and its reservations hold.
@@ -351,34 +332,6 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
 
 }  // namespace
 
-bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
-
-bool IsListedName(const RunState& run, const Char* name) {
-    if (!HasMusicExtension(name)) return false;
-    return !(run.settings.skipDotNames && name[0] == u'.');
-}
-
-bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }
-
-bool SyncRun(RunState& run) {
-    if (run.syncError != 0 || platform::SyncFolder(run.hold, run.journal.file.file)) return run.syncError == 0;
-    run.syncError = platform::LastError();
-    run.halted = true;
-    return false;
-}
-
-bool ApplyPlannedChange(RunState& run, const PlannedChange& change) {
-    switch (change.kind) {
-        case PlannedChange::Kind::Rename: return ApplyRename(run, change);
-        case PlannedChange::Kind::Times: return ApplyTimes(run, change);
-        case PlannedChange::Kind::Failure: break;
-    }
-    platform::SetLastError(change.error);
-    ReportFailure(run, change.name.c_str(), change.phrase);
-    if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{change.name, {}});
-    return false;
-}
-
 RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings) {
     RunState run;
     run.host = &host;
@@ -415,49 +368,3 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
     return result;
 }
 
-void LogLine(RunState& run, const Char* text) {
-    TextCopy(run.entry, kEntryCapacity, text);
-    TextAppend(run.entry, kEntryCapacity, u"\r\n");
-    Log(run, run.entry);
-}
-
-void ReportSuccess(RunState& run, const Char* name) {
-    TextCopy(run.entry, kEntryCapacity, name);
-    TextAppend(run.entry, kEntryCapacity, u" - OK\r\n");
-    Log(run, run.entry);
-    ++run.counts.successCount;
-    if (IsPlaylistOpen(run.playlist)) AppendPlaylistLine(run.playlist, name);
-}
-
-void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name) {
-    // A name that stays as it was is no change to show.
-    if ((run.settings.preview || run.settings.showChanges) && !TextEqual(oldName, shownNew)) {
-        TextCopy(run.entry, kEntryCapacity, oldName);
-        TextAppend(run.entry, kEntryCapacity, u" -> ");
-        TextAppend(run.entry, kEntryCapacity, shownNew);
-        TextAppend(run.entry, kEntryCapacity, u"\r\n");
-        Log(run, run.entry);
-    }
-    if (run.settings.preview) ++run.counts.successCount;
-    else ReportSuccess(run, name);
-}
-
-void LogFailure(RunState& run, const Char* name, const Char* phrase, uint32_t code) {
-    if (platform::ErrorText(code, run.errorText, kPathCapacity) == 0) {
-        // The system has no text for this code: name the code itself.
-        TextCopy(run.errorText, kPathCapacity, u"Error code ");
-        TextAppendUnsigned(run.errorText, kPathCapacity, code);
-        TextAppend(run.errorText, kPathCapacity, u"\r\n");
-    }
-    TextCopy(run.entry, kEntryCapacity, name);
-    TextAppend(run.entry, kEntryCapacity, u" - ");
-    TextAppend(run.entry, kEntryCapacity, phrase);
-    TextAppend(run.entry, kEntryCapacity, u"\r\n  ERROR: ");
-    TextAppend(run.entry, kEntryCapacity, run.errorText);
-    Log(run, run.entry);
-}
-
-void ReportFailure(RunState& run, const Char* oldName, const Char* phrase) {
-    LogFailure(run, oldName, phrase, platform::LastError());
-    ++run.counts.errorCount;
-}

@@ -3,6 +3,7 @@
 #include "engine/file_times.h"
 
 #include "engine/random_source.h"
+#include "engine/run_report.h"
 #include "engine/time_text.h"
 
 namespace {
@@ -22,7 +23,7 @@ void ReportNewTime(RunState& run, const Char* name, const platform::FileTime& ti
 }
 
 void ReportFailed(RunState& run, const Char* name, const Char* phrase) {
-    ReportFailure(run, name, phrase);
+    ReportFailure(run, name, phrase, platform::LastError());
     if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{name, {}});
 }
 
@@ -40,6 +41,10 @@ void PlanTimes(RunState& run, const Char* name, PlannedChange& change) {
 }
 
 bool ApplyTimes(RunState& run, const PlannedChange& change) {
+    if (change.kind == PlannedChange::Kind::Failure) {
+        ReportPlannedFailure(run, change);
+        return false;
+    }
     const Char* name = change.name.c_str();
     // A preview draws the number a real run would draw for a file it opens.
     if (run.settings.preview) {
@@ -70,5 +75,5 @@ bool ApplyTimes(RunState& run, const PlannedChange& change) {
 void RandomizeFileTimes(RunState& run, const Char* name) {
     PlannedChange change;
     PlanTimes(run, name, change);
-    ApplyPlannedChange(run, change);
+    ApplyTimes(run, change);
 }

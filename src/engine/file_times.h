@@ -1,7 +1,7 @@
 // The date mode: new creation, last-access and last-write times for one file.
 #pragma once
 
-#include "engine/batch_run.h"
+#include "engine/run_state.h"
 #include "engine/planned_change.h"
 
 // name is a bare file name in the current directory; the new time is the run's BaseTime plus

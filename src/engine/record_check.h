@@ -4,7 +4,7 @@
 // regular file itself (no link, no folder, no FIFO).
 #pragma once
 
-#include "engine/batch_run.h"
+#include "engine/run_state.h"
 #include "engine/journal_text.h"
 
 // 0 when the record may be carried out; else the code that says why not.

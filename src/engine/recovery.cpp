@@ -2,6 +2,7 @@
 
 #include "engine/record_check.h"
 #include "engine/reorder.h"
+#include "engine/run_report.h"
 
 uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     *settled = true;

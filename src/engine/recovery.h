@@ -3,7 +3,7 @@
 // be told for the program's own.
 #pragma once
 
-#include "engine/batch_run.h"
+#include "engine/run_state.h"
 
 // A reservation of a new name that the stopped run's last batch left goes (a record's new name
 // that carries the run's mark while the file is still under its old name); a reorder it began is

@@ -2,6 +2,7 @@
 
 #include "engine/control_ids.h"
 #include "engine/random_source.h"
+#include "engine/run_report.h"
 #include "engine/translit.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
@@ -217,9 +218,13 @@ void PlanRename(RunState& run, const Char* oldName, TagFieldSet* tags, PlannedCh
 }
 
 bool ApplyRename(RunState& run, const PlannedChange& change) {
+    if (change.kind == PlannedChange::Kind::Failure) {
+        ReportPlannedFailure(run, change);
+        return false;
+    }
     bool renamed = MakeRename(run, change.name.c_str(), change.newName.c_str());
     if (renamed) ReportChange(run, change.name.c_str(), change.newName.c_str(), change.newName.c_str());
-    else ReportFailure(run, change.name.c_str(), u"FAILED (rename file)");
+    else ReportFailure(run, change.name.c_str(), u"FAILED (rename file)", platform::LastError());
     if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{renamed ? change.newName : change.name, {}});
     return renamed;
 }
@@ -227,5 +232,5 @@ bool ApplyRename(RunState& run, const PlannedChange& change) {
 void RenameOneFile(RunState& run, const Char* oldName, TagFieldSet* tags) {
     PlannedChange change;
     PlanRename(run, oldName, tags, change);
-    ApplyPlannedChange(run, change);
+    ApplyRename(run, change);
 }

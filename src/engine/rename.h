@@ -1,7 +1,7 @@
 // New names and renaming, for "Rename files" and "Clean Numeric Prefix".
 #pragma once
 
-#include "engine/batch_run.h"
+#include "engine/run_state.h"
 #include "engine/planned_change.h"
 #include "tags/tag_fields.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/own_names.h"
+#include "engine/run_report.h"
 #include "engine/sync_pacer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/batch_run.h"
+#include "engine/run_state.h"
 
 // The folder's files in the order the folder holds them, without the journal.
 std::vector<std::u16string> FolderOrder(const RunState& run);

@@ -5,6 +5,7 @@
 
 #include "engine/record_check.h"
 #include "engine/reorder.h"
+#include "engine/run_report.h"
 #include "engine/sync_pacer.h"
 #include "engine/time_text.h"
 #include "text/fold_case.h"
@@ -95,7 +96,7 @@ Outcome UndoRename(RunState& run, const JournalLine& record, bool unsettled) {
         ReportChange(run, newName, oldName, oldName);
         return Outcome::Undone;
     }
-    ReportFailure(run, newName, u"FAILED (undo rename)");
+    ReportFailure(run, newName, u"FAILED (undo rename)", platform::LastError());
     // A file that is under neither name any more cannot be put back by any undo.
     return Exists(record.newName) ? Outcome::Failed : Outcome::Gone;
 }
@@ -109,7 +110,7 @@ Outcome UndoTimes(RunState& run, const JournalLine& record) {
         return Outcome::Undone;
     }
     bool gone = platform::LastError() == platform::kErrorNotFound;
-    ReportFailure(run, record.name.c_str(), u"FAILED (undo times)");
+    ReportFailure(run, record.name.c_str(), u"FAILED (undo times)", platform::LastError());
     return gone ? Outcome::Gone : Outcome::Failed;
 }
 
@@ -161,9 +162,8 @@ struct Undo {
         if (record.kind == Kind::Rename) names.insert(keys[1]);
         Outcome outcome;
         if (uint32_t refusal = RecordRefusal(run, record)) {
-            platform::SetLastError(refusal);
             ReportFailure(run, record.kind == Kind::Rename ? record.newName.c_str() : record.name.c_str(),
-                          record.kind == Kind::Rename ? u"FAILED (undo rename)" : u"FAILED (undo times)");
+                          record.kind == Kind::Rename ? u"FAILED (undo rename)" : u"FAILED (undo times)", refusal);
             outcome = Outcome::Refused;
         } else if (record.kind == Kind::Rename) {
             outcome = UndoRename(run, record, unsettled);
@@ -172,11 +172,7 @@ struct Undo {
         }
         if (outcome == Outcome::Failed) Keep(text);
         handled = seen;
-        if (outcome != Outcome::NeverMade) {
-            ++run.counts.index;
-            run.host->SetProgress(run.host->context,
-                                  int(int64_t(run.counts.index) * 100 / int64_t(std::max<uint32_t>(1, run.counts.nameCount))));
-        }
+        if (outcome != Outcome::NeverMade) AdvanceProgress(run);
         if (pacer.Counted()) Settle();
     }
 };
@@ -295,11 +291,5 @@ void UndoLastRun(RunState& run, RunResult& result) {
     }
     if (!run.settings.preview && !SyncRun(run) && result.end == RunEnd::Done) result.end = RunEnd::NotDurable;
     if (result.end == RunEnd::NotDurable) result.error = run.syncError;
-    run.entry[0] = 0;
-    TextAppend(run.entry, kEntryCapacity, run.settings.preview ? u"Would undo: " : u"Undone: ");
-    TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.successCount);
-    TextAppend(run.entry, kEntryCapacity, u" files, errors: ");
-    TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.errorCount);
-    TextAppend(run.entry, kEntryCapacity, run.settings.preview ? u" (nothing was changed)\r\n" : u"\r\n");
-    run.host->AppendLog(run.host->context, run.entry);
+    LogSummary(run, run.settings.preview ? u"Would undo: " : u"Undone: ");
 }

@@ -3,7 +3,7 @@
 // journal once all of them are undone.
 #pragma once
 
-#include "engine/batch_run.h"
+#include "engine/run_state.h"
 
 // Works in the run's folder (the current directory) and reports per file as a run does.
 void UndoLastRun(RunState& run, RunResult& result);

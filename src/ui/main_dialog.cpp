@@ -4,7 +4,6 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
-#include "engine/batch_run.h"
 #include "engine/control_ids.h"
 #include "ui/about_box.h"
 #include "ui/button_icons.h"

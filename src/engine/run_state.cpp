@@ -1,0 +1,19 @@
+#include "engine/run_state.h"
+
+#include "engine/extension_table.h"
+
+bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
+
+bool IsListedName(const RunState& run, const Char* name) {
+    if (!HasMusicExtension(name)) return false;
+    return !(run.settings.skipDotNames && name[0] == u'.');
+}
+
+bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }
+
+bool SyncRun(RunState& run) {
+    if (run.syncError != 0 || platform::SyncFolder(run.hold, run.journal.file.file)) return run.syncError == 0;
+    run.syncError = platform::LastError();
+    run.halted = true;
+    return false;
+}

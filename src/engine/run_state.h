@@ -1,0 +1,136 @@
+// What one run keeps from its set-up to its teardown, and what a front end asks of it: the
+// state every step of a run is handed. BatchRun (batch_run.h) owns it.
+#pragma once
+
+#include <csignal>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/journal.h"
+#include "engine/planned_change.h"
+#include "engine/playlist.h"
+#include "engine/preview_folder.h"
+#include "engine/run_host.h"
+#include "platform/platform.h"
+
+// What a run counts.
+struct RunCounts {
+    uint32_t nameCount;  // names in the FileList
+    uint32_t index;      // names processed so far
+    uint32_t successCount;
+    uint32_t errorCount;
+};
+
+// The longest report entry: a 259-character name, " - ", the longest phrase, "\r\n  ERROR: "
+// and a 259-character error text.
+constexpr uint32_t kEntryCapacity = 559;
+
+// How a run ended.
+enum class RunEnd {
+    Done,               // the folder's music files were processed (or none was found)
+    NoCurrentDir,       // the current directory could not be read; nothing was done
+    FolderNotEntered,   // the folder could not be made the current directory; nothing was done
+    Interrupted,        // stopped on request after the file in hand
+    JournalFailed,      // stopped: a change could not be recorded in the journal first
+    NothingToUndo,      // an undo found no run in the folder's journal
+    JournalUnreadable,  // an undo could not read the folder's journal
+    FolderBusy,         // another run holds the folder; nothing was done
+    JournalRefused,     // the journal is no regular file of the folder with one link (or cannot
+                        // be opened); nothing was done
+    NotDurable,         // stopped: what was changed could not be made durable (the medium failed)
+    ReorderLeft,        // files of an interrupted reorder could not come back from its subfolder;
+                        // nothing else was done
+};
+
+// What became of a reorder of the folder's entries.
+enum class ReorderOutcome { NotAsked, NoOrderKept, Done, Failed };
+
+// What a run did: its counts, how it ended (with the system's code when it ended early), and
+// what became of its playlist and its reorder.
+struct RunResult {
+    RunCounts counts{};
+    RunEnd end = RunEnd::Done;
+    uint32_t error = 0;
+    PlaylistOutcome playlist = PlaylistOutcome::NotAsked;
+    uint32_t playlistError = 0;
+    ReorderOutcome reorder = ReorderOutcome::NotAsked;
+    uint32_t notMoved = 0;   // files a failed reorder could not move (they keep their place)
+    uint32_t recovered = 0;  // files brought back from a reorder that a stop cut short
+    bool journalNotWritten = false;  // the journal could not be written anew at the end of an undo
+    uint32_t journalError = 0;
+};
+
+// What a front end asks of a run beyond the options the run asks through its host. The
+// dialog runs with these defaults.
+struct RunSettings {
+    enum class Task { Shuffle, Undo } task = Task::Shuffle;
+    // Names that begin with a dot are no music: hidden files by the Unix convention, and the
+    // "._" companions macOS writes beside every file on a FAT stick.
+    bool skipDotNames = false;
+    // Everything but the changes: names and tags read, numbers drawn, each change reported
+    // as "old -> new"; nothing renamed, no time set, no playlist or journal written.
+    bool preview = false;
+    // Every change recorded in the folder's journal before it is made.
+    bool journal = false;
+    // After the run, the folder's entries rewritten in the order of the new names (or dates).
+    bool reorder = false;
+    // "old -> new" before the entry of every change made.
+    bool showChanges = false;
+    // What a stopped run left is put right first, as its journal says: a reorder it cut short
+    // is finished, and a reservation of a new name it left goes.
+    bool recoverStops = false;
+    // The folder is held for the run (a second run is refused meanwhile), and every change is on
+    // the medium before the run says it is done.
+    bool holdFolder = false;
+    // Set (by a signal handler) when the run is to stop after the file in hand.
+    const volatile std::sig_atomic_t* stop = nullptr;
+};
+
+// A file's name after the run and its write time, for the order of the entries.
+struct FinalEntry {
+    std::u16string name;
+    platform::PreciseTime time;
+};
+
+// The changes a run that keeps a journal has planned and not yet made: recorded together,
+// then made one by one, then made durable together.
+struct ChangeBatch {
+    std::vector<PlannedChange> changes;
+    std::unordered_set<std::u16string> names;  // every name of its changes, letter case folded
+    uint32_t limit = 16;    // how many changes it takes before it is made
+    uint64_t since = 0;     // when the work on it began (microseconds)
+};
+
+// Everything one run keeps from its set-up to its teardown. BatchRun owns it; the per-file
+// work is handed it to ask its options, find BaseTime and report its outcome.
+struct RunState {
+    const RunHost* host = nullptr;
+    RunSettings settings;
+    const Char* folderPath = nullptr;  // the run's folder, ending with the separator
+    // The run's start time as a FILETIME in UTC, taken once at set-up; the date mode times from it.
+    platform::FileTime BaseTime{};
+    RunCounts counts{};
+    Playlist playlist;
+    Journal journal;
+    PreviewFolder preview;
+    std::vector<FinalEntry> finalEntries;  // kept only for a reorder
+    ChangeBatch batch;
+    platform::FolderHold hold;
+    bool halted = false;                   // a change could not be recorded (or made durable): the run stops
+    uint32_t syncError = 0;                // what stopped the run when the medium failed
+    Char savedDirectory[platform::kPathCapacity] = {};
+    // The folder path and "*.*".
+    Char searchMask[platform::kPathCapacity + 3] = {};
+    Char entry[kEntryCapacity] = {};
+    Char errorText[platform::kPathCapacity] = {};
+};
+
+// True when the front end has the control (an IDC_ number) checked at this moment.
+bool IsOptionChecked(const RunState& run, int control);
+// True when the run takes a file of this name for music.
+bool IsListedName(const RunState& run, const Char* name);
+// True when the run is to stop after the file in hand (asked to, or halted).
+bool StopAsked(const RunState& run);
+// Makes everything the run changed durable, and stops the run when that fails.
+bool SyncRun(RunState& run);
