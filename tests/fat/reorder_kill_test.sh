@@ -9,12 +9,13 @@ korvane=$1
 source "$(dirname "$0")/test_lib.sh"
 
 image=$work/fat.img
-mount_new_image "$image" 64 FAT32
+mount_new_image "$image" 64 "$(stand_type FAT32)"
 for i in $(seq 1 30); do printf 'song %02d' "$i" >"$dir/$(printf '%02d - Song %02d.mp3' "$i" "$i")"; done
 original=$(cd "$dir" && ls | LC_ALL=C sort)
-# The songs' contents wherever they are. Empty files are not songs: a kill between reserving a
-# name and the move onto it leaves the program's own empty file, which the next run removes.
-all_contents() { (cd "$dir" && find . -type f -size +0 ! -name '.korvane-journal*' -exec cat {} \; -exec printf '\n' \; | LC_ALL=C sort); }
+# The songs' contents wherever they are, one a line (each is one line without its newline;
+# one awk reads them all). Empty files are not songs: a kill between reserving a name and the
+# move onto it leaves the program's own empty file, which the next run removes.
+all_contents() { (cd "$dir" && find . -type f -size +0 ! -name '.korvane-journal*' -exec awk '{ print }' {} + | LC_ALL=C sort); }
 expected_contents=$(for i in $(seq 1 30); do printf 'song %02d\n' "$i"; done | LC_ALL=C sort)
 
 RANDOM=3
