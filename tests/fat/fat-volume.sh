@@ -13,8 +13,9 @@
 #   fat-volume.sh with IMAGE COMMAND [ARG...]          mount on a unique folder, run COMMAND
 #                                                      with FAT_DIR set to it, always unmount
 #   fat-volume.sh order IMAGE [PATH-INSIDE]            long names in directory-entry order
-#   fat-volume.sh check IMAGE                          fsck.vfat -n (or fsck.exfat -n), fails
-#                                                      on any finding
+#   fat-volume.sh check [--cut] IMAGE                  fsck.vfat -n (or fsck.exfat -n), fails
+#                                                      on any finding; --cut: but the marks of
+#                                                      a volume that was not unmounted
 #
 # Exit status 77 means FUSE, the kernel's driver or a tool is missing here: the reason is on
 # standard error, and tests pass it on as "skipped". Any other non-zero status is a failure.
@@ -283,8 +284,15 @@ cmd_order() {
     END { if (!found) exit 3 }' <<<"$listing" || die "no folder $path in $image"
 }
 
+# What fsck says of a volume that was not unmounted and of nothing else: the dirty mark in the
+# boot sector, on FAT32 the difference it makes to the backup boot sector, and FAT32's count of
+# free clusters, a hint that the driver writes when it syncs or unmounts.
+readonly fat_dirty_report='^(Dirty bit is set\. Fs was not properly unmounted and some data may be corrupt\.| Automatically removing dirty bit\.|There are differences between boot sector and its backup\.|This is mostly harmless\. Differences: \(offset:original/backup\)|  65:01/00|  Not automatically fixing this\.|Free cluster summary wrong \([0-9]+ vs\. really [0-9]+\)|  Auto-correcting\.|Leaving filesystem unchanged\.|)$'
+
 cmd_check() {
-  [ $# -eq 1 ] || die "usage: check IMAGE"
+  local cut=0
+  if [ "${1:-}" = --cut ]; then cut=1; shift; fi
+  [ $# -eq 1 ] || die "usage: check [--cut] IMAGE"
   local image=$1 report status=0 findings fsck=fsck.vfat
   [ -f "$image" ] || die "no such image: $image"
   refuse_if_mounted "$(absolute "$image")"
@@ -300,6 +308,10 @@ cmd_check() {
     report=$(fsck.vfat -n "$image" 2>&1) || status=$?
     findings=$(grep -v -E '^fsck\.fat [0-9.]+ \(|: [0-9]+ files, [0-9]+/[0-9]+ clusters$' \
       <<<"$report" || true)
+    if [ "$cut" -eq 1 ]; then
+      findings=$(grep -v -E "$fat_dirty_report" <<<"$findings" || true)
+      [ "$status" -ne 1 ] || status=0
+    fi
   fi
   if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
     echo "fat-volume: $image is not clean ($fsck status $status):" >&2
