@@ -13,6 +13,7 @@
 #                                       start and wait
 #   stand.sh cut JOB                    kill -9 the guest: the stick pulled, only what reached
 #                                       the image file stays
+#   stand.sh running JOB                exit status 0 while the guest of JOB runs
 #
 # The stand keeps its own files of a boot in JOB/.boot (left out of the guest): console.log,
 # the guest's console as it comes; out/, what the job wrote to /out; status. Exit status 77
@@ -65,7 +66,8 @@ alive() {
   [ "${stat%% *}" != Z ]
 }
 
-guest_pid() { cat "$1/.boot/qemu.pid" 2>/dev/null || true; }
+# qemu removes its pid file when it ends; the stand keeps a copy.
+guest_pid() { cat "$1/.boot/pid" 2>/dev/null || true; }
 
 cmd_start() {
   local job memory=1024 disks=() drive_args=() disk letter out_letter bios=()
@@ -101,6 +103,7 @@ cmd_start() {
     -serial "file:$boot/console.log" "${drive_args[@]}" \
     -daemonize -pidfile "$boot/qemu.pid" >"$boot/qemu.log" 2>&1 ||
     { cat "$boot/qemu.log" >&2; die "qemu did not start"; }
+  cp "$boot/qemu.pid" "$boot/pid"
 }
 
 cmd_wait() {
@@ -148,7 +151,14 @@ cmd_cut() {
   while alive "$pid"; do sleep 0.01; done
 }
 
-[ $# -ge 1 ] || die "usage: setup | start JOB ... | wait JOB [SECONDS] | boot JOB ... | cut JOB"
+cmd_running() {
+  local job pid
+  job=$(job_folder "$1")
+  pid=$(guest_pid "$job")
+  [ -n "$pid" ] && alive "$pid"
+}
+
+[ $# -ge 1 ] || die "usage: setup | start JOB ... | wait JOB [SECONDS] | boot JOB ... | cut JOB | running JOB"
 command=$1
 shift
 case $command in
@@ -157,5 +167,6 @@ case $command in
   wait) cmd_wait "$@" ;;
   boot) cmd_boot "$@" ;;
   cut) cmd_cut "$@" ;;
+  running) cmd_running "$@" ;;
   *) die "unknown command: $command" ;;
 esac
