@@ -1,6 +1,6 @@
-// What both floors share: the folder listed once, the names that end in one of the program's 21
-// music extensions kept, then each of them renamed once to "NNNN - <name>" with a random number,
-// never replacing a file. Before its rename, each file is handed to the floor's own work.
+// What the floors share: the folder listed once, the names that end in one of the program's 21
+// music extensions kept; for the rename and tags floors, each of them then renamed once to
+// "NNNN - <name>" with a random number, never replacing a file, after the floor's own work on it.
 #pragma once
 
 #include <dirent.h>
@@ -15,6 +15,31 @@
 
 #include "music_names.h"
 
+// A folder's listing, read once: the names that end in a music extension, files only. The
+// folder stays open (folder) until the listing goes.
+struct MusicListing {
+    int folder = -1;
+    DIR* listing = nullptr;
+    std::vector<std::string> names;
+
+    explicit MusicListing(const char* path) {
+        folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        listing = folder < 0 ? nullptr : fdopendir(folder);
+        if (!listing) {
+            perror(path);
+            return;
+        }
+        while (dirent* entry = readdir(listing)) {
+            if (!IsDirectory(folder, entry) && HasMusicExtension(entry->d_name)) names.emplace_back(entry->d_name);
+        }
+    }
+    ~MusicListing() {
+        if (listing) closedir(listing);
+        else if (folder >= 0) close(folder);
+    }
+    bool ok() const { return listing != nullptr; }
+};
+
 // Runs the floor over the folder argv[1]; work(folder, name) is called for every kept name
 // before its rename. The exit status: 0, 1 when a rename failed, 2 when the folder cannot be read.
 template <typename Work>
@@ -23,16 +48,10 @@ int RunFloor(int argc, char** argv, const char* usage, Work work) {
         fprintf(stderr, "usage: %s FOLDER\n", usage);
         return 2;
     }
-    int folder = open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* listing = folder < 0 ? nullptr : fdopendir(folder);
-    if (!listing) {
-        perror(argv[1]);
-        return 2;
-    }
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(listing)) {
-        if (!IsDirectory(folder, entry) && HasMusicExtension(entry->d_name)) names.emplace_back(entry->d_name);
-    }
+    MusicListing music(argv[1]);
+    if (!music.ok()) return 2;
+    int folder = music.folder;
+    const std::vector<std::string>& names = music.names;
 
     uint32_t state = uint32_t(time(nullptr)) ^ uint32_t(getpid()) << 16;
     int failures = 0;
@@ -43,6 +62,5 @@ int RunFloor(int argc, char** argv, const char* usage, Work work) {
         snprintf(newName, sizeof newName, "%04u - %s", (state >> 8) % 10000, name.c_str());
         if (renameat2(folder, name.c_str(), folder, newName, RENAME_NOREPLACE) != 0) ++failures;
     }
-    closedir(listing);
     return failures ? 1 : 0;
 }

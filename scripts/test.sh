@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target and runs every test with the CI presets, where
-# any compiler warning stops the build: natively, under the address and undefined-behaviour
+# any compiler warning stops the build: natively, the FAT tests on the Linux kernel's own vfat
+# and exfat in qemu guests (with the native build), under the address and undefined-behaviour
 # sanitizers, the Windows build under Wine (on a display of its own), and a bounded fuzz run of
 # the tag readers. Every part runs even when one before it failed; the last line states the
 # outcome of each, and the exit status is 0 only if all passed.
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 fuzz_seconds=60
 logs=build/test-logs
-parts=(native sanitizers Windows fuzz)
+parts=(native kernel sanitizers Windows fuzz)
 declare -A outcome=()
 failed=0
 display_state=$PWD/build/ci-display
@@ -42,23 +43,36 @@ ctest_counts() {
   echo "$counts"
 }
 
-run_preset() {  # run_preset PART PRESET: builds and tests one preset, records its outcome
+run_tests() {  # run_tests PART PRESET: runs the tests of a test preset, records their outcome
   local part=$1 preset=$2 log=$logs/$2.log status=0
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
+  outcome[$part]=$(ctest_counts "$log")
+  [ "$status" -eq 0 ] && [ "${outcome[$part]}" != "no ctest summary" ] || failed=1
+}
+
+run_preset() {  # run_preset PART PRESET: builds and tests one preset, records its outcome
+  local part=$1 preset=$2
   echo "== $preset"
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
     outcome[$part]="build failed"
     failed=1
     return
   fi
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
-  outcome[$part]=$(ctest_counts "$log")
-  [ "$status" -eq 0 ] && [ "${outcome[$part]}" != "no ctest summary" ] || failed=1
+  run_tests "$part" "$preset"
 }
 
 bash scripts/install-deps.sh
 mkdir -p "$logs"
 
 run_preset native ci-native
+# The guests run the native build's program: one qemu process per test, each on one core.
+if [ "${outcome[native]}" = "build failed" ]; then
+  outcome[kernel]="not run (no native build)"
+  failed=1
+else
+  echo "== ci-native-kernel"
+  run_tests kernel ci-native-kernel
+fi
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_preset sanitizers ci-native-asan
 
 # The Windows tests: the project's display and the Wine prefix beside it, torn down on every exit.

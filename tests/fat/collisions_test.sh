@@ -8,7 +8,7 @@ korvane=$1
 source "$(dirname "$0")/test_lib.sh"
 
 image=$work/fat.img
-mount_new_image "$image" 16 FAT16
+mount_new_image "$image" 64 "$(stand_type FAT16)"
 
 printf 'first' >"$dir/01 a.mp3"
 printf 'second' >"$dir/02 a.mp3"

@@ -87,10 +87,10 @@ stand_refusals() {
 
 # Mount once first, so that a machine without FUSE skips before any other result.
 probe_image=$work/probe.img
-mount_new_image "$probe_image" 64 FAT32
+mount_new_image "$probe_image" 64 "$(stand_type FAT32)"
 "$volume" unmount "$dir"
 
-for type in FAT16 FAT32; do
+for type in $(stand_types FAT16 FAT32); do
   sort_back_in "$type" 12 short
   sort_back_in "$type" 40 long
 done

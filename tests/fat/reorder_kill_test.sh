@@ -9,16 +9,17 @@ korvane=$1
 source "$(dirname "$0")/test_lib.sh"
 
 image=$work/fat.img
-mount_new_image "$image" 64 FAT32
+mount_new_image "$image" 64 "$(stand_type FAT32)"
 for i in $(seq 1 30); do printf 'song %02d' "$i" >"$dir/$(printf '%02d - Song %02d.mp3' "$i" "$i")"; done
 original=$(cd "$dir" && ls | LC_ALL=C sort)
-# The songs' contents wherever they are. fusefat has neither RENAME_NOREPLACE nor links, so a
-# move first reserves its new name with an empty file dated by the run's mark (a day of 2000 to
-# 2017); a kill leaves such a reservation, which the next run removes, or, in the moment before
-# it is dated, an empty file of today, which no run can tell for the program's own and leaves.
+# The songs' contents wherever they are, one a line (each is one line without its newline;
+# one awk reads them all). fusefat has neither RENAME_NOREPLACE nor links, so a move first
+# reserves its new name with an empty file dated by the run's mark (a day of 2000 to 2017); a
+# kill leaves such a reservation, which the next run removes, or, in the moment before it is
+# dated, an empty file of today, which no run can tell for the program's own and leaves.
 # Neither is a song.
 songs() { (cd "$dir" && find . -type f -size +0 ! -name '.korvane-journal*'); }
-all_contents() { songs | (cd "$dir" && while read -r f; do cat "$f"; printf '\n'; done) | LC_ALL=C sort; }
+all_contents() { (cd "$dir" && find . -type f -size +0 ! -name '.korvane-journal*' -exec awk '{ print }' {} + | LC_ALL=C sort); }
 expected_contents=$(for i in $(seq 1 30); do printf 'song %02d\n' "$i"; done | LC_ALL=C sort)
 
 RANDOM=3

@@ -9,7 +9,7 @@ set -euo pipefail
 korvane=$1
 source "$(dirname "$0")/test_lib.sh"
 
-for type in FAT16 FAT32; do
+for type in $(stand_types FAT16 FAT32); do
   image=$work/$type.img
   mount_new_image "$image" 64 "$type"
   # Gaps in the folder, as a stick that has seen use has them: files made, some removed. Names

@@ -13,6 +13,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The volume type of a test's image: the test's own choice, or the one the stand runs every test
+# with (FAT_TYPE=FAT16, FAT32 or exFAT: the kernel stand runs each test once per type).
+stand_type() { echo "${FAT_TYPE:-$1}"; }
+stand_types() { echo "${FAT_TYPE:-$*}"; }
+
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -32,7 +37,7 @@ mount_image() {
   mounted+=("$dir")
 }
 
-# Makes IMAGE (SIZE_MB, FAT16 or FAT32) and mounts it as mount_image does.
+# Makes IMAGE (SIZE_MB, FAT16, FAT32 or exFAT) and mounts it as mount_image does.
 mount_new_image() {
   "$volume" make "$1" "$2" "$3"
   mount_image "$1"

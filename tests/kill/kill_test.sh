@@ -3,16 +3,30 @@
 # way: after every kill each file is there exactly once, under its old name or a new one, with
 # its content unchanged; then --undo, given until nothing is left to undo, restores every
 # original name and time exactly.
-# Usage: kill_test.sh KORVANE [FILES] [KILLS]
+# Usage: kill_test.sh KORVANE [FILES] [KILLS] [NAMES] [LATEST_MS]
+#   NAMES: mixed (default; a quarter of them Cyrillic) or ascii, for a file system that takes
+#   ASCII names only; LATEST_MS: the latest moment of a kill after the start (default 100 ms;
+#   each kill comes 10 ms or more after it), for a slower file system or machine.
+# KILL_TEST_VOLUME=DIR: the music folder is made in DIR (a mounted volume) instead of the
+# work folder, which keeps the test's own files.
 set -euo pipefail
 
 korvane=$1
 files=${2:-3000}
 kills=${3:-24}
+names=${4:-mixed}
+latest_ms=${5:-100}
+case $names in mixed | ascii) ;; *) echo "NAMES must be mixed or ascii: $names" >&2; exit 2 ;; esac
+[ "$latest_ms" -gt 10 ] || { echo "LATEST_MS must be above 10: $latest_ms" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-kill.XXXXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-dir=$work/music
-mkdir "$dir"
+if [ -n "${KILL_TEST_VOLUME:-}" ]; then
+  dir=$(mktemp -d "$KILL_TEST_VOLUME/music.XXXXXXXX")
+  trap '[ -n "${KEEP:-}" ] || rm -rf "$work" "$dir"' EXIT
+else
+  dir=$work/music
+  mkdir "$dir"
+fi
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -22,16 +36,20 @@ for i in $(seq 1 "$files"); do
     0) name=$(printf '%02d - Track %d.mp3' $((i % 100)) "$i") ;;
     1) name="Song $i.flac" ;;
     2) name="$i Numbers first.ogg" ;;
-    3) name="Песня $i.mp3" ;;
+    3) if [ "$names" = mixed ]; then name="Песня $i.mp3"; else name="Pesnya $i.mp3"; fi ;;
   esac
   printf '%s' "$name" >"$dir/$name"
 done
 touch -d '2020-02-02 02:02:02.123456789' "$dir"/*
-snapshot() { (cd "$dir" && find . -maxdepth 1 -type f ! -name '.korvane-*' -printf '%f\t%A@\t%T@\n' | LC_ALL=C sort); }
+snapshot() { (cd "$dir" && find . -maxdepth 1 -type f -size +0 ! -name '.korvane-*' -printf '%f\t%A@\t%T@\n' | LC_ALL=C sort); }
 original=$(snapshot)
 # Each file by its inode, which a rename keeps: its size and its name. Nothing here reads a
-# file, so that no access time changes but the program's own.
-inodes() { (cd "$dir" && find . -maxdepth 1 -type f ! -name '.korvane-*' -printf '%i\t%s\t%f\n' | LC_ALL=C sort); }
+# file, so that no access time changes but the program's own. Every file holds something: an
+# empty one is the program's own reservation of a new name (where the file system has no
+# rename that refuses to replace), left by a kill: the next run removes it, or, cut in the
+# moment before it carries the run's mark, it stays; a file whose content was lost is missing
+# from the list.
+inodes() { (cd "$dir" && find . -maxdepth 1 -type f -size +0 ! -name '.korvane-*' -printf '%i\t%s\t%f\n' | LC_ALL=C sort); }
 original_inodes=$(inodes)
 
 check_every_file_once() {
@@ -56,7 +74,8 @@ for k in $(seq 1 "$kills"); do
   # shellcheck disable=SC2086
   "$korvane" -q $mode "$dir" >/dev/null 2>&1 &
   pid=$!
-  sleep "0.0$((RANDOM % 90 + 10))"
+  delay_ms=$((RANDOM % (latest_ms - 10) + 10))
+  sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   check_every_file_once "$k ($mode)"
@@ -66,7 +85,8 @@ done
 for k in $(seq 1 $((kills / 2))); do
   "$korvane" -q --undo "$dir" >/dev/null 2>&1 &
   pid=$!
-  sleep "0.0$((RANDOM % 90 + 10))"
+  delay_ms=$((RANDOM % (latest_ms - 10) + 10))
+  sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   check_every_file_once "undo kill $k"
@@ -85,7 +105,7 @@ if [ "$restored" != "$original" ]; then
   diff <(echo "$original") <(echo "$restored") | head -n 10 >&2
 fi
 # Last, the contents themselves: each file still holds its own original name.
-wrong=$(cd "$dir" && for f in *; do [ "$(cat "$f")" = "$f" ] || echo "$f"; done)
+wrong=$(cd "$dir" && for f in *; do [ ! -s "$f" ] || [ "$(cat "$f")" = "$f" ] || echo "$f"; done)
 [ -z "$wrong" ] || fail "files whose content changed: $(head -n 3 <<<"$wrong" | tr '\n' '|')"
 [ "$failures" -eq 0 ] || exit 1
 echo "$kills kills of runs and $((kills / 2)) of undos over $files files: every file kept once; $undos undos restored every name and time"
