@@ -94,6 +94,7 @@ bool JournalWriteBatch(Journal& journal) {
     JournalLine batch;
     batch.kind = Kind::Batch;
     batch.mark = journal.mark;
+    batch.time = FromFileTime(platform::CurrentUtcTime());
     std::string text = (journal.changesOpen ? "synced\n" : "") + LineOf(batch) + journal.batch;
     journal.batch.clear();
     if (!WriteInRun(journal, text, false)) return false;
@@ -185,6 +186,7 @@ JournalTail ReadJournalTail(Journal& journal) {
                 if (!batchKnown && !synced && !tooMany && !tail.undoStarted) {
                     tail.unsettled.assign(pending.rbegin(), pending.rend());
                     tail.mark = line.mark;
+                    tail.batchTime = line.time;
                 }
                 batchKnown = true;
                 break;

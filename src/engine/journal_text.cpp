@@ -152,7 +152,9 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
     switch (line->kind) {
         case Kind::Run: return n == 3 && ParseTime(fields[1], &line->time) && IsWord(line->word = fields[2]);
         case Kind::Entry: return n == 2 && ParseName(fields[1], &line->name);
-        case Kind::Batch: return n == 2 && IsWord(line->mark = fields[1]);
+        case Kind::Batch:
+            // Its moment came with the batches whose reservations could be cut off undated.
+            return (n == 2 || (n == 3 && ParseTime(fields[2], &line->time))) && IsWord(line->mark = fields[1]);
         case Kind::Rename: return n == 3 && ParseName(fields[1], &line->name) && ParseName(fields[2], &line->newName);
         case Kind::Times: return n == 7 && ParseTimes(fields, line);
         case Kind::Failed:
@@ -162,7 +164,10 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
             return n == 4 && ParseName(fields[1], &line->name) && IsWord(line->word = fields[2]) &&
                    IsWord(line->mark = fields[3]);
         case Kind::Subfolder: return n == 2 && ParseName(fields[1], &line->name);
-        case Kind::Undo: return n == 3 && ParseTime(fields[1], &line->time) && ParseCount(fields[2], &line->count);
+        case Kind::Undo:
+            // The mark came with the undos that could reserve names for their renames.
+            return (n == 3 || (n == 4 && IsWord(line->mark = fields[3]))) && ParseTime(fields[1], &line->time) &&
+                   ParseCount(fields[2], &line->count);
         case Kind::Undone: return n == 2 && ParseCount(fields[1], &line->count);
         case Kind::Synced:
         case Kind::Reordered:
@@ -209,7 +214,13 @@ std::string JournalLineText(const JournalLine& line) {
             break;
         case Kind::Entry:
         case Kind::Subfolder: AppendField(out, line.name.c_str()); break;
-        case Kind::Batch: out += '\t' + line.mark; break;
+        case Kind::Batch:
+            out += '\t' + line.mark;
+            if (line.time.seconds != 0) {
+                out += '\t';
+                AppendTime(out, line.time);
+            }
+            break;
         case Kind::Rename:
             AppendField(out, line.name.c_str());
             AppendField(out, line.newName.c_str());
@@ -241,6 +252,7 @@ std::string JournalLineText(const JournalLine& line) {
             out += '\t';
             AppendTime(out, line.time);
             out += '\t' + std::to_string(line.count);
+            if (!line.mark.empty()) out += '\t' + line.mark;
             break;
         case Kind::Undone: out += '\t' + std::to_string(line.count); break;
         case Kind::Synced:

@@ -4,9 +4,10 @@
 //   run	TIME	MODE                          a run begins (MODE: rename or dates)
 //   entry	NAME                              a file of the folder, in the folder's order before
 //                                            the run (runs that reorder the folder)
-//   batch	MARK                              records that are made durable together, before
+//   batch	MARK	TIME                        records that are made durable together, before
 //                                            any of their changes; MARK is the run's mark, which
-//                                            a reservation of a new name holds
+//                                            a reservation of a new name carries; TIME, when
+//                                            they were written
 //   rename	OLD	NEW                            a rename, recorded before it is made
 //   times	NAME	ACCESS	WRITE	CREATION|-	ATTRIBUTES	NEW|-
 //                                            a change of times (and of the read-only marks)
@@ -20,7 +21,8 @@
 //   subfolder	FOLDER                          the reorder's files move over into FOLDER
 //   reordered                                the reorder is done
 //   end                                      the run ended (a run killed has none)
-//   undo	TIME	R                              an undo of the run begins, its last R records done
+//   undo	TIME	R	MARK                         an undo of the run begins, its last R records done;
+//                                            its reservations carry MARK
 //   undone	R                                 the run's last R records are undone, on the medium
 //
 // A name's tabs, line breaks, control characters, backslashes and bytes that are no UTF-8 are
@@ -58,9 +60,9 @@ struct JournalLine {
     std::u16string newName;     // Rename
     platform::FileState old{};  // Times: what the change replaced
     bool hasNewTime = false;    // Times
-    platform::PreciseTime time{};  // Times: the new time; Run, Undo: when it began
+    platform::PreciseTime time{};  // Times: the new time; Run, Undo, Batch: when it began
     std::string word;           // Run: the mode; Reorder: the order
-    std::string mark;           // Batch, Reorder: the run's mark
+    std::string mark;           // Batch, Reorder, Undo: the mark of the run (or undo) that wrote it
     uint32_t count = 0;         // Failed: K; Undo, Undone: R
 };
 

@@ -10,11 +10,16 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     if (!tail.found) return 0;
     run.journal.continuing = true;
     if (!tail.mark.empty()) {
-        const std::string& mark = tail.mark;
         for (const JournalLine& record : tail.unsettled) {
             if (record.kind != JournalLine::Kind::Rename || RecordRefusal(run, record) != 0) continue;
-            if (platform::MemberKind(record.name.c_str()) == platform::Member::File &&
-                platform::IsReservation(record.newName.c_str(), mark.c_str()))
+            if (platform::MemberKind(record.name.c_str()) != platform::Member::File ||
+                platform::IsEmptyFile(record.name.c_str()))
+                continue;
+            // The reservation carries the run's mark; one cut off before it did is empty and
+            // newer than its batch (FAT keeps times to two seconds).
+            if (platform::IsReservation(record.newName.c_str(), tail.mark.c_str()) ||
+                (tail.batchTime.seconds != 0 &&
+                 platform::IsEmptyFileSince(record.newName.c_str(), tail.batchTime.seconds - 2)))
                 platform::RemoveFile(record.newName.c_str());
         }
     }

@@ -32,6 +32,8 @@ struct LastRun {
     uint32_t records = 0;
     uint32_t undone = 0;      // its last records that an earlier undo took back
     bool keptEarlier = false; // an earlier undo kept records it could not undo
+    std::vector<std::string> undoMarks;  // the marks of the undos of it begun earlier
+    int64_t undoSince = 0;    // when the first of them began (0: none did)
     std::string mark;         // the mark of its batches
 };
 
@@ -51,6 +53,8 @@ LastRun FindLastRun(Journal& journal) {
                 return last;
             case Kind::Undo:
                 last.undoStart = at;
+                last.undoSince = line.time.seconds;
+                if (!line.mark.empty() && last.undoMarks.size() < 64) last.undoMarks.push_back(line.mark);
                 last.undone = std::max(last.undone, line.count);
                 last.keptEarlier = last.keptEarlier || last.records > 0;
                 last.records = 0;  // records after an undo began are the ones it kept
@@ -76,7 +80,20 @@ bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str
 
 // A rename taken back: the file goes back to its old name, never replacing a file.
 // unsettled: the record may or may not have happened (its batch was not synced).
-Outcome UndoRename(RunState& run, const JournalLine& record, bool unsettled) {
+// An undo stopped between reserving a file's old name and the rename onto it left the
+// reservation there, carrying that undo's mark, or, cut off before it did, empty and newer than
+// that undo's start, while the file keeps its new name: it goes.
+bool DropLeftUndoReservation(const JournalLine& record, const LastRun& last) {
+    const Char* oldName = record.name.c_str();
+    if (platform::MemberKind(record.newName.c_str()) != platform::Member::File ||
+        platform::IsEmptyFile(record.newName.c_str()))
+        return false;
+    bool left = last.undoSince != 0 && platform::IsEmptyFileSince(oldName, last.undoSince - 2);
+    for (const std::string& mark : last.undoMarks) left = left || platform::IsReservation(oldName, mark.c_str());
+    return left && platform::RemoveFile(oldName);
+}
+
+Outcome UndoRename(RunState& run, const JournalLine& record, bool unsettled, const LastRun& last) {
     const Char* oldName = record.name.c_str();
     const Char* newName = record.newName.c_str();
     // A record that never happened (or that an undo stopped midway already took back) leaves the
@@ -92,7 +109,9 @@ Outcome UndoRename(RunState& run, const JournalLine& record, bool unsettled) {
             return Outcome::Undone;
         }
     }
-    if (run.settings.preview || platform::RenameNoReplace(newName, oldName)) {
+    if (run.settings.preview || platform::RenameNoReplace(newName, oldName) ||
+        (platform::LastError() == platform::kErrorNameTaken && DropLeftUndoReservation(record, last) &&
+         platform::RenameNoReplace(newName, oldName))) {
         ReportChange(run, newName, oldName, oldName);
         return Outcome::Undone;
     }
@@ -166,7 +185,7 @@ struct Undo {
                           record.kind == Kind::Rename ? u"FAILED (undo rename)" : u"FAILED (undo times)", refusal);
             outcome = Outcome::Refused;
         } else if (record.kind == Kind::Rename) {
-            outcome = UndoRename(run, record, unsettled);
+            outcome = UndoRename(run, record, unsettled, last);
         } else {
             outcome = UndoTimes(run, record);
         }
@@ -267,6 +286,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
         begin.kind = Kind::Undo;
         begin.time = FromFileTime(platform::CurrentUtcTime());
         begin.count = undo.last.undone;
+        begin.mark = journal.mark;
         if (!JournalNote(journal, begin, true)) {
             result.end = RunEnd::JournalFailed;
             result.error = platform::LastError();

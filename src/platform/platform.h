@@ -226,6 +226,9 @@ PreciseTime ReservationTime(const char* mark);
 // True when name (a bare name, or a path into a subfolder) is a reservation of that mark: an
 // empty regular file of one link with its time.
 bool IsReservation(const Char* name, const char* mark);
+// True when name is an empty regular file of one link written at second `since` or later: a
+// reservation a stop cut off before it carried its mark, when the moment its run began is known.
+bool IsEmptyFileSince(const Char* name, int64_t since);
 // Microseconds from a fixed moment, never going back: for timing the run's own steps.
 uint64_t MonotonicMicroseconds();
 

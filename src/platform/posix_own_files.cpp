@@ -127,4 +127,13 @@ bool IsReservation(const Char* name, const char* mark) {
     return reservation;
 }
 
+bool IsEmptyFileSince(const Char* name, int64_t since) {
+    FileHandle file = OpenOwnPath(name, OwnFileAccess::Read);
+    if (file == kInvalidFile) return false;
+    struct stat st;
+    bool empty = fstat(int(file), &st) == 0 && st.st_size == 0 && int64_t(st.st_mtim.tv_sec) >= since;
+    Close(file);
+    return empty;
+}
+
 }  // namespace platform
