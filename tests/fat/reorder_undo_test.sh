@@ -29,7 +29,7 @@ state() { (cd "$dir" && for f in *; do printf '%s\t%s\t%s\n' "$f" "$(stat -c %Y 
 # Each volume is mounted once: fusefat, mounted again on a FAT16 image, fails to make entries in
 # a new subfolder (a create says ENOENT and leaves an empty file) and may then spin for ever.
 # The order before the run is read on the mount, which lists entries in the order of their slots.
-for type in FAT16 FAT32; do
+for type in $(stand_types FAT16 FAT32); do
   image=$work/$type.img
   mount_new_image "$image" 64 "$type"
   fill
@@ -60,7 +60,12 @@ for type in FAT16 FAT32; do
   "$volume" unmount "$dir"
 done
 
-# A cover whose name fusefat cannot make, copied onto the stick by another system.
+# A cover whose name fusefat cannot make, copied onto the stick by another system (the kernel's
+# drivers make any name: there nothing stays behind).
+if [ "${FAT_DRIVER:-fusefat}" = kernel ]; then
+  finish "reorder and undo on FAT: times kept, dates kept, names, times and order put back"
+  exit 0
+fi
 image=$work/unmovable.img
 "$volume" make "$image" 64 FAT32
 for i in 1 2 3; do

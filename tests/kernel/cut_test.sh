@@ -193,7 +193,7 @@ EOF
 # songs_after ORIGINAL LISTING MODE: what a listing holds, as "word=count" pairs: whole (songs
 # there once with their content), missing, doubled, empty (files of no content; "under new
 # names": of those, how many bear a song's new name), foreign (content of no song), misplaced
-# (a song outside the folder and the reorder's subfolders), misnamed (neither its old name nor a
+# (a song outside the folder and the reorder's subfolders, .korvane- and four hex digits), misnamed (neither its old name nor a
 # prefix and its old name), renamed (songs whole under a new name), undone (MODE run: songs not
 # under their new name in the folder; MODE undo: not under their old name; MODE during: 0).
 # The journal is left out.
@@ -209,7 +209,7 @@ songs_after() {
       if (!($3 in name)) { foreign++; next }
       seen[$3]++
       old = name[$3]
-      if (dir != "" && dir != ".korvane-sort" && dir != ".korvane-srt2") misplaced++
+      if (dir != "" && dir !~ /^\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F]$/) misplaced++
       if (is_new(base, old)) renamed++
       else if (base != old) misnamed++
       if (mode == "run" && (!is_new(base, old) || dir != "")) undone++
