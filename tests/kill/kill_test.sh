@@ -44,12 +44,18 @@ touch -d '2020-02-02 02:02:02.123456789' "$dir"/*
 snapshot() { (cd "$dir" && find . -maxdepth 1 -type f -size +0 ! -name '.korvane-*' -printf '%f\t%A@\t%T@\n' | LC_ALL=C sort); }
 original=$(snapshot)
 # Each file by its inode, which a rename keeps: its size and its name. Nothing here reads a
-# file, so that no access time changes but the program's own. Every file holds something: an
-# empty one is the program's own reservation of a new name (where the file system has no
-# rename that refuses to replace), left by a kill: the next run removes it, or, cut in the
-# moment before it carries the run's mark, it stays; a file whose content was lost is missing
-# from the list.
-inodes() { (cd "$dir" && find . -maxdepth 1 -type f -size +0 ! -name '.korvane-*' -printf '%i\t%s\t%f\n' | LC_ALL=C sort); }
+# file, so that no access time changes but the program's own. On a mounted volume, FAT through
+# FUSE numbers its inodes anew when the kernel looks a name up again (and keeps no access
+# time): there each file is known by its content, its original name. Every file holds
+# something: an empty one is the program's own reservation of a new name (where the file
+# system has no rename that refuses to replace), left by a kill: the next run removes it, or,
+# cut in the moment before it carries the run's mark, it stays; a file whose content was lost
+# is missing from the list.
+if [ -n "${KILL_TEST_VOLUME:-}" ]; then
+  inodes() { (cd "$dir" && for f in *; do [ ! -s "$f" ] || printf '%s\t%s\t%s\n' "$(cat "$f")" "$(stat -c %s "$f")" "$f"; done | LC_ALL=C sort); }
+else
+  inodes() { (cd "$dir" && find . -maxdepth 1 -type f -size +0 ! -name '.korvane-*' -printf '%i\t%s\t%f\n' | LC_ALL=C sort); }
+fi
 original_inodes=$(inodes)
 
 check_every_file_once() {
