@@ -29,6 +29,7 @@ void ExpectSame(const JournalLine& a, const JournalLine& b, const std::string& w
     EXPECT_EQ(a.word, b.word) << what;
     EXPECT_EQ(a.mark, b.mark) << what;
     EXPECT_EQ(a.count, b.count) << what;
+    EXPECT_EQ(a.folders, b.folders) << what;
     EXPECT_EQ(a.hasNewTime, b.hasNewTime) << what;
     if (a.kind == Kind::Run || a.kind == Kind::Undo || a.hasNewTime) {
         EXPECT_EQ(a.time.seconds, b.time.seconds) << what;
@@ -79,9 +80,16 @@ TEST(JournalText, EveryKindOfLineReadsBackAsItWas) {
     run.time = {1798160000, 123000000};
     run.word = "rename";
     lines.push_back(run);
+    JournalLine walkRun = run;  // one of a walk's runs
+    walkRun.mark = "FEDCBA9876543210";
+    lines.push_back(walkRun);
     JournalLine entry = Line(Kind::Entry);
     entry.name = u"cover.jpg";
     lines.push_back(entry);
+    JournalLine folderEntry = entry;
+    folderEntry.name = u"Album\t2";
+    folderEntry.folders = true;
+    lines.push_back(folderEntry);
     JournalLine batch = Line(Kind::Batch);
     batch.mark = "0123456789ABCDEF";
     lines.push_back(batch);
@@ -109,6 +117,9 @@ TEST(JournalText, EveryKindOfLineReadsBackAsItWas) {
     reorder.word = "original";
     reorder.mark = batch.mark;
     lines.push_back(reorder);
+    JournalLine reorderFolders = reorder;
+    reorderFolders.folders = true;
+    lines.push_back(reorderFolders);
     JournalLine subfolder = Line(Kind::Subfolder);
     subfolder.name = u".korvane-0001";
     lines.push_back(subfolder);
@@ -146,6 +157,12 @@ TEST(JournalText, WhatTheProgramDoesNotWriteReadsAsNothing) {
         "undone\tmany",
         "batch\tmark with blanks",
         "reorder\t.korvane-0001\tnames",
+        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tfiles",
+        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tfolders\tmore",
+        "entry\tcover.jpg\tfile",
+        "entry\tAlbum\tfolder\tmore",
+        "run\t2026-01-01T00:00:00.000000000Z\trename\twalk mark",
+        "run\t2026-01-01T00:00:00.000000000Z\trename\tFEDCBA9876543210\tmore",
         "Rename\ta.mp3\tb.mp3",
         "synced\tmore",
     };

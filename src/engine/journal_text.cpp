@@ -150,8 +150,13 @@ bool ParseTimes(const std::vector<std::string>& fields, JournalLine* line) {
 bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
     const size_t n = fields.size();
     switch (line->kind) {
-        case Kind::Run: return n == 3 && ParseTime(fields[1], &line->time) && IsWord(line->word = fields[2]);
-        case Kind::Entry: return n == 2 && ParseName(fields[1], &line->name);
+        case Kind::Run:
+            // The walk's mark came with the console's walks over several folders.
+            return (n == 3 || (n == 4 && IsWord(line->mark = fields[3]))) && ParseTime(fields[1], &line->time) &&
+                   IsWord(line->word = fields[2]);
+        case Kind::Entry:
+            line->folders = n == 3;
+            return (n == 2 || (n == 3 && fields[2] == "folder")) && ParseName(fields[1], &line->name);
         case Kind::Batch:
             // Its moment came with the batches whose reservations could be cut off undated.
             return (n == 2 || (n == 3 && ParseTime(fields[2], &line->time))) && IsWord(line->mark = fields[1]);
@@ -161,8 +166,9 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
             line->count = 1;
             return n == 1 || (n == 2 && ParseCount(fields[1], &line->count) && line->count > 0);
         case Kind::Reorder:
-            return n == 4 && ParseName(fields[1], &line->name) && IsWord(line->word = fields[2]) &&
-                   IsWord(line->mark = fields[3]);
+            line->folders = n == 5;
+            return (n == 4 || (n == 5 && fields[4] == "folders")) && ParseName(fields[1], &line->name) &&
+                   IsWord(line->word = fields[2]) && IsWord(line->mark = fields[3]);
         case Kind::Subfolder: return n == 2 && ParseName(fields[1], &line->name);
         case Kind::Undo:
             // The mark came with the undos that could reserve names for their renames.
@@ -211,8 +217,12 @@ std::string JournalLineText(const JournalLine& line) {
             out += '\t';
             AppendTime(out, line.time);
             out += '\t' + line.word;
+            if (!line.mark.empty()) out += '\t' + line.mark;
             break;
         case Kind::Entry:
+            AppendField(out, line.name.c_str());
+            if (line.folders) out += "\tfolder";
+            break;
         case Kind::Subfolder: AppendField(out, line.name.c_str()); break;
         case Kind::Batch:
             out += '\t' + line.mark;
@@ -247,6 +257,7 @@ std::string JournalLineText(const JournalLine& line) {
         case Kind::Reorder:
             AppendField(out, line.name.c_str());
             out += '\t' + line.word + '\t' + line.mark;
+            if (line.folders) out += "\tfolders";
             break;
         case Kind::Undo:
             out += '\t';

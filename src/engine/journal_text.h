@@ -1,9 +1,13 @@
 // The journal's text: one line per record, fields between tabs, UTF-8. Pure functions, no file.
 //
 //   # Korvane's journal: ...                 the header, the file's first line
-//   run	TIME	MODE                          a run begins (MODE: rename or dates)
-//   entry	NAME                              a file of the folder, in the folder's order before
-//                                            the run (runs that reorder the folder)
+//   run	TIME	MODE	[WALK]                  a run begins (MODE: rename or dates); WALK: the
+//                                            mark of the console's walk over several folders
+//                                            that the run is one of (the same in every folder
+//                                            of that walk)
+//   entry	NAME	[folder]                      a file of the folder (with "folder": a subfolder),
+//                                            in the folder's order before the run (runs that
+//                                            reorder the folder)
 //   batch	MARK	TIME                        records that are made durable together, before
 //                                            any of their changes; MARK is the run's mark, which
 //                                            a reservation of a new name carries; TIME, when
@@ -14,10 +18,11 @@
 //   failed	[K]                               the change of the K-th record before this line
 //                                            (1 when K is left out) was not made
 //   synced                                   the changes of the batch are on the medium
-//   reorder	FOLDER	names|times|original	MARK
+//   reorder	FOLDER	names|times|original	MARK	[folders]
 //                                            the folder's entries are written anew in that
 //                                            order through the subfolder FOLDER; the moves'
-//                                            reservations hold MARK
+//                                            reservations hold MARK; with "folders", the
+//                                            folder's subfolders move too
 //   subfolder	FOLDER                          the reorder's files move over into FOLDER
 //   reordered                                the reorder is done
 //   end                                      the run ended (a run killed has none)
@@ -62,7 +67,9 @@ struct JournalLine {
     bool hasNewTime = false;    // Times
     platform::PreciseTime time{};  // Times: the new time; Run, Undo, Batch: when it began
     std::string word;           // Run: the mode; Reorder: the order
-    std::string mark;           // Batch, Reorder, Undo: the mark of the run (or undo) that wrote it
+    std::string mark;           // Batch, Reorder, Undo: the mark of the run (or undo) that wrote it;
+                                // Run: the mark of its walk (empty: a run of its own)
+    bool folders = false;       // Entry: the entry is a subfolder; Reorder: subfolders move too
     uint32_t count = 0;         // Failed: K; Undo, Undone: R
 };
 
