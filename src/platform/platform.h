@@ -175,6 +175,24 @@ extern const bool kNamesIgnoreCase;
 // Comparison that ignores letter case (lstrcmpiW): <0, 0, >0.
 int CompareNoCase(const Char* a, const Char* b);
 
+// ---- the folders below a folder (the console's walk over a tree) ----
+// What tells a folder from every other, and its file system from every other: on POSIX its
+// device and inode, and on Linux the mount it lies in (a folder mounted again elsewhere, or
+// bound there, is another mount of the same device); on Windows its volume's serial number and
+// its file id.
+struct FolderIdentity {
+    uint64_t volume;  // the device; the volume's serial number
+    uint64_t mount;   // Linux: the mount's id (0 where the system tells none); Windows: 0
+    uint64_t file;    // the inode; the file id
+};
+// The folder at path itself (the path may end with the separator). False with kErrorSymbolicLink
+// for a link to a folder (on Windows a junction or a mounted folder too, which lead elsewhere),
+// or with the system's error (for anything but a folder too).
+bool ReadFolderIdentity(const Char* path, FolderIdentity* identity);
+// True when the folder's file system moves a folder with everything in it, so that a reorder may
+// move subfolders: not through FUSE, where fusefat loses a moved folder's files.
+bool MovesFoldersSafely(const Char* folderPath);
+
 // ---- the folder of a console run ----
 // The folder held for the length of a run: a second run of the program on the same folder is
 // refused while it is held (flock of the folder itself on POSIX; a named mutex of the folder's

@@ -1,5 +1,5 @@
-// Folders on POSIX: made and removed, and whether their file system keeps entries in the order
-// they were written.
+// Folders on POSIX: made and removed, what tells one from another, and what their file system
+// does with entries: whether it keeps them in the order they were written, and moves folders.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -92,12 +92,15 @@ void ReleaseFolder(FolderHold* hold) {
     hold->lock = hold->folder = -1;
 }
 
-bool KeepsEntryOrder(const Char* folderPath) {
+namespace {
+
+// The type of the file system that holds the folder, from the mount table; empty when unknown.
+std::string FileSystemType(const Char* folderPath) {
     SystemName name;
     char real[PATH_MAX];
-    if (!ToSystemName(folderPath, &name) || !realpath(name.bytes, real)) return false;
+    if (!ToSystemName(folderPath, &name) || !realpath(name.bytes, real)) return std::string();
     FILE* info = fopen("/proc/self/mountinfo", "re");
-    if (!info) return false;
+    if (!info) return std::string();
     // The mount whose point is the longest start of the folder's path holds it.
     std::string best, bestType;
     char line[4096];
@@ -114,7 +117,38 @@ bool KeepsEntryOrder(const Char* folderPath) {
         }
     }
     fclose(info);
-    return KeepsOrder(bestType);
+    return bestType;
+}
+
+}  // namespace
+
+bool KeepsEntryOrder(const Char* folderPath) { return KeepsOrder(FileSystemType(folderPath)); }
+
+bool MovesFoldersSafely(const Char* folderPath) {
+    const std::string type = FileSystemType(folderPath);
+    return !type.empty() && type.compare(0, 4, "fuse") != 0;
+}
+
+bool ReadFolderIdentity(const Char* path, FolderIdentity* identity) {
+    SystemName name;
+    if (!ToSystemName(path, &name)) return false;
+    // A closing slash would have a link to a folder followed.
+    size_t length = strlen(name.bytes);
+    while (length > 1 && name.bytes[length - 1] == '/') name.bytes[--length] = 0;
+    struct statx st;
+    if (statx(AT_FDCWD, name.bytes, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_MNT_ID, &st) != 0) return false;
+    if (S_ISLNK(st.stx_mode)) {
+        errno = int(kErrorSymbolicLink);
+        return false;
+    }
+    if (!S_ISDIR(st.stx_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    identity->volume = uint64_t(st.stx_dev_major) << 32 | st.stx_dev_minor;
+    identity->mount = (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : 0;
+    identity->file = st.stx_ino;
+    return true;
 }
 
 }  // namespace platform

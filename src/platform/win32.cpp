@@ -276,6 +276,30 @@ bool KeepsEntryOrder(const Char* folderPath) {
     return lstrcmpiW(name, L"FAT") == 0 || lstrcmpiW(name, L"FAT32") == 0 || lstrcmpiW(name, L"exFAT") == 0;
 }
 
+bool ReadFolderIdentity(const Char* path, FolderIdentity* identity) {
+    // The folder itself, not where a junction or a link leads; closed again at once (a handle of a
+    // folder held open makes Wine wait for ever on a look at its volume).
+    HANDLE folder = CreateFileW(W(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    BOOL known = GetFileInformationByHandle(folder, &info);
+    DWORD error = GetLastError();
+    const bool elsewhere = known && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && LeadsElsewhere(folder);
+    CloseHandle(folder);
+    if (!known || elsewhere || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::SetLastError(!known ? error : elsewhere ? kErrorSymbolicLink : DWORD(ERROR_DIRECTORY));
+        return false;
+    }
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->mount = 0;
+    identity->file = uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    return true;
+}
+
+// The system's own FAT and exFAT drivers move a folder as one entry, with its files.
+bool MovesFoldersSafely(const Char*) { return true; }
+
 bool IsEmptyFile(const Char* path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data)) return false;
