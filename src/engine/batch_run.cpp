@@ -250,16 +250,6 @@ void WriteSummary(RunState& run) {
     LogSummary(run, run.settings.preview ? u"Would process: " : u"Processed: ");
 }
 
-// The run's mark: sixteen hex digits that its batches name and its reservations hold.
-std::string NewRunMark() {
-    uint64_t value = platform::TimeStampCounter() ^ (platform::MonotonicMicroseconds() << 21) ^
-                     (uint64_t(platform::CurrentUtcTime().low) << 32);
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string mark;
-    for (int shift = 60; shift >= 0; shift -= 4) mark += kDigits[value >> shift & 0xF];
-    return mark;
-}
-
 // The end of a run that changed the folder: the journal ended and closed, and everything on
 // the medium before the summary says the run is done.
 void FinishRun(RunState& run, RunResult& result) {
@@ -279,11 +269,20 @@ void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
     run.host->SetProgress(run.host->context, 0);
 
     FileList list;
-    if (!BuildFileList(run, &list)) return;
+    // A folder without music files is still reordered when the reorder of a walk writes the
+    // order of its subfolders.
+    const bool music = BuildFileList(run, &list);
+    if (!music && !OrdersSubfolders(run, folderPath)) return;
+    if (!music) {
+        run.counts.nameCount = 0;
+        run.journal.mode = IsOptionChecked(run, IDC_MODE_DATES) ? "dates" : "rename";
+    }
     // A reorder's undo puts the folder's order back as it was before the run.
     if (run.settings.reorder && Batching(run) && platform::KeepsEntryOrder(folderPath))
-        run.journal.entries = FolderOrder(run);
-    const Char* rest = WalkFileList(run, list);
+        run.journal.entries =
+            FolderOrder(run, run.settings.reorderFolders && platform::MovesFoldersSafely(folderPath));
+    static const Char kNoNames[1] = {0};
+    const Char* rest = music ? WalkFileList(run, list) : kNoNames;
     if (run.counts.index < run.counts.nameCount)
         result.end = run.syncError ? RunEnd::NotDurable : run.halted ? RunEnd::JournalFailed : RunEnd::Interrupted;
     ListTheRest(run, rest);
@@ -291,7 +290,8 @@ void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
     ClosePlaylist(run.playlist);
     // The renames are on the medium before the reorder moves a file.
     if (run.settings.reorder && result.end == RunEnd::Done && SyncRun(run))
-        result.reorder = ReorderFolder(run, folderPath, IsOptionChecked(run, IDC_MODE_DATES), &result.notMoved);
+        result.reorder = ReorderFolder(run, folderPath, IsOptionChecked(run, IDC_MODE_DATES), &result.notMoved,
+                                       &result.foldersLeft);
     FinishRun(run, result);
     WriteSummary(run);
 }
@@ -314,6 +314,7 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
             return;
         }
         run.journal.mark = NewRunMark();
+        run.journal.walkMark = run.settings.walkMark;
         platform::UseReservationMark(run.journal.mark.c_str());
     }
     // What the user copied before the run is on the medium before the run changes anything.
@@ -331,6 +332,15 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
 }
 
 }  // namespace
+
+std::string NewRunMark() {
+    uint64_t value = platform::TimeStampCounter() ^ (platform::MonotonicMicroseconds() << 21) ^
+                     (uint64_t(platform::CurrentUtcTime().low) << 32);
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string mark;
+    for (int shift = 60; shift >= 0; shift -= 4) mark += kDigits[value >> shift & 0xF];
+    return mark;
+}
 
 RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings) {
     RunState run;

@@ -46,13 +46,9 @@ std::string RunStart(const Journal& journal) {
     run.kind = Kind::Run;
     run.time = FromFileTime(platform::CurrentUtcTime());
     run.word = journal.mode;
+    run.mark = journal.walkMark;
     std::string text = LineOf(run);
-    for (const std::u16string& name : journal.entries) {
-        JournalLine entry;
-        entry.kind = Kind::Entry;
-        entry.name = name;
-        text += LineOf(entry);
-    }
+    for (const JournalLine& entry : journal.entries) text += LineOf(entry);
     return text;
 }
 
@@ -206,8 +202,9 @@ JournalTail ReadJournalTail(Journal& journal) {
     return JournalTail{};
 }
 
-std::vector<std::u16string> ReadRunEntries(Journal& journal, uint64_t runStart) {
+std::vector<std::u16string> ReadRunEntries(Journal& journal, uint64_t runStart, bool* folders) {
     std::vector<std::u16string> names;
+    if (folders) *folders = false;
     JournalLinesForward lines(journal.file, runStart, journal.file.length);
     std::string text;
     uint64_t at = 0;
@@ -216,6 +213,7 @@ std::vector<std::u16string> ReadRunEntries(Journal& journal, uint64_t runStart) 
         JournalLine line = ParseJournalLine(text);
         if (line.kind != Kind::Entry) break;
         names.push_back(line.name);
+        if (folders && line.folders) *folders = true;
     }
     return names;
 }

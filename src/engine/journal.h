@@ -51,7 +51,9 @@ struct Journal {
     bool continuing = false;  // the lines written go on with the journal's last run: its
                               // recovery, or its undo
     std::string mark;      // the run's mark: each batch names it, reservations carry it
-    std::vector<std::u16string> entries;  // the folder's order before the run, recorded with the first batch
+    std::string walkMark;  // the mark of the walk the run is one of, named in its first line
+    std::vector<JournalLine> entries;  // the folder's order before the run ("entry" lines), recorded
+                                       // with the first batch
     std::string batch;     // the records gathered for the next batch
 };
 
@@ -93,5 +95,5 @@ struct JournalTail {
 };
 // Reads the journal's end, back to its last run's last batch at most.
 JournalTail ReadJournalTail(Journal& journal);
-// The run's "entry" lines: the folder's order before it.
-std::vector<std::u16string> ReadRunEntries(Journal& journal, uint64_t runStart);
+// The run's "entry" lines: the folder's order before it; *folders: subfolders are among them.
+std::vector<std::u16string> ReadRunEntries(Journal& journal, uint64_t runStart, bool* folders = nullptr);

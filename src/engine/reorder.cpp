@@ -8,6 +8,7 @@
 
 #include "engine/own_names.h"
 #include "engine/run_report.h"
+#include "engine/subfolders.h"
 #include "engine/sync_pacer.h"
 
 namespace {
@@ -23,17 +24,32 @@ std::u16string Inside(const std::u16string& folder, const std::u16string& name) 
 
 bool IsJournal(const std::u16string& name) { return name == kJournalName || name == kJournalCopyName; }
 
-// The files of a folder (mask: "<folder><sep>*.*") in the order the folder holds them (for FAT,
+// A member of a folder, file or folder.
+struct Member {
+    std::u16string name;
+    bool folder;
+};
+
+// The members of a folder (mask: "<folder><sep>*.*") in the order the folder holds them (for FAT,
 // the order they were written), without the journal.
-std::vector<std::u16string> Files(const Char* mask) {
-    std::vector<std::u16string> names;
+std::vector<Member> Members(const Char* mask) {
+    std::vector<Member> members;
     platform::DirEntry entry;
     platform::FolderSearch search(mask, &entry);
-    if (!search.found()) return names;
+    if (!search.found()) return members;
     do {
         std::u16string name = entry.name;
-        if (!entry.isDirectory && !IsJournal(name)) names.push_back(name);
+        if (name == u"." || name == u".." || (!entry.isDirectory && IsJournal(name))) continue;
+        members.push_back(Member{name, entry.isDirectory});
     } while (search.Next(&entry));
+    return members;
+}
+
+// The files alone.
+std::vector<std::u16string> Files(const Char* mask) {
+    std::vector<std::u16string> names;
+    for (const Member& member : Members(mask))
+        if (!member.folder) names.push_back(member.name);
     return names;
 }
 
@@ -48,10 +64,14 @@ std::vector<std::u16string> AllEntries(const Char* mask) {
     return names;
 }
 
-bool ByName(const FinalEntry& a, const FinalEntry& b) {
-    int folded = platform::CompareNoCase(a.name.c_str(), b.name.c_str());
-    return folded != 0 ? folded < 0 : a.name < b.name;
+// The run's folder's subfolders that a walk goes into, in the order of their names.
+std::vector<std::u16string> WalkedSubfolders(const RunState& run) {
+    platform::FolderIdentity identity;
+    if (!platform::ReadFolderIdentity(run.folderPath, &identity)) return {};
+    return WalkedInOrder(ListFolder(run.folderPath, identity));
 }
+
+bool ByName(const FinalEntry& a, const FinalEntry& b) { return NameBefore(a.name, b.name); }
 
 bool ByTime(const FinalEntry& a, const FinalEntry& b) {
     if (a.time.seconds != b.time.seconds) return a.time.seconds < b.time.seconds;
@@ -73,13 +93,38 @@ std::u16string FreeNumberedName() {
 
 // One reorder at work: its subfolders as the journal names them, and what it could not move.
 struct Reorder {
-    explicit Reorder(RunState& state) : run(state) {}
+    explicit Reorder(RunState& state) : run(state), foldersMove(platform::MovesFoldersSafely(state.folderPath)) {}
     RunState& run;
+    // The file system moves a folder with its files: folders in the reorder's subfolders come back.
+    const bool foldersMove;
+    // The folder's subfolders that a walk goes into move too (the reorder of a walk).
+    bool orderFolders = false;
     std::vector<std::u16string> folders;  // the first made first; the files are in the last
     uint32_t notMoved = 0;
     SyncPacer pacer{kMovesPerSyncShare};
 
     const std::u16string& Current() const { return folders.back(); }
+
+    // What one of the reorder's subfolders holds: its files, and its folders where they can move.
+    std::vector<std::u16string> InsideOf(const std::u16string& folder) const {
+        const std::u16string mask = folder + platform::kPathSeparator + u"*.*";
+        std::vector<std::u16string> names;
+        for (const Member& member : Members(mask.c_str()))
+            if (!member.folder || foldersMove) names.push_back(member.name);
+        return names;
+    }
+
+    // What moves out of the folder: its files, and the subfolders a walk goes into when they move
+    // too, in the folder's order.
+    std::vector<std::u16string> Outside() const {
+        std::vector<std::u16string> walked;
+        if (orderFolders) walked = WalkedSubfolders(run);
+        std::vector<std::u16string> names;
+        for (const Member& member : Members(run.searchMask))
+            if (!member.folder || std::binary_search(walked.begin(), walked.end(), member.name, NameBefore))
+                names.push_back(member.name);
+        return names;
+    }
 
     // A move that reaches the medium before the moves long after it can remove anything else.
     bool Move(const std::u16string& from, const std::u16string& to) {
@@ -129,8 +174,7 @@ void MoveFolderToFront(Reorder& reorder) {
     auto folderAt = std::find(order.begin(), order.end(), reorder.Current());
     if (probeAt > folderAt || !platform::MakeFolder(second.c_str())) return;
     const std::u16string first = reorder.Current();
-    std::u16string mask = Inside(first, u"*.*");
-    std::vector<std::u16string> names = Files(mask.c_str());
+    std::vector<std::u16string> names = reorder.InsideOf(first);
     for (size_t k = 0; k < names.size(); ++k) {
         if (reorder.Move(Inside(first, names[k]), Inside(second, names[k]))) continue;
         // What moved over goes back; the files stay in the first subfolder.
@@ -146,8 +190,7 @@ void MoveFolderToFront(Reorder& reorder) {
 // in the order the subfolder holds them. A file that cannot come back stays in the subfolder.
 void MoveBack(Reorder& reorder, const std::vector<std::u16string>& wanted) {
     const std::u16string folder = reorder.Current();
-    const std::u16string mask = Inside(folder, u"*.*");
-    const std::vector<std::u16string> inside = Files(mask.c_str());
+    const std::vector<std::u16string> inside = reorder.InsideOf(folder);
     const std::unordered_set<std::u16string> present(inside.begin(), inside.end());
     std::vector<std::u16string> order;
     std::unordered_set<std::u16string> placed;
@@ -172,7 +215,7 @@ bool LeftInSubfolders(const Reorder& reorder) {
 // The reorder from its subfolder on: out, to the front, back, and the subfolders gone. Done
 // (written to the journal) when nothing of it is left in a subfolder.
 ReorderOutcome Carry(Reorder& reorder, const std::vector<std::u16string>& wanted) {
-    MoveOut(reorder, Files(reorder.run.searchMask));
+    MoveOut(reorder, reorder.Outside());
     MoveFolderToFront(reorder);
     MoveBack(reorder, wanted);
     for (const std::u16string& folder : reorder.folders)
@@ -190,6 +233,7 @@ ReorderOutcome Begin(Reorder& reorder, const char* order, const std::vector<std:
     line.name = FreeNumberedName();
     line.word = order;
     line.mark = reorder.run.journal.mark;
+    line.folders = reorder.orderFolders;
     if (line.name.empty()) platform::SetLastError(platform::kErrorNameTaken);
     if (line.name.empty() || !reorder.Note(line) || !platform::MakeFolder(line.name.c_str())) {
         LogFailure(reorder.run, line.name.empty() ? kNumberedNameStart : line.name.c_str(), u"FAILED (make folder)",
@@ -201,9 +245,11 @@ ReorderOutcome Begin(Reorder& reorder, const char* order, const std::vector<std:
     return Carry(reorder, wanted);
 }
 
-void ShowOrder(RunState& run, const std::vector<std::u16string>& order) {
+// The order a preview shows; its first `folders` names are subfolders, shown with the separator.
+void ShowOrder(RunState& run, const std::vector<std::u16string>& order, size_t folders) {
     LogLine(run, u"Entry order to be written:");
-    for (const std::u16string& name : order) LogLine(run, (u"  " + name).c_str());
+    for (size_t k = 0; k < order.size(); ++k)
+        LogLine(run, (u"  " + order[k] + (k < folders ? std::u16string(1, platform::kPathSeparator) : u"")).c_str());
 }
 
 // The program's numbered form: the start and four hex digits.
@@ -279,23 +325,52 @@ std::vector<std::u16string> Names(std::vector<FinalEntry> entries, bool byTime) 
 
 }  // namespace
 
-std::vector<std::u16string> FolderOrder(const RunState& run) { return Files(run.searchMask); }
+std::vector<JournalLine> FolderOrder(const RunState& run, bool withFolders) {
+    std::vector<std::u16string> walked;
+    if (withFolders) walked = WalkedSubfolders(run);
+    std::vector<JournalLine> entries;
+    for (const Member& member : Members(run.searchMask)) {
+        if (member.folder && !std::binary_search(walked.begin(), walked.end(), member.name, NameBefore)) continue;
+        JournalLine entry;
+        entry.kind = Kind::Entry;
+        entry.name = member.name;
+        entry.folders = member.folder;
+        entries.push_back(entry);
+    }
+    return entries;
+}
 
-ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime, uint32_t* notMoved) {
-    const std::vector<std::u16string> order = Names(run.finalEntries, byTime);
+bool OrdersSubfolders(const RunState& run, const Char* folderPath) {
+    return run.settings.reorder && run.settings.reorderFolders && platform::KeepsEntryOrder(folderPath) &&
+           platform::MovesFoldersSafely(folderPath) && !WalkedSubfolders(run).empty();
+}
+
+ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime, uint32_t* notMoved, bool* foldersLeft) {
+    std::vector<std::u16string> order = Names(run.finalEntries, byTime);
     if (!platform::KeepsEntryOrder(folderPath)) return ReorderOutcome::NoOrderKept;
+    Reorder reorder(run);
+    std::vector<std::u16string> folders;
+    if (run.settings.reorderFolders) folders = WalkedSubfolders(run);
+    if (!folders.empty() && !reorder.foldersMove) {
+        *foldersLeft = true;
+        folders.clear();
+    }
+    // The subfolders first, as fatsort writes a folder.
+    reorder.orderFolders = !folders.empty();
+    order.insert(order.begin(), folders.begin(), folders.end());
     if (run.settings.preview) {
-        ShowOrder(run, order);
+        ShowOrder(run, order, folders.size());
         return ReorderOutcome::Done;
     }
-    Reorder reorder(run);
     ReorderOutcome outcome = Begin(reorder, byTime ? "times" : "names", order);
     *notMoved = reorder.notMoved;
     return outcome;
 }
 
-ReorderOutcome RestoreOrder(RunState& run, const std::vector<std::u16string>& order, uint32_t* notMoved, bool* left) {
+ReorderOutcome RestoreOrder(RunState& run, const std::vector<std::u16string>& order, bool withFolders, uint32_t* notMoved,
+                            bool* left) {
     Reorder reorder(run);
+    reorder.orderFolders = withFolders && reorder.foldersMove;
     ReorderOutcome outcome = Begin(reorder, "original", order);
     *notMoved = reorder.notMoved;
     *left = LeftInSubfolders(reorder);
@@ -324,9 +399,21 @@ uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector
         std::u16string mask = Inside(folder, u"*.*");
         count += uint32_t(Files(mask.c_str()).size());
     }
+    reorder.orderFolders = tail.reorder.folders && reorder.foldersMove;
     std::vector<FinalEntry> music = MusicNow(run, reorder.folders);
     std::vector<std::u16string> wanted =
         tail.reorder.word == "original" ? original : Names(std::move(music), tail.reorder.word == "times");
+    if (tail.reorder.word != "original" && reorder.orderFolders) {
+        // The subfolders first, in the order of their names, wherever they are now.
+        std::vector<std::u16string> folders = WalkedSubfolders(run);
+        for (const std::u16string& folder : reorder.folders) {
+            const std::u16string mask = Inside(folder, u"*.*");
+            for (const Member& member : Members(mask.c_str()))
+                if (member.folder) folders.push_back(member.name);
+        }
+        std::sort(folders.begin(), folders.end(), NameBefore);
+        wanted.insert(wanted.begin(), folders.begin(), folders.end());
+    }
     // The files of every subfolder but the last go back to the folder first; then the reorder
     // goes on from the last as it would have.
     while (reorder.folders.size() > 1) {

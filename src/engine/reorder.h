@@ -2,7 +2,11 @@
 // written, and many car stereos and cheap players play files in that order, not by name; a
 // rename keeps a file's entry where it was (or, on the kernel's FAT driver, moves it to a free
 // slot). The reorder writes the entries anew: every file of the folder moves into a fresh
-// subfolder, then back one by one, the wanted ones first in their order. A move never replaces
+// subfolder, then back one by one, the wanted ones first in their order. The reorder of a walk
+// over a tree moves the subfolders the walk goes into as well, and writes them first in the
+// order of their names, so that a player that plays folders in entry order plays them by name;
+// only where the file system moves a folder with its files (not through FUSE: fusefat loses a
+// moved folder's files). A move never replaces
 // a file; a file that cannot move keeps its place and is reported. The journal names the
 // subfolder (a numbered name of the program's own, free when it is made) before it is made, so
 // that a reorder a stop cut short is finished by the next run, and nothing else is ever taken
@@ -14,16 +18,25 @@
 
 #include "engine/run_state.h"
 
-// The folder's files in the order the folder holds them, without the journal.
-std::vector<std::u16string> FolderOrder(const RunState& run);
+// The folder's files in the order the folder holds them, without the journal, as the journal's
+// "entry" lines; withFolders: the subfolders a walk goes into among them.
+std::vector<JournalLine> FolderOrder(const RunState& run, bool withFolders);
 
-// Writes the folder's entries in the order of the run's final names (byTime: of their times).
-// A preview only lists that order. notMoved: the files that could not be moved.
-ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime, uint32_t* notMoved);
+// True when the run's reorder writes the order of the folder's subfolders (the reorder of a walk,
+// on a file system that keeps the entry order and moves folders safely) and there are some.
+bool OrdersSubfolders(const RunState& run, const Char* folderPath);
 
-// Writes the folder's entries in the order given (an undo's: the order before the run); left:
-// files it could not bring back stay in its subfolder, for the next run to finish.
-ReorderOutcome RestoreOrder(RunState& run, const std::vector<std::u16string>& order, uint32_t* notMoved, bool* left);
+// Writes the folder's entries in the order of the run's final names (byTime: of their times);
+// for the reorder of a walk, the subfolders it goes into first, in the order of their names
+// (foldersLeft: they stay where they are, for their file system does not move folders safely).
+// A preview only lists that order. notMoved: the files (and folders) that could not be moved.
+ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime, uint32_t* notMoved, bool* foldersLeft);
+
+// Writes the folder's entries in the order given (an undo's: the order before the run), moving
+// the subfolders too when withFolders; left: what it could not bring back stays in its
+// subfolder, for the next run to finish.
+ReorderOutcome RestoreOrder(RunState& run, const std::vector<std::u16string>& order, bool withFolders, uint32_t* notMoved,
+                            bool* left);
 
 // Finishes the reorder the journal's end says was begun and not done: the files of its
 // subfolders come back and the folder is written in the order the reorder was to give

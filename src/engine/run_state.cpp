@@ -4,9 +4,11 @@
 
 bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
 
-bool IsListedName(const RunState& run, const Char* name) {
+bool IsListedName(const RunState& run, const Char* name) { return IsMusicName(name, run.settings.skipDotNames); }
+
+bool IsMusicName(const Char* name, bool skipDotNames) {
     if (!HasMusicExtension(name)) return false;
-    return !(run.settings.skipDotNames && name[0] == u'.');
+    return !(skipDotNames && name[0] == u'.');
 }
 
 bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }

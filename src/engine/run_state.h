@@ -41,6 +41,8 @@ enum class RunEnd {
     NotDurable,         // stopped: what was changed could not be made durable (the medium failed)
     ReorderLeft,        // files of an interrupted reorder could not come back from its subfolder;
                         // nothing else was done
+    OtherRun,           // an undo found the folder's last run not of the walk it undoes; nothing
+                        // was done
 };
 
 // What became of a reorder of the folder's entries.
@@ -56,6 +58,8 @@ struct RunResult {
     uint32_t playlistError = 0;
     ReorderOutcome reorder = ReorderOutcome::NotAsked;
     uint32_t notMoved = 0;   // files a failed reorder could not move (they keep their place)
+    bool foldersLeft = false;  // a reorder of a walk left the subfolders where they are: their file
+                               // system does not move folders safely
     uint32_t recovered = 0;  // files brought back from a reorder that a stop cut short
     bool journalNotWritten = false;  // the journal could not be written anew at the end of an undo
     uint32_t journalError = 0;
@@ -85,6 +89,15 @@ struct RunSettings {
     bool holdFolder = false;
     // Set (by a signal handler) when the run is to stop after the file in hand.
     const volatile std::sig_atomic_t* stop = nullptr;
+    // With reorder: the subfolders that the console's walk goes into are written first, in the
+    // order of their names, where the file system moves folders safely (the reorder of a walk).
+    bool reorderFolders = false;
+    // The mark of the console's walk over several folders that the run is one of, named in the
+    // journal's first line of the run, so that the walk's undo takes back its runs alone.
+    std::string walkMark;
+    // An undo takes back the folder's last run only when it is of the walk of this mark (else
+    // RunEnd::OtherRun, and nothing changes). Empty: the last run, whatever it is.
+    std::string undoWalkMark;
 };
 
 // A file's name after the run and its write time, for the order of the entries.
@@ -130,6 +143,8 @@ struct RunState {
 bool IsOptionChecked(const RunState& run, int control);
 // True when the run takes a file of this name for music.
 bool IsListedName(const RunState& run, const Char* name);
+// The same for a run that leaves names that begin with a dot alone (or not).
+bool IsMusicName(const Char* name, bool skipDotNames);
 // True when the run is to stop after the file in hand (asked to, or halted).
 bool StopAsked(const RunState& run);
 // Makes everything the run changed durable, and stops the run when that fails.

@@ -275,6 +275,11 @@ void UndoLastRun(RunState& run, RunResult& result) {
         result.end = RunEnd::NothingToUndo;
         return;
     }
+    // The undo of a walk takes back that walk's runs alone.
+    if (!run.settings.undoWalkMark.empty() && ParseJournalLine(undo.last.firstLine).mark != run.settings.undoWalkMark) {
+        result.end = RunEnd::OtherRun;
+        return;
+    }
     run.counts = RunCounts{};
     run.counts.nameCount = undo.last.records > undo.last.undone ? undo.last.records - undo.last.undone : 0;
     run.host->SetProgress(run.host->context, 0);
@@ -302,8 +307,11 @@ void UndoLastRun(RunState& run, RunResult& result) {
         // of that reorder left in its subfolder keep the run in the journal, for the next run
         // to finish.
         bool left = false;
-        if (undo.last.entries && platform::KeepsEntryOrder(run.folderPath))
-            result.reorder = RestoreOrder(run, ReadRunEntries(journal, undo.last.start), &result.notMoved, &left);
+        if (undo.last.entries && platform::KeepsEntryOrder(run.folderPath)) {
+            bool folders = false;
+            const std::vector<std::u16string> order = ReadRunEntries(journal, undo.last.start, &folders);
+            result.reorder = RestoreOrder(run, order, folders, &result.notMoved, &left);
+        }
         if (!left && !CloseUndoneRun(undo)) {
             result.journalNotWritten = true;
             result.journalError = platform::LastError();

@@ -1,0 +1,33 @@
+#include "engine/last_run.h"
+
+#include "engine/journal_file.h"
+#include "engine/journal_text.h"
+
+LastRunStamp ReadLastRunStamp(const Char* folderPath) {
+    LastRunStamp stamp;
+    Char saved[platform::kPathCapacity];
+    if (platform::GetCurrentDir(saved, platform::kPathCapacity) == 0 || !platform::SetCurrentDir(folderPath))
+        return stamp;
+    JournalFile file;
+    if (OpenJournalFile(file, false) == JournalOpen::Opened) {
+        JournalLinesBackward lines(file, 0, file.length);
+        std::string text;
+        uint64_t at = 0;
+        while (lines.Previous(&text, &at)) {
+            if (text.compare(0, 4, "run\t") != 0) continue;
+            const JournalLine run = ParseJournalLine(text);
+            if (run.kind != JournalLine::Kind::Run) continue;
+            stamp.found = true;
+            stamp.time = run.time;
+            stamp.walkMark = run.mark;
+            break;
+        }
+    }
+    CloseJournalFile(file);
+    platform::SetCurrentDir(saved);
+    return stamp;
+}
+
+bool Later(const platform::PreciseTime& a, const platform::PreciseTime& b) {
+    return a.seconds != b.seconds ? a.seconds > b.seconds : a.nanoseconds > b.nanoseconds;
+}
