@@ -55,8 +55,12 @@ TEST(ConsoleOptions, ARefusedCommandLineSaysWhatIsWrongAndWhatWouldBeRight) {
         {{"-z", "DIR"}, "unknown option -z"},
         {{"--t", "DIR"}, "--t is ambiguous: --tags or --translit"},
         {{"--ver"}, "--ver is ambiguous: --verbose or --version"},
-        {{"--undo", "--mode", "clean", "DIR"}, "--undo takes no other option but --dry-run, --verbose and --quiet"},
-        {{"--un", "--sep", "dot", "DIR"}, "--undo takes no other option but --dry-run, --verbose and --quiet"},
+        {{"--undo", "--mode", "clean", "DIR"},
+         "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet"},
+        {{"--un", "--sep", "dot", "DIR"}, "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet"},
+        {{"-r", "--undo", "--reorder", "DIR", "DIR"},
+         "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet"},
+        {{"--re", "DIR"}, "--re is ambiguous: --reorder or --recursive"},
     };
     for (const Refusal& c : cases) {
         const Words words = WithFolder(c.words, Utf8(folder.path));

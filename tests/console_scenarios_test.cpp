@@ -312,7 +312,8 @@ TEST(ConsoleScenarios, UsageErrorsAndMissingFoldersExitTwoWithOneReason) {
         {"--mode", "shuffle", folder.Argument()},
         {"--separator"},
         {"--undo", "--mode", "clean", folder.Argument()},
-        {folder.Argument(), folder.Argument()},
+        {folder.Argument(), missing},  // a folder that cannot be used ends the command before any run
+        {"-r", missing, folder.Argument()},
         {missing},
         {"--undo", missing},
     };
@@ -329,7 +330,7 @@ TEST(ConsoleScenarios, UsageErrorsAndMissingFoldersExitTwoWithOneReason) {
 
     ConsoleResult help = RunConsole({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("usage: " KORVANE_CLI_NAME " [options] FOLDER\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("usage: " KORVANE_CLI_NAME " [options] FOLDER...\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--undo"), std::string::npos);
     EXPECT_EQ(RunConsole({"-V"}).out, KORVANE_CLI_NAME " " KORVANE_VERSION_TEXT "\n");
 }

@@ -49,18 +49,29 @@ bool IsRefusedRename(const std::string& entry, const std::vector<std::string>& t
     return false;
 }
 
+// A failure entry: "NAME - FAILED (step)", "  ERROR: TEXT" (a line break in a name is escaped).
+bool IsFailureEntry(const std::string& entry) {
+    const size_t failed = entry.find(" - FAILED (");
+    return failed != std::string::npos && entry.find("\n  ERROR: ", failed) != std::string::npos;
+}
+
 void AppendLog(void* context, const Char* text) {
     ConsoleHost& console = Console(context);
-    if (console.reportOnTerminal) ClearBar(console);
     PrintableReport(text, &console.line);
     if (IsRefusedRename(console.line, console.refusalTexts)) ++console.refusedNames;
-    console::Write(console::Stream::Out, console.line);
+    if (console.failuresOnly && !IsFailureEntry(console.line)) return;
+    PrintReportLine(console, console.line);
 }
 
 void ClearLog(void*) {}
 
 void SetProgress(void* context, int position) {
     ConsoleHost& console = Console(context);
+    // In a walk, the files of the folders done and this folder's part, of the walk's files.
+    if (console.walkFiles) {
+        const uint64_t done = console.walkDone + uint64_t(console.folderFiles) * uint64_t(position) / 100;
+        position = int(done >= console.walkFiles ? 100 : done * 100 / console.walkFiles);
+    }
     if (!console.showProgress || position == console.barPosition) return;
     if (!console.barShown && std::chrono::steady_clock::now() - console.start < kProgressDelay) return;
     console::Flush(console::Stream::Out);
@@ -76,7 +87,8 @@ void SetProgress(void* context, int position) {
 }
 
 void EndRun(void* context) {
-    ClearBar(Console(context));
+    ConsoleHost& console = Console(context);
+    if (!console.inWalk) ClearBar(console);
     console::Flush(console::Stream::Out);
 }
 
@@ -85,6 +97,20 @@ void EndRun(void* context) {
 bool ProgressBarWanted(const CliOptions& options) {
     const char* term = std::getenv("TERM");
     return !options.quiet && console::IsTerminal(console::Stream::Err) && !(term && std::strcmp(term, "dumb") == 0);
+}
+
+void PrintReportLine(ConsoleHost& console, const std::string& line) {
+    if (console.reportOnTerminal) ClearBar(console);
+    if (!console.heading.empty()) {
+        console::Write(console::Stream::Out, console.heading);
+        console.heading.clear();
+    }
+    console::Write(console::Stream::Out, line);
+}
+
+void ClearProgress(ConsoleHost& console) {
+    ClearBar(console);
+    console::Flush(console::Stream::Out);
 }
 
 RunHost MakeConsoleHost(ConsoleHost* console) {

@@ -26,6 +26,13 @@ struct ConsoleHost {
     std::vector<std::string> refusalTexts;
     uint32_t refusedNames = 0;
     std::string line;  // the report entry in hand, as printed; kept so that no entry allocates
+    // A walk over several folders:
+    bool inWalk = false;        // the bar stays up from one folder's run to the next
+    bool failuresOnly = false;  // --quiet: the report keeps its failure entries alone
+    std::string heading;        // the folder's heading, printed before its first line
+    uint64_t walkFiles = 0;     // the files of the whole walk, which the bar counts (0: the run's own)
+    uint64_t walkDone = 0;      // of them, those of the folders done
+    uint32_t folderFiles = 0;   // those of the folder in hand
 };
 
 // A bar is drawn on standard error when that is a terminal that can take back a line (TERM is
@@ -33,3 +40,9 @@ struct ConsoleHost {
 bool ProgressBarWanted(const CliOptions& options);
 
 RunHost MakeConsoleHost(ConsoleHost* console);
+
+// A line of the report (UTF-8, ending with a line feed), after the folder's heading when that
+// is not printed yet; the bar makes way for it.
+void PrintReportLine(ConsoleHost& console, const std::string& line);
+// The bar goes (a walk's message follows, or its end), and the report is written out.
+void ClearProgress(ConsoleHost& console);

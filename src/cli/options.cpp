@@ -7,7 +7,10 @@
 
 namespace {
 
-enum class Id { Mode, Tags, Artist, Separator, Translit, Playlist, DryRun, Reorder, Undo, NoJournal, Verbose, Quiet, Help, Version };
+enum class Id {
+    Mode, Tags, Artist, Separator, Translit, Playlist, DryRun, Reorder, Recursive, Undo, NoJournal, Verbose, Quiet, Help,
+    Version
+};
 
 struct OptionSpec {
     Id id;
@@ -23,6 +26,7 @@ const OptionSpec kOptions[] = {
     {Id::Artist, 'a', "artist", false, false},     {Id::Separator, 's', "separator", true, false},
     {Id::Translit, 'x', "translit", false, false}, {Id::Playlist, 'p', "playlist", false, false},
     {Id::DryRun, 'n', "dry-run", false, false},    {Id::Reorder, 0, "reorder", false, false},
+    {Id::Recursive, 'r', "recursive", false, false},
     {Id::Undo, 0, "undo", false, false},           {Id::NoJournal, 0, "no-journal", false, true},
     {Id::Verbose, 'v', "verbose", false, false},   {Id::Quiet, 'q', "quiet", false, false},
     {Id::Help, 'h', "help", false, false},         {Id::Version, 'V', "version", false, false},
@@ -113,6 +117,7 @@ bool Apply(const OptionSpec& spec, const std::string& value, CliOptions* options
         case Id::Playlist: options->playlist = true; return true;
         case Id::DryRun: options->dryRun = true; return true;
         case Id::Reorder: options->reorder = true; return true;
+        case Id::Recursive: options->recursive = true; return true;
         case Id::Undo: options->undo = true; return true;
         case Id::NoJournal: options->noJournal = true; return true;
         case Id::Verbose: options->verbose = true; return true;
@@ -128,7 +133,9 @@ std::string NeedsValue(const std::string& shown, const OptionSpec& spec) {
 }
 
 // The options that --undo takes: the ones that do not say how a run renames or dates.
-bool GoesWithUndo(Id id) { return id == Id::Undo || id == Id::DryRun || id == Id::Verbose || id == Id::Quiet; }
+bool GoesWithUndo(Id id) {
+    return id == Id::Undo || id == Id::DryRun || id == Id::Recursive || id == Id::Verbose || id == Id::Quiet;
+}
 
 }  // namespace
 
@@ -185,11 +192,11 @@ bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* e
     }
     if (options->help || options->version) return true;
     if (folders.empty()) return Refuse(error, "no FOLDER given");
-    if (folders.size() > 1) return Refuse(error, "only one FOLDER may be given");
-    options->folder = folders[0];
+    options->folders = folders;
     if (options->undo)
         for (Id id : given)
-            if (!GoesWithUndo(id)) return Refuse(error, "--undo takes no other option but --dry-run, --verbose and --quiet");
+            if (!GoesWithUndo(id))
+                return Refuse(error, "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet");
     if (options->artist && !options->tags) return Refuse(error, "--artist goes with --tags");
     if (options->mode != CliOptions::Mode::Rename && (options->tags || options->translit))
         return Refuse(error, "--tags and --translit go with --mode rename");

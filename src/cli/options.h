@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct CliOptions {
     enum class Mode { Rename, Dates, Clean } mode = Mode::Rename;
@@ -16,15 +17,16 @@ struct CliOptions {
     bool undo = false;
     bool noJournal = false;
     bool reorder = false;
+    bool recursive = false;
     bool help = false;
     bool version = false;
-    std::string folder;
+    std::vector<std::string> folders;  // in the order given, at least one
 };
 
-// Fills options from argv by the GNU rules: options before or after FOLDER; short options
+// Fills options from argv by the GNU rules: options before or after the FOLDERs; short options
 // given together (-ta), with their value attached (-mclean) or as the next word; --name=value
 // or --name value; a long name may be shortened to any prefix that no other option shares,
-// but for --no-journal, which is taken only in full; after "--" every word is FOLDER. On a
+// but for --no-journal, which is taken only in full; after "--" every word is a FOLDER. On a
 // usage error returns false with the reason in error, which names the values an option
 // takes and the option a mistyped one most likely meant.
 bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* error);

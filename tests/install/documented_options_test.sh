@@ -40,7 +40,7 @@ while read -r short long; do
 done < <(sed -n -e 's/^ *\(-[a-zA-Z]\), \(--[a-z][a-z0-9-]*\).*/\1 \2/p' -e 's/^ \{6\}\(--[a-z][a-z0-9-]*\).*/ \1/p' <<<"$usage")
 
 # The exit statuses: the constants of the sources, the page's EXIT STATUS tags, the help's line.
-returned=$(cat "$cli_sources"/*.cpp | sed -n 's/.*constexpr int kExit[A-Za-z]* = \([0-9][0-9]*\);.*/\1/p' | sort -un)
+returned=$(cat "$cli_sources"/*.cpp "$cli_sources"/*.h | sed -n 's/.*constexpr int kExit[A-Za-z]* = \([0-9][0-9]*\);.*/\1/p' | sort -un)
 [ -n "$returned" ] || fail "no exit status found in $cli_sources"
 documented=$(awk '/^\.SH/ { inside = ($0 ~ /^\.SH +"?EXIT STATUS/) } inside && tagline { print; tagline = 0 }
                   inside && /^\.TP/ { tagline = 1 }' "$page" | sed -n 's/^\.B  *\([0-9][0-9]*\)$/\1/p' | sort -un)

@@ -82,7 +82,8 @@ TEST(Console, UsageErrorsAndUnusableFoldersExitTwoWithOneReason) {
         "--separator",
         "--artist " + Folder(folder),
         "--mode dates --tags " + Folder(folder),
-        Folder(folder) + " " + Folder(folder),
+        Folder(folder) + " " + Folder(folder) + "missing",
+        "-r " + Folder(folder) + "missing " + Folder(folder),
     };
     for (const std::string& arguments : cases) {
         Result run = RunCli(arguments);
@@ -97,7 +98,7 @@ TEST(Console, HelpShowsExamplesAndTheCreationTimeLimit) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("cannot set a file's creation time"), std::string::npos);
     EXPECT_NE(run.out.find("examples:"), std::string::npos);
-    EXPECT_EQ(run.out.rfind("usage: korvane [options] FOLDER\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("usage: korvane [options] FOLDER...\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("  korvane -n ~/Music/car "), std::string::npos) << run.out;
     EXPECT_EQ(RunCli("-V").out, "korvane 2.5.0.0\n");
 }

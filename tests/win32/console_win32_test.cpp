@@ -52,7 +52,7 @@ TEST(ConsoleCommandLine, TheProgramReceivesEveryWordAsItWasGiven) {
 TEST(ConsoleHelp, TheWindowsProgramNamesItselfAndSpeaksOfWindows) {
     ConsoleResult help = RunConsole({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("usage: korvane-cli [options] FOLDER\n       korvane-cli --undo [-n] [-v] [-q] FOLDER\n", 0), 0u)
+    EXPECT_EQ(help.out.rfind("usage: korvane-cli [options] FOLDER...\n       korvane-cli --undo [-r] [-n] [-v] [-q] FOLDER...\n", 0), 0u)
         << help.out;
     for (const char* windows : {"creation, last-access and last-write times", "korvane-cli -n E:\\", "\"D:\\My Music\"",
                                 "FOLDER\\.korvane-journal", "korvane.exe"})

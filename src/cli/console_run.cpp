@@ -1,0 +1,116 @@
+#include "cli/console_run.h"
+
+#include "cli/console_system.h"
+#include "cli/report_text.h"
+#include "cli/usage.h"
+#include "platform/platform.h"
+#include "text/utf8.h"
+
+namespace console {
+
+void Say(const std::string& line) { Write(Stream::Err, kProgramName + (": " + PrintableMessage(line)) + "\n"); }
+
+int Refuse(const std::string& why) {
+    Say(why);
+    return kExitUsage;
+}
+
+RunSettings SettingsFor(const CliOptions& options, const volatile std::sig_atomic_t* stop) {
+    RunSettings settings;
+    settings.task = options.undo ? RunSettings::Task::Undo : RunSettings::Task::Shuffle;
+    settings.skipDotNames = true;
+    settings.preview = options.dryRun;
+    settings.journal = !options.noJournal;  // a preview never writes one: the run sees to that
+    settings.reorder = options.reorder;
+    settings.reorderFolders = options.reorder && options.recursive;
+    settings.showChanges = options.verbose;
+    settings.recoverStops = true;
+    settings.holdFolder = true;
+    settings.stop = stop;
+    return settings;
+}
+
+std::string ShownFolder(const Char* folderPath) {
+    uint8_t bytes[platform::kPathCapacity * 3];
+    std::string shown(reinterpret_cast<const char*>(bytes),
+                      Utf16ToUtf8(folderPath, kWholeText, bytes, sizeof bytes, InvalidUtf8::EscapeBytes));
+    const bool root = shown.size() <= 1 || (shown.size() == 3 && shown[1] == ':');
+    if (!root && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+    return shown;
+}
+
+RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool undo, bool inWalk) {
+    const RunCounts& counts = result.counts;
+    RunEnding ending;
+    auto failed = [&](const std::string& why) {
+        Say(why);
+        ending.status = inWalk ? kExitSomeFailed : kExitUsage;
+        ending.folderFailed = true;
+        return ending;
+    };
+    switch (result.end) {
+        case RunEnd::NoCurrentDir: return failed("cannot read the current directory: " + SystemText(result.error));
+        case RunEnd::FolderNotEntered: return failed("cannot enter " + folder + ": " + SystemText(result.error));
+        case RunEnd::JournalUnreadable:
+            return failed("cannot read the journal of " + folder + ": " + SystemText(result.error));
+        case RunEnd::FolderBusy: return failed("another korvane run is working in " + folder + "; nothing was changed");
+        case RunEnd::JournalRefused:
+            return failed("cannot use the journal of " + folder + " (.korvane-journal): " + SystemText(result.error) +
+                          "; nothing was changed");
+        case RunEnd::ReorderLeft:
+            failed("files of an interrupted reorder could not come back into " + folder +
+                   " (see above); nothing else was changed");
+            ending.status = kExitSomeFailed;
+            return ending;
+        case RunEnd::NothingToUndo:
+            Say("nothing to undo in " + folder);
+            ending.status = kExitSomeFailed;
+            return ending;
+        case RunEnd::OtherRun: return ending;
+        default: break;
+    }
+    // In a walk, the messages about the run name its folder.
+    const std::string in = inWalk ? folder + ": " : "";
+    auto fails = [&](const std::string& why) {
+        Say(in + why);
+        ending.status = kExitSomeFailed;
+        ending.folderFailed = true;
+    };
+    ending.status = counts.errorCount ? kExitSomeFailed : kExitDone;
+    if (!undo && !inWalk && counts.nameCount == 0 && result.end == RunEnd::Done && result.recovered == 0)
+        Say("no music files in " + folder);
+    if (counts.errorCount) Say(in + std::to_string(counts.errorCount) + " of " + std::to_string(counts.nameCount) + " files failed");
+    if (result.playlist == PlaylistOutcome::NotCreated || result.playlist == PlaylistOutcome::NotSaved)
+        fails("the playlist was not saved: " + SystemText(result.playlistError));
+    if (result.reorder == ReorderOutcome::NoOrderKept && !inWalk)
+        Say(folder + " is on a file system that keeps no entry order (not FAT or exFAT): --reorder did nothing");
+    if (result.reorder == ReorderOutcome::Failed)
+        fails("--reorder could not move " + std::to_string(result.notMoved) +
+              (result.notMoved == 1 ? " file; it kept its place" : " files; they kept their places"));
+    if (result.journalNotWritten) fails("the journal could not be written: " + SystemText(result.journalError));
+    if (result.end == RunEnd::NotDurable) fails("stopped: the changes could not be made durable: " + SystemText(result.error));
+    if (result.end == RunEnd::JournalFailed) fails("stopped: a change could not be recorded in the journal first");
+    if (result.end == RunEnd::Interrupted) {
+        Say(in + "interrupted after " + std::to_string(counts.index) + " of " + std::to_string(counts.nameCount) + " files");
+        ending.status = kExitInterrupted;
+    }
+    ending.endedBadly = counts.errorCount || result.end == RunEnd::Interrupted || result.end == RunEnd::JournalFailed ||
+                        result.reorder == ReorderOutcome::Failed;
+    return ending;
+}
+
+void SayNextStep(const CliOptions& options, bool failed, bool endedBadly, bool changed, uint32_t refusedNames,
+                 const std::string& undoCommand) {
+    if (options.undo) {
+        if (failed)
+            Say(std::string("what could not be undone stays in the journal: once that is put right, ") +
+                (options.recursive ? "--undo -r" : "--undo") + " again does the rest");
+        return;
+    }
+    if (refusedNames && options.mode == CliOptions::Mode::Rename && !options.translit)
+        Say("the file system refused " + std::to_string(refusedNames) +
+            " new names; if they hold Cyrillic letters, --translit (Latin letters) may help");
+    if (endedBadly && !options.dryRun && !options.noJournal && changed) Say("to take this run back: " + undoCommand);
+}
+
+}  // namespace console

@@ -1,0 +1,291 @@
+#include "cli/console_walk.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "cli/console_run.h"
+#include "cli/console_system.h"
+#include "cli/report_text.h"
+#include "cli/usage.h"
+#include "engine/batch_run.h"
+#include "engine/last_run.h"
+#include "platform/platform.h"
+
+namespace console {
+
+namespace {
+
+std::string Shown(const std::u16string& folderPath) { return ShownFolder(folderPath.c_str()); }
+
+bool Stopped(const volatile std::sig_atomic_t* stop) { return stop && *stop; }
+
+// The run that an undo of the walk takes back in each folder: the last one of them all to
+// begin. One that a walk made stands for every run of that walk; one of its own, for itself.
+struct UndoTarget {
+    bool found = false;
+    platform::PreciseTime time{};
+    std::string walkMark;
+    platform::FolderIdentity folder{};
+
+    bool Matches(const LastRunStamp& stamp, const platform::FolderIdentity& identity) const {
+        if (!found || !stamp.found || stamp.walkMark != walkMark) return false;
+        return !walkMark.empty() ||
+               (SameFolder(identity, folder) && stamp.time.seconds == time.seconds && stamp.time.nanoseconds == time.nanoseconds);
+    }
+};
+
+// The first walk of an undo: every folder's last run, to find the one to take back and the music
+// files of its folders, which the progress bar counts.
+class Survey : public WalkVisitor {
+public:
+    explicit Survey(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
+    UndoTarget target;
+
+    Next Visit(const std::u16string& folderPath, const platform::FolderIdentity& identity,
+               const FolderListing& listing) override {
+        if (Stopped(stop_)) return Next::Stop;
+        if (!listing.journal) return Next::Descend;
+        const LastRunStamp stamp = ReadLastRunStamp(folderPath.c_str());
+        if (!stamp.found) return Next::Descend;
+        if (!stamp.walkMark.empty()) walkFiles_[stamp.walkMark] += listing.musicFiles;
+        if (!target.found || Later(stamp.time, target.time)) {
+            target = UndoTarget{true, stamp.time, stamp.walkMark, identity};
+            ownFiles_ = listing.musicFiles;
+        }
+        return Next::Descend;
+    }
+
+    // The music files of the folders whose run is taken back.
+    uint64_t Files() const { return target.walkMark.empty() ? ownFiles_ : walkFiles_.at(target.walkMark); }
+
+private:
+    const volatile std::sig_atomic_t* stop_;
+    std::map<std::string, uint64_t> walkFiles_;
+    uint64_t ownFiles_ = 0;
+};
+
+// The first walk of a shuffle that shows a progress bar: the music files of the whole walk.
+class FileCount : public WalkVisitor {
+public:
+    explicit FileCount(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
+    uint64_t files = 0;
+
+    Next Visit(const std::u16string&, const platform::FolderIdentity&, const FolderListing& listing) override {
+        if (Stopped(stop_)) return Next::Stop;
+        files += listing.musicFiles;
+        return Next::Descend;
+    }
+
+private:
+    const volatile std::sig_atomic_t* stop_;
+};
+
+// The walk that works: a run in each folder that has anything for one, its heading before its
+// lines, the totals of the walk.
+class FolderRuns : public WalkVisitor {
+public:
+    FolderRuns(const CliOptions& options, ConsoleHost& console, const volatile std::sig_atomic_t* stop)
+        : options_(options), console_(console), stop_(stop), settings_(SettingsFor(options, stop)),
+          host_(MakeConsoleHost(&console)) {
+        withoutPlaylist_ = options;
+        withoutPlaylist_.playlist = false;
+        if (!options.undo) settings_.walkMark = NewRunMark();
+    }
+
+    void TakeBack(const UndoTarget& target) {
+        target_ = target;
+        settings_.undoWalkMark = target.walkMark;
+    }
+
+    // What the walk did, as its summary and its exit status tell.
+    uint64_t files = 0;    // done (or, in a preview, to be done)
+    uint64_t errors = 0;   // files that failed, and folders that failed as a whole
+    uint32_t folders = 0;  // folders worked in
+    uint64_t music = 0;    // music files seen in the folders walked
+    int status = kExitDone;
+    bool interrupted = false;
+    bool failedFiles = false, endedBadly = false;
+    uint32_t noOrderKept = 0, foldersLeft = 0, keptOlder = 0;
+
+    Next Visit(const std::u16string& folderPath, const platform::FolderIdentity& identity,
+               const FolderListing& listing) override {
+        if (Stopped(stop_)) {
+            Interrupt("interrupted before " + Shown(folderPath));
+            return Next::Stop;
+        }
+        music += listing.musicFiles;
+        if (!Wanted(folderPath, identity, listing)) return Next::Descend;
+        const bool entered = RunIn(folderPath, listing);
+        if (interrupted) return Next::Stop;
+        return entered ? Next::Descend : Next::Leave;
+    }
+
+    bool NotListed(const std::u16string& folderPath, uint32_t error) override {
+        FolderFailure(folderPath, "read folder", error);
+        return true;
+    }
+
+    void Passed(const std::u16string& folderPath, const Subfolder& subfolder) override {
+        if (subfolder.kind == Subfolder::Kind::Unreadable) {
+            FolderFailure(folderPath, "enter folder", subfolder.error);
+            return;
+        }
+        if (options_.quiet) return;
+        ClearProgress(console_);
+        Say("left out " + Shown(folderPath) +
+            (subfolder.kind == Subfolder::Kind::Link ? ": a link to a folder, which is not followed"
+                                                     : ": another file system is mounted there"));
+    }
+
+private:
+    // A folder has something for a run: music files, a journal (an earlier run to finish, or to
+    // take back), or subfolders to write in order.
+    bool Wanted(const std::u16string& folderPath, const platform::FolderIdentity& identity, const FolderListing& listing) {
+        if (options_.undo) {
+            if (!listing.journal) return false;
+            const LastRunStamp stamp = ReadLastRunStamp(folderPath.c_str());
+            if (target_.Matches(stamp, identity)) return true;
+            if (stamp.found) ++keptOlder;
+            return false;
+        }
+        if (listing.musicFiles || listing.journal) return true;
+        return settings_.reorderFolders && !WalkedInOrder(listing).empty() && platform::KeepsEntryOrder(folderPath.c_str());
+    }
+
+    // The folder's run; false when it could not be entered.
+    bool RunIn(const std::u16string& folderPath, const FolderListing& listing) {
+        const std::string shown = Shown(folderPath);
+        console_.heading = "Folder: " + PrintableMessage(shown) + "\n";
+        console_.folderFiles = listing.musicFiles;
+        // A folder without music files gets no playlist of none.
+        console_.options = listing.musicFiles ? &options_ : &withoutPlaylist_;
+        const RunResult result = BatchRun(host_, folderPath.c_str(), settings_);
+        console_.options = &options_;
+        console_.heading.clear();
+        console_.walkDone += listing.musicFiles;
+        ClearProgress(console_);
+        const RunEnding ending = TellRunEnd(result, shown, options_.undo, true);
+        if (result.end == RunEnd::FolderNotEntered) {
+            FolderFailure(folderPath, "enter folder", result.error, false);
+            return false;
+        }
+        if (result.end == RunEnd::OtherRun) return true;
+        const bool worked = result.end == RunEnd::Done || result.end == RunEnd::Interrupted ||
+                            result.end == RunEnd::JournalFailed || result.end == RunEnd::NotDurable;
+        folders += worked ? 1 : 0;
+        files += result.counts.successCount;
+        errors += result.counts.errorCount + (ending.folderFailed ? 1 : 0);
+        failedFiles = failedFiles || result.counts.errorCount;
+        endedBadly = endedBadly || ending.endedBadly;
+        noOrderKept += result.reorder == ReorderOutcome::NoOrderKept ? 1 : 0;
+        foldersLeft += result.foldersLeft ? 1 : 0;
+        Worse(ending.status);
+        if (result.end == RunEnd::Interrupted) interrupted = true;
+        return true;
+    }
+
+    // "FOLDER - FAILED (step)", "  ERROR: TEXT", as the report tells a file's failure; said.
+    void FolderFailure(const std::u16string& folderPath, const char* step, uint32_t error, bool say = true) {
+        const std::string shown = Shown(folderPath);
+        console_.heading.clear();
+        PrintReportLine(console_, PrintableMessage(shown) + " - FAILED (" + step + ")\n  ERROR: " +
+                                      PrintableMessage(SystemText(error)) + "\n");
+        if (say) {
+            ClearProgress(console_);
+            Say("cannot " + std::string(step == std::string("read folder") ? "read " : "enter ") + shown + ": " +
+                SystemText(error));
+        }
+        ++errors;
+        Worse(kExitSomeFailed);
+    }
+
+    void Interrupt(const std::string& why) {
+        if (interrupted) return;
+        interrupted = true;
+        ClearProgress(console_);
+        Say(why);
+        Worse(kExitInterrupted);
+    }
+
+    void Worse(int other) { status = status == kExitInterrupted || other == kExitInterrupted ? kExitInterrupted : std::max(status, other); }
+
+    const CliOptions& options_;
+    CliOptions withoutPlaylist_;
+    ConsoleHost& console_;
+    const volatile std::sig_atomic_t* stop_;
+    RunSettings settings_;
+    RunHost host_;
+    UndoTarget target_;
+};
+
+// The folders given, typed as the command that takes the walk back names them.
+std::string FolderWords(const std::vector<WalkRoot>& roots) {
+    std::string words;
+    for (const WalkRoot& root : roots) words += " " + CommandLineWord(Shown(root.path));
+    return words;
+}
+
+std::string Count(uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, ConsoleHost& console,
+            const volatile std::sig_atomic_t* stop) {
+    console.inWalk = true;
+    console.failuresOnly = options.quiet;
+    FolderRuns runs(options, console, stop);
+    if (options.undo) {
+        Survey survey(stop);
+        for (const WalkRoot& root : roots)
+            if (!WalkTree(root, options.recursive, WalkOrder::Forward, survey)) break;
+        if (!Stopped(stop) && !survey.target.found) {
+            for (const WalkRoot& root : roots) Say("nothing to undo in " + Shown(root.path) + (options.recursive ? " or below it" : ""));
+            return kExitSomeFailed;
+        }
+        runs.TakeBack(survey.target);
+        if (survey.target.found) console.walkFiles = survey.Files();
+    } else if (console.showProgress) {
+        FileCount count(stop);
+        for (const WalkRoot& root : roots)
+            if (!WalkTree(root, options.recursive, WalkOrder::Forward, count)) break;
+        console.walkFiles = count.files;
+    }
+
+    // Forward the folders in the order given; an undo the same order backwards.
+    std::vector<WalkRoot> ordered = roots;
+    if (options.undo) std::reverse(ordered.begin(), ordered.end());
+    for (const WalkRoot& root : ordered) {
+        const uint64_t musicBefore = runs.music;
+        const uint64_t errorsBefore = runs.errors;
+        if (!WalkTree(root, options.recursive, options.undo ? WalkOrder::Backward : WalkOrder::Forward, runs)) break;
+        if (!options.undo && runs.music == musicBefore && runs.errors == errorsBefore)
+            Say("no music files in " + Shown(root.path) + (options.recursive ? " or below it" : ""));
+    }
+    ClearProgress(console);
+
+    const bool preview = options.dryRun;
+    const char* head = options.undo ? (preview ? "Would undo: " : "Undone: ") : (preview ? "Would process: " : "Processed: ");
+    // "N files" whatever N, as the summary of one folder's run says it.
+    PrintReportLine(console, head + std::to_string(runs.files) + " files in " + std::to_string(runs.folders) +
+                                 " folders, errors: " + std::to_string(runs.errors) +
+                                 (preview ? " (nothing was changed)\n" : "\n"));
+    Flush(Stream::Out);
+    if (runs.noOrderKept)
+        Say("--reorder did nothing in " + Count(runs.noOrderKept, "folder", "folders") +
+            ": their file system keeps no entry order (not FAT or exFAT)");
+    if (runs.foldersLeft)
+        Say("--reorder left the subfolders of " + Count(runs.foldersLeft, "folder", "folders") +
+            " in their order: their file system (FUSE) may lose a moved folder's files");
+    if (runs.keptOlder)
+        Say(Count(runs.keptOlder, "folder keeps its", "folders keep their") +
+            " last run, which came before the one taken back; --undo again takes back the one before");
+    if (runs.status != kExitDone)
+        SayNextStep(options, runs.failedFiles, runs.endedBadly, runs.files != 0, console.refusedNames,
+                    kProgramName + std::string(" --undo") + (options.recursive ? " -r" : "") + FolderWords(roots));
+    return runs.status;
+}
+
+}  // namespace console
