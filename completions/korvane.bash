@@ -2,7 +2,7 @@
 
 _korvane() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    local options='--mode --tags --artist --separator --translit --playlist --dry-run --reorder --undo --no-journal --verbose --quiet --help --version'
+    local options='--mode --tags --artist --separator --translit --playlist --dry-run --reorder --recursive --undo --no-journal --verbose --quiet --help --version'
     local modes='rename dates clean' separators='minus dot space'
     COMPREPLY=()
 
@@ -26,7 +26,7 @@ _korvane() {
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     else
-        # FOLDER: a folder, or a file whose folder is meant; folders are what is usually wanted.
+        # FOLDERs: folders, or files whose folders are meant; folders are what is usually wanted.
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")
     fi
