@@ -112,6 +112,12 @@ FileHandle OpenForReading(const Char* path, uint64_t* size) {
     return file == kInvalidFile && errno == EPERM ? OpenRegularFile(path, O_RDONLY, size) : file;
 }
 FileHandle OpenForWriting(const Char* path) { return OpenRegularFile(path, O_WRONLY | O_NOFOLLOW); }
+FileHandle OpenForSettingTimes(const Char* path) {
+    // Setting times asks for ownership, not for write access; a file its owner may not read is
+    // opened for writing as before.
+    FileHandle file = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
+    return file == kInvalidFile && errno == EACCES ? OpenForWriting(path) : file;
+}
 FileHandle CreateForWriting(const Char* path) { return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC); }
 FileHandle CreateNewForWriting(const Char* path) {
     return OpenWith(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);

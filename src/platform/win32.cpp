@@ -107,6 +107,8 @@ FileHandle OpenForWriting(const Char* path) {
     return FromHandle(file);
 }
 
+FileHandle OpenForSettingTimes(const Char* path) { return OpenForWriting(path); }
+
 FileHandle CreateForWriting(const Char* path) {
     return FromHandle(
         CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
