@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "platform/file_time.h"
 #include "platform/platform.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
@@ -182,21 +183,13 @@ bool SetFileTimes(FileHandle file, const FileTime& time) {
 }
 
 namespace {
-// FILETIME counts 100-ns units from 1601; the Unix epoch lies this many of them later.
-constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
+PreciseTime MomentOf(const FILETIME& t) { return FromFileTime(FileTime{t.dwLowDateTime, t.dwHighDateTime}); }
 
-PreciseTime FromFileTime(const FILETIME& t) {
-    int64_t units = int64_t(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime) - kUnixEpochInFileTime;
-    int64_t seconds = units / 10000000, rest = units % 10000000;
-    if (rest < 0) rest += 10000000, seconds -= 1;
-    return PreciseTime{seconds, uint32_t(rest * 100)};
-}
-
-FILETIME ToFileTime(const PreciseTime& t) {
-    uint64_t units = uint64_t(t.seconds * 10000000 + t.nanoseconds / 100 + kUnixEpochInFileTime);
+FILETIME AsFiletime(const PreciseTime& t) {
+    FileTime time = ToFileTime(t);
     FILETIME out;
-    out.dwLowDateTime = DWORD(units);
-    out.dwHighDateTime = DWORD(units >> 32);
+    out.dwLowDateTime = time.low;
+    out.dwHighDateTime = time.high;
     return out;
 }
 }  // namespace
@@ -204,9 +197,9 @@ FILETIME ToFileTime(const PreciseTime& t) {
 bool ReadFileState(const Char* path, FileState* state) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data)) return false;
-    state->access = FromFileTime(data.ftLastAccessTime);
-    state->write = FromFileTime(data.ftLastWriteTime);
-    state->creation = FromFileTime(data.ftCreationTime);
+    state->access = MomentOf(data.ftLastAccessTime);
+    state->write = MomentOf(data.ftLastWriteTime);
+    state->creation = MomentOf(data.ftCreationTime);
     state->hasCreation = true;
     state->attributes = data.dwFileAttributes;
     return true;
@@ -216,7 +209,7 @@ bool RestoreFileState(const Char* path, const FileState& state) {
     if (!SetFileAttributesW(W(path), 0)) return false;
     FileHandle file = OpenForWriting(path);
     if (file == kInvalidFile) return false;
-    FILETIME creation = ToFileTime(state.creation), access = ToFileTime(state.access), write = ToFileTime(state.write);
+    FILETIME creation = AsFiletime(state.creation), access = AsFiletime(state.access), write = AsFiletime(state.write);
     bool set = SetFileTime(ToHandle(file), state.hasCreation ? &creation : nullptr, &access, &write) != 0;
     DWORD error = GetLastError();
     CloseHandle(ToHandle(file));
