@@ -8,19 +8,13 @@
 
 #include "platform/file_time.h"
 #include "platform/platform.h"
+#include "platform/wide_text_win32.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
 
 namespace platform {
 
 const Char kPathSeparator = u'\\';
-
-namespace {
-// char16_t and WCHAR are both 16-bit UTF-16 units on Windows.
-static_assert(sizeof(Char) == sizeof(WCHAR), "UTF-16 units");
-inline LPCWSTR W(const Char* text) { return reinterpret_cast<LPCWSTR>(text); }
-inline LPWSTR W(Char* text) { return reinterpret_cast<LPWSTR>(text); }
-}  // namespace
 
 struct DirSearch {
     HANDLE handle;
@@ -380,7 +374,7 @@ bool HoldFolder(const Char* folderPath, FolderHold* hold) {
         return false;
     }
     hold->lock = reinterpret_cast<intptr_t>(mutex);
-    lstrcpynW(reinterpret_cast<LPWSTR>(hold->path), W(folderPath), kPathCapacity);
+    lstrcpynW(W(hold->path), W(folderPath), kPathCapacity);
     return true;
 }
 
