@@ -39,10 +39,14 @@ TEST(Platform, ErrorTextEndsWithALineEnd) {
     uint32_t length = platform::ErrorText(platform::LastError(), text, platform::kPathCapacity);
     ASSERT_GT(length, 2u);
     EXPECT_EQ(Text(text).substr(length - 2), u"\r\n");
-    // Cut to a small buffer, the text still ends there and keeps its terminator.
+    // Cut to a small buffer, the text still ends there with its line end and its terminator.
     Char small[8];
+    for (Char& unit : small) unit = u'#';
     uint32_t cut = platform::ErrorText(platform::kErrorNameTooLong, small, 8);
-    EXPECT_LT(cut, 8u);
+    ASSERT_EQ(cut, 7u);
+    EXPECT_EQ(Text(small, 5).find(u'#'), Text::npos);
+    EXPECT_EQ(Text(small + 5, 2), u"\r\n");
+    EXPECT_EQ(small[7], 0);
 }
 
 TEST(Platform, ReadAndSeekFollowTheLreadContract) {

@@ -324,19 +324,23 @@ const wchar_t* OwnErrorText(uint32_t code) {
 }  // namespace
 
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {
+    if (capacity < 3) return 0;
+    // The whole text first: the system refuses to write one that does not fit the buffer.
+    wchar_t text[1024];
     if (const wchar_t* own = OwnErrorText(code)) {
-        if (capacity < 3) return 0;
-        lstrcpynW(W(buffer), own, int(capacity));
-        uint32_t length = uint32_t(lstrlenW(W(buffer)));
-        // Cut to the buffer, keeping the line end.
-        if (length >= 2 && (buffer[length - 1] != u'\n' || buffer[length - 2] != u'\r')) {
-            buffer[length - 2] = u'\r';
-            buffer[length - 1] = u'\n';
-        }
-        return length;
+        lstrcpynW(text, own, int(sizeof text / sizeof text[0]));
+    } else if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                              LANG_USER_DEFAULT, text, sizeof text / sizeof text[0], nullptr) == 0) {
+        return 0;
     }
-    return FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                          LANG_USER_DEFAULT, W(buffer), capacity, nullptr);
+    lstrcpynW(W(buffer), text, int(capacity));
+    uint32_t length = uint32_t(lstrlenW(W(buffer)));
+    // Cut to the buffer, keeping the line end.
+    if (length < uint32_t(lstrlenW(text)) && length >= 2) {
+        buffer[length - 2] = u'\r';
+        buffer[length - 1] = u'\n';
+    }
+    return length;
 }
 
 namespace {
