@@ -15,6 +15,7 @@ add_library(korvane_ui STATIC
   src/ui/icon_from_directory.cpp
   src/ui/main_dialog.cpp
   src/ui/ui_state.cpp
+  src/ui/window_drag.cpp
 )
 target_link_libraries(korvane_ui PUBLIC korvane_core korvane_version comctl32 shell32 shlwapi ole32 user32 gdi32)
 target_compile_definitions(korvane_ui PUBLIC UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601)

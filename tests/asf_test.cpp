@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Headers, AsfCases, ::testing::Values(
 
 TEST(Asf, AttributesAreAskedByName) {
     MemoryFile m(Asf(Content("Song", "Band", "Copyright"), 1));
+    FileWindow window(m.file);
     AsfHeaderInfo info;
-    ASSERT_TRUE(AsfOpen(m.file, &info));
+    ASSERT_TRUE(AsfOpen(window, &info));
     ByteView value;
     ASSERT_TRUE(AsfGetAttributeByName(info, u"Title", &value));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(value.data), value.size), Wide("Song"));
@@ -91,8 +92,9 @@ void ReadWmaFile(const Text& path) {
     ASSERT_LT(path.size(), platform::kPathCapacity);
     std::memset(&ReaderFields, 0, sizeof ReaderFields);
     TagFile closed{nullptr, nullptr, 0, path.c_str()};
+    FileWindow window(closed);
     platform::ComInitialize();
-    EXPECT_EQ(ReadWmaTags(closed, ProbeBuffer{}, ReaderFields), ChainStep::End);
+    EXPECT_EQ(ReadWmaTags(window, ProbeBuffer{}, ReaderFields), ChainStep::End);
     platform::ComUninitialize();
 }
 

@@ -13,35 +13,23 @@ struct CraftedTagFile {
     CraftedTagFile& operator=(const CraftedTagFile&) = delete;
 
     const CraftedFile& crafted;
-    uint64_t position = 0;
     uint64_t reads = 0;      // read calls
     uint64_t bytesRead = 0;  // bytes they gave
     TagFile file;
 };
 
-inline int32_t CraftedRead(void* self, void* buffer, uint32_t count) {
+inline int32_t CraftedReadAt(void* self, uint64_t offset, void* buffer, uint32_t count) {
     CraftedTagFile& f = *static_cast<CraftedTagFile*>(self);
     ++f.reads;
-    if (f.position >= f.crafted.size) return 0;
-    uint64_t left = f.crafted.size - f.position;
+    if (offset >= f.crafted.size) return 0;
+    uint64_t left = f.crafted.size - offset;
     uint32_t n = count < left ? count : uint32_t(left);
-    FillCrafted(f.crafted, f.position, static_cast<uint8_t*>(buffer), n);
-    f.position += n;
+    FillCrafted(f.crafted, offset, static_cast<uint8_t*>(buffer), n);
     f.bytesRead += n;
     return int32_t(n);
 }
 
-inline int64_t CraftedSeek(void* self, int64_t offset, platform::SeekOrigin origin) {
-    CraftedTagFile& f = *static_cast<CraftedTagFile*>(self);
-    int64_t base = origin == platform::SeekOrigin::Start     ? 0
-                   : origin == platform::SeekOrigin::Current ? int64_t(f.position)
-                                                             : int64_t(f.crafted.size);
-    if (offset < -base) return -1;
-    f.position = uint64_t(base + offset);
-    return int64_t(f.position);
-}
-
-inline const TagFileOps kCraftedFileOps = {CraftedRead, CraftedSeek};
+inline const TagFileOps kCraftedFileOps = {CraftedReadAt, nullptr};
 
 inline CraftedTagFile::CraftedTagFile(const CraftedFile& content)
     : crafted(content), file{&kCraftedFileOps, this, content.size} {}

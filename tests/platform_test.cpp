@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_time.h"
+
 #include "test_support.h"
 
 namespace {
@@ -37,10 +39,14 @@ TEST(Platform, ErrorTextEndsWithALineEnd) {
     uint32_t length = platform::ErrorText(platform::LastError(), text, platform::kPathCapacity);
     ASSERT_GT(length, 2u);
     EXPECT_EQ(Text(text).substr(length - 2), u"\r\n");
-    // Cut to a small buffer, the text still ends there and keeps its terminator.
+    // Cut to a small buffer, the text still ends there with its line end and its terminator.
     Char small[8];
+    for (Char& unit : small) unit = u'#';
     uint32_t cut = platform::ErrorText(platform::kErrorNameTooLong, small, 8);
-    EXPECT_LT(cut, 8u);
+    ASSERT_EQ(cut, 7u);
+    EXPECT_EQ(Text(small, 5).find(u'#'), Text::npos);
+    EXPECT_EQ(Text(small + 5, 2), u"\r\n");
+    EXPECT_EQ(small[7], 0);
 }
 
 TEST(Platform, ReadAndSeekFollowTheLreadContract) {
@@ -146,6 +152,35 @@ TEST(Platform, ABareNameGivesThePathThatADotStepBeforeItGives) {
             << Utf8(name);
     }
     platform::SetCurrentDir(saved);
+}
+
+// FILETIME values and the moments they stand for, both ways: the epochs, a moment before 1970
+// (whose nanoseconds count forward from its second), and one of a run's report times.
+TEST(FileTime, ConvertsBothWaysWithKnownAnswers) {
+    struct Case {
+        platform::FileTime time;
+        platform::PreciseTime moment;
+    };
+    const Case cases[] = {
+        {{0xD53E8000u, 0x019DB1DEu}, {0, 0}},                     // 1970-01-01 00:00:00
+        {{0u, 0u}, {-11644473600LL, 0}},                          // 1601-01-01 00:00:00
+        {{0xD53E7FFFu, 0x019DB1DEu}, {-1, 999999900}},            // 100 ns before 1970
+        {{0xD53E8001u, 0x019DB1DEu}, {0, 100}},                   // 100 ns after it
+        {{0x9DB84000u, 0x01DB8E99u}, {1741266836, 480000000}},    // 2025-03-06 13:13:56.48
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment.seconds);
+        const platform::PreciseTime moment = platform::FromFileTime(c.time);
+        EXPECT_EQ(moment.seconds, c.moment.seconds);
+        EXPECT_EQ(moment.nanoseconds, c.moment.nanoseconds);
+        const platform::FileTime time = platform::ToFileTime(c.moment);
+        EXPECT_EQ(time.low, c.time.low);
+        EXPECT_EQ(time.high, c.time.high);
+    }
+    // Nanoseconds below a whole 100-ns unit are cut, never rounded up.
+    const platform::FileTime cut = platform::ToFileTime(platform::PreciseTime{0, 199});
+    EXPECT_EQ(cut.low, 0xD53E8001u);
+    EXPECT_EQ(cut.high, 0x019DB1DEu);
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ TEST(RandomSource, RangeTakesOneStepAndTheRemainder) {
     EXPECT_EQ(RandomInRange(0, 9999), 6807u);
     EXPECT_EQ(RandomInRange(0, 9999), 5249u);
     EXPECT_EQ(RandomInRange(0, 9999), 73u);
+    // The low end is added to the remainder by the range's width: 16807 gives 17 in 10 to 19.
     RandomState = 1;
-    EXPECT_EQ(RandomInRange(10, 19), 10u + 16807u % 10u);
+    EXPECT_EQ(RandomInRange(10, 19), 17u);
 }
 
 TEST(RandomSource, TenThousandStepsFromOne) {
@@ -34,12 +35,16 @@ TEST(RandomSource, NegativeDifferenceWrapsByTheModulus) {
 }
 
 TEST(RandomSource, SeedsAtOrAboveTheModulusAreReducedByTheirFirstStep) {
-    for (uint32_t seed : {2147483648u, 3000000000u, 4294967295u}) {
-        RandomState = seed;
+    // Each seed's first step lands where 16807 times the seed modulo 2^31 - 1 does.
+    const struct {
+        uint32_t seed, state;
+    } cases[] = {{2147483648u, 16807u}, {3000000000u, 231452087u}, {4294967295u, 16807u}};
+    for (const auto& c : cases) {
+        RandomState = c.seed;
         NextRandom();
         EXPECT_GE(RandomState, 1u);
         EXPECT_LE(RandomState, 2147483646u);
-        EXPECT_EQ(uint64_t(RandomState), uint64_t(seed) * 16807u % 2147483647u) << seed;
+        EXPECT_EQ(RandomState, c.state) << c.seed;
     }
 }
 

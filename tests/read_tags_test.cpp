@@ -108,13 +108,13 @@ ChainStep Outcome[4];
 uint8_t FirstBytes[10];
 
 template <int N>
-bool FakeProbe(TagFile&, ProbeBuffer& head) {
+bool FakeProbe(FileWindow&, ProbeBuffer& head) {
     if (N == 0) std::memcpy(FirstBytes, head.bytes, 10);
     Calls.push_back("probe " + std::to_string(N) + (ChainFields.Title[0] ? " title" : ""));
     return Recognise[N];
 }
 template <int N>
-ChainStep FakeReader(TagFile&, const ProbeBuffer&, TagFieldSet& fields) {
+ChainStep FakeReader(FileWindow&, const ProbeBuffer&, TagFieldSet& fields) {
     Calls.push_back("read " + std::to_string(N));
     FillField(fields.Title, u"Stored");
     return Outcome[N];
@@ -133,8 +133,10 @@ std::vector<std::string> RunFakeChain(std::vector<bool> recognise, std::vector<C
     for (int k = 0; k < 4; ++k) Recognise[k] = recognise[k], Outcome[k] = outcome[k];
     FillField(ChainFields.Title, u"From the last file");
     MemoryFile memory("0123456789abcdef");
-    memory.position = 7;
-    RunTagChain(memory.file, kFakeChain, 4, RecordClose, ChainFields);
+    FileWindow window(memory.file);
+    // The reader stood elsewhere: the chain begins at the start all the same.
+    SeekTo(window, 7);
+    RunTagChain(window, kFakeChain, 4, RecordClose, ChainFields);
     return Calls;
 }
 
@@ -171,7 +173,8 @@ TEST(TagChain, KeepsWhatAReaderStoredUntilALinkThatClears) {
     Calls.clear();
     Recognise[0] = true, Outcome[0] = F, Recognise[3] = false;
     MemoryFile memory("0123456789");
-    RunTagChain(memory.file, noClearing, 2, RecordClose, ChainFields);
+    FileWindow window(memory.file);
+    RunTagChain(window, noClearing, 2, RecordClose, ChainFields);
     EXPECT_EQ(Calls, (std::vector<std::string>{"probe 0", "read 0", "probe 3 title", "close"}));
 }
 
@@ -228,10 +231,10 @@ TEST(TagChain, EmptyAndTinyFilesGiveEmptyFields) {
 // this build carries no such reader.
 bool Claims(ProbeFn probe, const Bytes& file) {
     MemoryFile memory(file);
+    FileWindow window(memory.file);
     ProbeBuffer head{};
-    FileRead(memory.file, head.bytes, 10);
-    head.length = file.size() < 10 ? uint32_t(file.size()) : 10;
-    return probe(memory.file, head);
+    ReadHead(window, head, 10);
+    return probe(window, head);
 }
 
 TEST(TagChain, ContainerFilesDoNotReachTheId3Family) {

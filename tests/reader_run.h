@@ -1,5 +1,5 @@
-// Runs one probe and its reader over a memory file the way the chain does: the fields emptied,
-// the first 10 bytes read for the MP4 probe, then the probe, then the reader.
+// Runs one probe and its reader over a memory file the way the chain does: through one window,
+// the fields emptied, the first 10 bytes read for the MP4 probe, then the probe, then the reader.
 #pragma once
 
 #include <cstring>
@@ -16,10 +16,11 @@ inline TagFieldSet ReaderFields;
 
 inline Outcome RunReader(MemoryFile& m, ProbeFn probe, ReaderFn reader) {
     std::memset(&ReaderFields, 0, sizeof ReaderFields);
+    FileWindow window(m.file);
     ProbeBuffer head{};
-    ReadHead(m.file, head, 10);
-    if (!probe(m.file, head)) return Outcome::NotRecognised;
-    return reader(m.file, head, ReaderFields) == ChainStep::End ? Outcome::End : Outcome::FallThrough;
+    ReadHead(window, head, 10);
+    if (!probe(window, head)) return Outcome::NotRecognised;
+    return reader(window, head, ReaderFields) == ChainStep::End ? Outcome::End : Outcome::FallThrough;
 }
 
 inline std::u16string Title() { return ReaderFields.Title; }

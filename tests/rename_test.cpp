@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/batch_run.h"
 #include "engine/control_ids.h"
 #include "engine/random_source.h"
@@ -82,18 +84,21 @@ TEST(RenameOneFile, WorkedExamplesFromOldNames) {
 }
 
 TEST(RenameOneFile, CleanModeDrawsNoNumberAndRenamesANameWithoutPrefixToItself) {
-    RecordingHost recorder;
-    RandomState = 12345;
-    RenameCase c{u"Song.mp3", {{IDC_MODE_CLEAN, true}, {IDC_TRANSLIT, true}}, 0, false, u""};
-    RandomState = 12345;
     TempFolder folder;
     WriteFileBytes(folder / u"Song.mp3", "x");
-    recorder.checked = c.options;
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_CLEAN, true}, {IDC_TRANSLIT, true}};
+    RandomState = 12345;
     RunOver(folder.path, recorder);
     EXPECT_EQ(RandomState, 12345u);
     EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"Song.mp3"});
     EXPECT_EQ(Utf8(recorder.LogText()), "Song.mp3 - OK\r\nProcessed: 1 files, errors: 0\r\n");
-    for (const std::string& call : recorder.calls) EXPECT_NE(call, "ask " + std::to_string(IDC_TRANSLIT));
+    // The mode was asked, the transliteration never: a clean run builds no new name to turn.
+    const auto asked = [&](int control) {
+        return std::count(recorder.calls.begin(), recorder.calls.end(), "ask " + std::to_string(control));
+    };
+    EXPECT_GT(asked(IDC_MODE_CLEAN), 0);
+    EXPECT_EQ(asked(IDC_TRANSLIT), 0);
 }
 
 TEST(RenameOneFile, TwoFilesThatStripToOneNameLeaveTheSecondUntouched) {

@@ -9,7 +9,7 @@
 
 #include "engine/apple_double.h"
 #include "engine/control_ids.h"
-#include "engine/extension_table.h"
+#include "engine/extension_match.h"
 #include "engine/file_times.h"
 #include "engine/recovery.h"
 #include "engine/rename.h"

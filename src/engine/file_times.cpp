@@ -57,7 +57,7 @@ bool ApplyTimes(RunState& run, const PlannedChange& change) {
         ReportFailed(run, name, u"FAILED (change attributes)");
         return false;
     }
-    platform::OwnedFile file(platform::OpenForWriting(name));
+    platform::OwnedFile file(platform::OpenForSettingTimes(name));
     if (!file.IsOpen()) {
         ReportFailed(run, name, u"FAILED (open file)");
         return true;  // the marks may have changed, which an undo puts back

@@ -20,10 +20,10 @@
 //     runs go when the next run begins (the last run stays whole).
 //  5. What a stop leaves. Killed or cut off at any moment, the journal holds every change made
 //     (1), the file system holds every change of a synced batch (2), and a run without "end" is
-//     put right by the next run that changes the folder: a reservation of a new name that its
-//     last batch left goes (only one that holds the run's mark, under a record's new name while
-//     the file is under the old one), and a reorder it began is finished. An undo stopped midway
-//     is continued by the next undo ("undone" counts the records already taken back).
+//     put right by the next run that changes the folder (recovery.cpp): a reservation of a new
+//     name that its last batch left goes, and a reorder it began is finished; what is told for
+//     the program's own, and how, is leftovers.h, and nothing else is removed. An undo stopped
+//     midway is continued by the next undo ("undone" counts the records already taken back).
 //  6. Trusted for nothing. A record is carried out only when its names are bare names of music
 //     files of the folder and the file is a regular file (record_check.h); whatever the journal
 //     says, nothing outside the folder and nothing but its music is touched.

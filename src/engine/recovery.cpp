@@ -1,5 +1,6 @@
 #include "engine/recovery.h"
 
+#include "engine/leftovers.h"
 #include "engine/record_check.h"
 #include "engine/reorder.h"
 #include "engine/run_report.h"
@@ -10,16 +11,10 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     if (!tail.found) return 0;
     run.journal.continuing = true;
     if (!tail.mark.empty()) {
+        const std::vector<std::string> marks = {tail.mark};
         for (const JournalLine& record : tail.unsettled) {
             if (record.kind != JournalLine::Kind::Rename || RecordRefusal(run, record) != 0) continue;
-            if (platform::MemberKind(record.name.c_str()) != platform::Member::File ||
-                platform::IsEmptyFile(record.name.c_str()))
-                continue;
-            // The reservation carries the run's mark; one cut off before it did is empty and
-            // newer than its batch (FAT keeps times to two seconds).
-            if (platform::IsReservation(record.newName.c_str(), tail.mark.c_str()) ||
-                (tail.batchTime.seconds != 0 &&
-                 platform::IsEmptyFileSince(record.newName.c_str(), tail.batchTime.seconds - 2)))
+            if (IsLeftReservation(record.newName.c_str(), record.name.c_str(), marks, tail.batchTime.seconds))
                 platform::RemoveFile(record.newName.c_str());
         }
     }

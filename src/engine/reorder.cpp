@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/leftovers.h"
 #include "engine/own_names.h"
 #include "engine/run_report.h"
 #include "engine/subfolders.h"
@@ -280,40 +280,16 @@ std::vector<FinalEntry> MusicNow(RunState& run, const std::vector<std::u16string
     return music;
 }
 
-// The reservations a stopped reorder's moves left: files of the folder and of its subfolders
-// that carry the mark the journal gave them, and, where a stop came before the mark was set,
-// the empty twin of a file the reorder was moving (a name that stands twice among the folder
-// and its subfolders, once with content): in a subfolder, which is the program's own, or in
-// the folder in place of a file the reorder had moved out.
+// A stopped reorder's leftovers in the folder and its subfolders (leftovers.h, rule 2).
 void DropReservations(RunState& run, const std::string& mark, const std::vector<std::u16string>& folders) {
-    std::unordered_map<std::u16string, std::vector<std::u16string>> places;  // name: its paths
+    NamePlaces places;
     for (const std::u16string& name : Files(run.searchMask)) places[name].push_back(name);
     for (const std::u16string& folder : folders) {
         if (!IsNumberedName(folder) || platform::MemberKind(folder.c_str()) != platform::Member::Folder) continue;
         std::u16string mask = Inside(folder, u"*.*");
         for (const std::u16string& name : Files(mask.c_str())) places[name].push_back(Inside(folder, name));
     }
-    for (auto& entry : places) {
-        std::vector<std::u16string>& paths = entry.second;
-        for (auto path = paths.begin(); path != paths.end();) {
-            if (platform::IsReservation(path->c_str(), mark.c_str()) && platform::RemoveFile(path->c_str()))
-                path = paths.erase(path);
-            else
-                ++path;
-        }
-        if (paths.size() < 2) continue;
-        size_t full = 0;
-        for (const std::u16string& path : paths) full += platform::IsEmptyFile(path.c_str()) ? 0 : 1;
-        if (full > 1) continue;  // no twin of the program's: left as it is
-        bool kept = false;
-        for (const std::u16string& path : paths) {
-            if (!platform::IsEmptyFile(path.c_str()) || (full == 0 && !kept)) {
-                kept = true;
-                continue;
-            }
-            platform::RemoveFile(path.c_str());
-        }
-    }
+    DropReorderLeftovers(places, mark);
 }
 
 std::vector<std::u16string> Names(std::vector<FinalEntry> entries, bool byTime) {
@@ -384,10 +360,8 @@ uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector
     DropReservations(run, tail.reorder.mark, tail.subfolders);
     for (const std::u16string& folder : tail.subfolders) {
         if (!IsNumberedName(folder)) continue;
-        platform::Member kind = platform::MemberKind(folder.c_str());
-        // The probe of the second subfolder, left by a stop: the program's own empty file.
-        if (kind == platform::Member::File && platform::IsEmptyFile(folder.c_str())) platform::RemoveFile(folder.c_str());
-        if (kind == platform::Member::Folder) reorder.folders.push_back(folder);
+        if (IsLeftProbe(folder.c_str())) platform::RemoveFile(folder.c_str());
+        if (platform::MemberKind(folder.c_str()) == platform::Member::Folder) reorder.folders.push_back(folder);
     }
     if (reorder.folders.empty()) {
         // Nothing of the reorder is left: it never began, or only its last line is missing.

@@ -1,6 +1,6 @@
 #include "engine/run_state.h"
 
-#include "engine/extension_table.h"
+#include "engine/extension_match.h"
 
 bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
 

@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
 constexpr int64_t kSecondsPerDay = 86400;
 
 struct Civil {
@@ -75,13 +74,6 @@ bool ReadDigits(const Char*& at, uint32_t count, uint32_t* value) {
 bool Expect(const Char*& at, Char unit) { return *at++ == unit; }
 
 }  // namespace
-
-platform::PreciseTime FromFileTime(const platform::FileTime& time) {
-    int64_t units = int64_t(uint64_t(time.high) << 32 | time.low) - kUnixEpochInFileTime;
-    int64_t seconds = units / 10000000, rest = units % 10000000;
-    if (rest < 0) rest += 10000000, seconds -= 1;
-    return platform::PreciseTime{seconds, uint32_t(rest * 100)};
-}
 
 void AppendReportTime(Char* buffer, uint32_t capacity, const platform::PreciseTime& time) {
     AppendDateAndTime(buffer, capacity, CivilFrom(time.seconds), u" ");

@@ -2,10 +2,11 @@
 // that an undo puts a file's times back exactly), always in UTC.
 #pragma once
 
+#include "platform/file_time.h"
 #include "platform/platform.h"
 
 // FILETIME units (100 ns since 1601-01-01 UTC) as seconds and nanoseconds since 1970.
-platform::PreciseTime FromFileTime(const platform::FileTime& time);
+using platform::FromFileTime;
 
 // "2025-03-06 13:13:56 UTC"
 void AppendReportTime(Char* buffer, uint32_t capacity, const platform::PreciseTime& time);

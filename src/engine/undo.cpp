@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/leftovers.h"
 #include "engine/record_check.h"
 #include "engine/reorder.h"
 #include "engine/run_report.h"
@@ -81,16 +82,10 @@ bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str
 // A rename taken back: the file goes back to its old name, never replacing a file.
 // unsettled: the record may or may not have happened (its batch was not synced).
 // An undo stopped between reserving a file's old name and the rename onto it left the
-// reservation there, carrying that undo's mark, or, cut off before it did, empty and newer than
-// that undo's start, while the file keeps its new name: it goes.
+// reservation there (leftovers.h, rule 1): it goes.
 bool DropLeftUndoReservation(const JournalLine& record, const LastRun& last) {
-    const Char* oldName = record.name.c_str();
-    if (platform::MemberKind(record.newName.c_str()) != platform::Member::File ||
-        platform::IsEmptyFile(record.newName.c_str()))
-        return false;
-    bool left = last.undoSince != 0 && platform::IsEmptyFileSince(oldName, last.undoSince - 2);
-    for (const std::string& mark : last.undoMarks) left = left || platform::IsReservation(oldName, mark.c_str());
-    return left && platform::RemoveFile(oldName);
+    return IsLeftReservation(record.name.c_str(), record.newName.c_str(), last.undoMarks, last.undoSince) &&
+           platform::RemoveFile(record.name.c_str());
 }
 
 Outcome UndoRename(RunState& run, const JournalLine& record, bool unsettled, const LastRun& last) {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/codepages.h"
+#include "platform/wide_text_win32.h"
 
 namespace codepages {
 namespace {
@@ -13,7 +14,7 @@ int Capacity(uint32_t capacity) { return int(capacity > kLargestCount ? kLargest
 uint32_t ToUtf16(UINT codePage, const uint8_t* bytes, uint32_t count, Char* out, uint32_t capacity) {
     if (count == 0 || count > kLargestCount) return 0;
     int length = MultiByteToWideChar(codePage, 0, reinterpret_cast<LPCCH>(bytes), int(count),
-                                     capacity ? reinterpret_cast<LPWSTR>(out) : nullptr, Capacity(capacity));
+                                     capacity ? W(out) : nullptr, Capacity(capacity));
     return length > 0 ? uint32_t(length) : 0;
 }
 
@@ -34,7 +35,7 @@ uint32_t Cp1251ToUtf16(const uint8_t* bytes, uint32_t count, Char* out, uint32_t
 // file's 8.3 alias instead.
 uint32_t Utf16ToCp1251(const Char* text, uint32_t count, uint8_t* out, uint32_t capacity) {
     if (count == 0 || count > kLargestCount) return 0;
-    int length = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(text), int(count),
+    int length = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, W(text), int(count),
                                      capacity ? reinterpret_cast<LPSTR>(out) : nullptr, Capacity(capacity),
                                      nullptr, nullptr);
     return length > 0 ? uint32_t(length) : 0;

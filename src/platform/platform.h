@@ -60,6 +60,10 @@ enum class SeekOrigin { Start = 0, Current = 1, End = 2 };
 FileHandle OpenForReading(const Char* path, uint64_t* size = nullptr);
 // Write access, no sharing, an existing regular file; a symbolic link is never followed.
 FileHandle OpenForWriting(const Char* path);
+// The same for setting the file's times alone. POSIX sets them through a file open for
+// reading: a file closed after writing makes the kernel's FAT driver, mounted with "flush" as
+// desktops mount sticks, wait a tenth of a second.
+FileHandle OpenForSettingTimes(const Char* path);
 // Write access, no sharing, created or emptied.
 FileHandle CreateForWriting(const Char* path);
 // Write access, no sharing, a new file: fails when the name is taken (by a link too).

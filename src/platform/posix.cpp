@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/file_time.h"
 #include "platform/platform.h"
 #include "platform/posix_names.h"
 #include "text/fold_case.h"
@@ -20,13 +21,6 @@
 namespace platform {
 
 const Char kPathSeparator = u'/';
-
-namespace {
-
-// FILETIME counts from 1601; the Unix epoch lies this many 100-ns units later.
-constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
-
-}  // namespace
 
 struct DirSearch {
     DIR* dir;
@@ -112,6 +106,12 @@ FileHandle OpenForReading(const Char* path, uint64_t* size) {
     return file == kInvalidFile && errno == EPERM ? OpenRegularFile(path, O_RDONLY, size) : file;
 }
 FileHandle OpenForWriting(const Char* path) { return OpenRegularFile(path, O_WRONLY | O_NOFOLLOW); }
+FileHandle OpenForSettingTimes(const Char* path) {
+    // Setting times asks for ownership, not for write access; a file its owner may not read is
+    // opened for writing as before.
+    FileHandle file = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
+    return file == kInvalidFile && errno == EACCES ? OpenForWriting(path) : file;
+}
 FileHandle CreateForWriting(const Char* path) { return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC); }
 FileHandle CreateNewForWriting(const Char* path) {
     return OpenWith(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
@@ -184,24 +184,20 @@ void CarryMarks(const Char* from, FileHandle to) {
     fchmod(int(to), st.st_mode & 0777);
 }
 
-bool SetFileTimes(FileHandle file, const FileTime& time) {
-    // POSIX cannot set a creation time; the access and write times take the value.
-    int64_t units = int64_t(uint64_t(time.high) << 32 | time.low) - kUnixEpochInFileTime;
-    int64_t seconds = units / 10000000, rest = units % 10000000;
-    if (rest < 0) rest += 10000000, seconds -= 1;
-    timespec both[2];
-    both[0].tv_sec = time_t(seconds);
-    both[0].tv_nsec = long(rest * 100);
-    both[1] = both[0];
-    return futimens(int(file), both) == 0;
-}
-
 static PreciseTime FromTimespec(const timespec& t) { return PreciseTime{int64_t(t.tv_sec), uint32_t(t.tv_nsec)}; }
 static timespec ToTimespec(const PreciseTime& t) {
     timespec out;
     out.tv_sec = time_t(t.seconds);
     out.tv_nsec = long(t.nanoseconds);
     return out;
+}
+
+bool SetFileTimes(FileHandle file, const FileTime& time) {
+    // POSIX cannot set a creation time; the access and write times take the value.
+    timespec both[2];
+    both[0] = ToTimespec(FromFileTime(time));
+    both[1] = both[0];
+    return futimens(int(file), both) == 0;
 }
 
 bool ReadFileState(const Char* path, FileState* state) {
@@ -237,9 +233,7 @@ FileTime CurrentUtcTime() {
     // GetSystemTime has whole milliseconds; so does this.
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    uint64_t units = uint64_t(kUnixEpochInFileTime) + uint64_t(now.tv_sec) * 10000000u +
-                     uint64_t(now.tv_nsec / 1000000) * 10000u;
-    return FileTime{uint32_t(units), uint32_t(units >> 32)};
+    return ToFileTime(PreciseTime{int64_t(now.tv_sec), uint32_t(now.tv_nsec / 1000000 * 1000000)});
 }
 
 int CompareNoCase(const Char* a, const Char* b) {

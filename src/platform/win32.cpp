@@ -6,20 +6,15 @@
 
 #include <initializer_list>
 
+#include "platform/file_time.h"
 #include "platform/platform.h"
+#include "platform/wide_text_win32.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
 
 namespace platform {
 
 const Char kPathSeparator = u'\\';
-
-namespace {
-// char16_t and WCHAR are both 16-bit UTF-16 units on Windows.
-static_assert(sizeof(Char) == sizeof(WCHAR), "UTF-16 units");
-inline LPCWSTR W(const Char* text) { return reinterpret_cast<LPCWSTR>(text); }
-inline LPWSTR W(Char* text) { return reinterpret_cast<LPWSTR>(text); }
-}  // namespace
 
 struct DirSearch {
     HANDLE handle;
@@ -107,6 +102,8 @@ FileHandle OpenForWriting(const Char* path) {
     return FromHandle(file);
 }
 
+FileHandle OpenForSettingTimes(const Char* path) { return OpenForWriting(path); }
+
 FileHandle CreateForWriting(const Char* path) {
     return FromHandle(
         CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -182,21 +179,13 @@ bool SetFileTimes(FileHandle file, const FileTime& time) {
 }
 
 namespace {
-// FILETIME counts 100-ns units from 1601; the Unix epoch lies this many of them later.
-constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
+PreciseTime MomentOf(const FILETIME& t) { return FromFileTime(FileTime{t.dwLowDateTime, t.dwHighDateTime}); }
 
-PreciseTime FromFileTime(const FILETIME& t) {
-    int64_t units = int64_t(uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime) - kUnixEpochInFileTime;
-    int64_t seconds = units / 10000000, rest = units % 10000000;
-    if (rest < 0) rest += 10000000, seconds -= 1;
-    return PreciseTime{seconds, uint32_t(rest * 100)};
-}
-
-FILETIME ToFileTime(const PreciseTime& t) {
-    uint64_t units = uint64_t(t.seconds * 10000000 + t.nanoseconds / 100 + kUnixEpochInFileTime);
+FILETIME AsFiletime(const PreciseTime& t) {
+    FileTime time = ToFileTime(t);
     FILETIME out;
-    out.dwLowDateTime = DWORD(units);
-    out.dwHighDateTime = DWORD(units >> 32);
+    out.dwLowDateTime = time.low;
+    out.dwHighDateTime = time.high;
     return out;
 }
 }  // namespace
@@ -204,9 +193,9 @@ FILETIME ToFileTime(const PreciseTime& t) {
 bool ReadFileState(const Char* path, FileState* state) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data)) return false;
-    state->access = FromFileTime(data.ftLastAccessTime);
-    state->write = FromFileTime(data.ftLastWriteTime);
-    state->creation = FromFileTime(data.ftCreationTime);
+    state->access = MomentOf(data.ftLastAccessTime);
+    state->write = MomentOf(data.ftLastWriteTime);
+    state->creation = MomentOf(data.ftCreationTime);
     state->hasCreation = true;
     state->attributes = data.dwFileAttributes;
     return true;
@@ -216,7 +205,7 @@ bool RestoreFileState(const Char* path, const FileState& state) {
     if (!SetFileAttributesW(W(path), 0)) return false;
     FileHandle file = OpenForWriting(path);
     if (file == kInvalidFile) return false;
-    FILETIME creation = ToFileTime(state.creation), access = ToFileTime(state.access), write = ToFileTime(state.write);
+    FILETIME creation = AsFiletime(state.creation), access = AsFiletime(state.access), write = AsFiletime(state.write);
     bool set = SetFileTime(ToHandle(file), state.hasCreation ? &creation : nullptr, &access, &write) != 0;
     DWORD error = GetLastError();
     CloseHandle(ToHandle(file));
@@ -361,19 +350,23 @@ const wchar_t* OwnErrorText(uint32_t code) {
 }  // namespace
 
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity) {
+    if (capacity < 3) return 0;
+    // The whole text first: the system refuses to write one that does not fit the buffer.
+    wchar_t text[1024];
     if (const wchar_t* own = OwnErrorText(code)) {
-        if (capacity < 3) return 0;
-        lstrcpynW(W(buffer), own, int(capacity));
-        uint32_t length = uint32_t(lstrlenW(W(buffer)));
-        // Cut to the buffer, keeping the line end.
-        if (length >= 2 && (buffer[length - 1] != u'\n' || buffer[length - 2] != u'\r')) {
-            buffer[length - 2] = u'\r';
-            buffer[length - 1] = u'\n';
-        }
-        return length;
+        lstrcpynW(text, own, int(sizeof text / sizeof text[0]));
+    } else if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                              LANG_USER_DEFAULT, text, sizeof text / sizeof text[0], nullptr) == 0) {
+        return 0;
     }
-    return FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                          LANG_USER_DEFAULT, W(buffer), capacity, nullptr);
+    lstrcpynW(W(buffer), text, int(capacity));
+    uint32_t length = uint32_t(lstrlenW(W(buffer)));
+    // Cut to the buffer, keeping the line end.
+    if (length < uint32_t(lstrlenW(text)) && length >= 2) {
+        buffer[length - 2] = u'\r';
+        buffer[length - 1] = u'\n';
+    }
+    return length;
 }
 
 namespace {
@@ -411,7 +404,7 @@ bool HoldFolder(const Char* folderPath, FolderHold* hold) {
         return false;
     }
     hold->lock = reinterpret_cast<intptr_t>(mutex);
-    lstrcpynW(reinterpret_cast<LPWSTR>(hold->path), W(folderPath), kPathCapacity);
+    lstrcpynW(W(hold->path), W(folderPath), kPathCapacity);
     return true;
 }
 

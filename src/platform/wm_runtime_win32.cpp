@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "platform/wide_text_win32.h"
+
 namespace platform {
 
 namespace {
@@ -86,7 +88,7 @@ WmRuntimeAnswer WmReadWithEditor(WmCreateEditorFn createEditor, const Char* path
     bool implemented = true;
     // Declared after the editor, so released before it.
     ComPointer<WmHeaderInfo3> info;
-    HRESULT result = editor.get()->table->Open(editor.get(), reinterpret_cast<const WCHAR*>(path));
+    HRESULT result = editor.get()->table->Open(editor.get(), W(path));
     if (result == E_NOTIMPL) implemented = false;
     if (SUCCEEDED(result)) {
         result = editor.get()->table->QueryInterface(editor.get(), kWmHeaderInfo3Id, reinterpret_cast<void**>(info.out()));

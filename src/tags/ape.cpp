@@ -37,27 +37,26 @@ void ParseApeItems(const FileRegion& tag, uint32_t count, TagFieldSet& fields) {
 
 }  // namespace
 
-bool ProbeApe(TagFile& file, ProbeBuffer& head) {
-    return ReadHead(file, head, 4) && (std::memcmp(head.bytes, "MAC ", 4) == 0 ||
-                                std::memcmp(head.bytes, "wvpk", 4) == 0 ||
-                                std::memcmp(head.bytes, "MPCK", 4) == 0);
+bool ProbeApe(FileWindow& window, ProbeBuffer& head) {
+    return ReadHead(window, head, 4) && (std::memcmp(head.bytes, "MAC ", 4) == 0 ||
+                                         std::memcmp(head.bytes, "wvpk", 4) == 0 ||
+                                         std::memcmp(head.bytes, "MPCK", 4) == 0);
 }
 
-ChainStep ReadApeTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
-    if (file.size < kFooter) return ChainStep::FallThrough;
-    if (FileSeek(file, int64_t(file.size - kFooter), platform::SeekOrigin::Start) < 0) return ChainStep::FallThrough;
+ChainStep ReadApeTags(FileWindow& window, const ProbeBuffer&, TagFieldSet& fields) {
+    const uint64_t size = window.file.size;
+    if (size < kFooter) return ChainStep::FallThrough;
     uint8_t bytes[kFooter];
-    if (!ReadWhole(file, bytes, kFooter)) return ChainStep::FallThrough;
+    if (!SeekTo(window, size - kFooter) || !ReadHere(window, bytes, kFooter)) return ChainStep::FallThrough;
     ByteView footer{bytes, kFooter};
     uint32_t tagSize, count;
     GetU32LE(footer, 12, &tagSize);
     GetU32LE(footer, 16, &count);
     if (std::memcmp(bytes, "APETAGEX", 8) != 0 || count == 0 || tagSize <= kFooter) return ChainStep::FallThrough;
     // A tag larger than the file is not read, as for a footer that fails.
-    if (tagSize > file.size) return ChainStep::FallThrough;
-    FileWindow window(file);
+    if (tagSize > size) return ChainStep::FallThrough;
     FileRegion tag;
-    if (!SeekTo(window, file.size - tagSize) || !OpenRegion(window, tagSize, &tag)) return ChainStep::FallThrough;
+    if (!SeekTo(window, size - tagSize) || !OpenRegion(window, tagSize, &tag)) return ChainStep::FallThrough;
     ParseApeItems(tag, count, fields);
     return ChainStep::End;
 }

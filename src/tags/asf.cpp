@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tags/buffered_file.h"
+#include "tags/handle_file.h"
 #include "tags/utf16_field.h"
 
 const uint8_t kAsfHeaderObjectId[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
@@ -64,10 +64,9 @@ void StoreAttribute(const AsfHeaderInfo& info, const Char* name, Char* field) {
 
 }  // namespace
 
-bool AsfOpen(TagFile& file, AsfHeaderInfo* info) {
+bool AsfOpen(FileWindow& window, AsfHeaderInfo* info) {
     info->title.length = info->author.length = 0;
     uint8_t bytes[kHeaderObjectHeader];
-    FileWindow window(file);
     if (!SeekTo(window, 0) || !ReadHere(window, bytes, kHeaderObjectHeader)) return false;
     ByteView head{bytes, kHeaderObjectHeader};
     uint64_t size = 0;
@@ -88,21 +87,26 @@ bool AsfGetAttributeByName(const AsfHeaderInfo& info, const Char* name, ByteView
     return value->size != 0;
 }
 
-void ReadAsfTags(TagFile& file, TagFieldSet& fields) {
+void ReadAsfTags(FileWindow& window, TagFieldSet& fields) {
     AsfHeaderInfo info;
-    if (!AsfOpen(file, &info)) return;
+    if (!AsfOpen(window, &info)) return;
     StoreAttribute(info, u"Author", fields.Artist);
     StoreAttribute(info, u"Title", fields.Title);
+}
+
+void ReadAsfTags(TagFile& file, TagFieldSet& fields) {
+    FileWindow window(file);
+    ReadAsfTags(window, fields);
 }
 
 void ReadAsfTagsByPath(const Char* path, TagFieldSet& fields) {
     uint64_t size = 0;
     platform::OwnedFile owned(platform::OpenForReading(path, &size));
     if (!owned.IsOpen()) return;
-    // Read as ReadTags reads a file: the Header Object of a small file lies in the first block.
-    BufferedFile buffered;
-    TagFile file;
-    if (!StartBufferedFile(owned.get(), size, &buffered, &file)) return;
+    // Read as ReadTags reads a file: the Header Object of a small file lies in its head.
+    const platform::FileHandle handle = owned.get();
+    TagFile file = HandleTagFile(&handle, size);
     file.path = path;
-    ReadAsfTags(file, fields);
+    FileWindow window(file);
+    if (StartWindow(window)) ReadAsfTags(window, fields);
 }

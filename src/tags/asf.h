@@ -22,11 +22,12 @@ struct AsfHeaderInfo {
 };
 
 // Walks the Header Object at the start of the file; false when the file has none that can be read.
-bool AsfOpen(TagFile& file, AsfHeaderInfo* info);
+bool AsfOpen(FileWindow& window, AsfHeaderInfo* info);
 // A string attribute by its name, "Author" or "Title": its UTF-16LE bytes as stored, usually
 // with a terminating NUL, cut to as many as a field can use. False when the file does not have it.
 bool AsfGetAttributeByName(const AsfHeaderInfo& info, const Char* name, ByteView* value);
-// Fills Artist from "Author" and Title from "Title" of an ASF file.
+// Fills Artist from "Author" and Title from "Title" of an ASF file, through a window over it.
+void ReadAsfTags(FileWindow& window, TagFieldSet& fields);
 void ReadAsfTags(TagFile& file, TagFieldSet& fields);
 // The same for the file at path, opened and closed here.
 void ReadAsfTagsByPath(const Char* path, TagFieldSet& fields);

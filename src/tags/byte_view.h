@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tags/tag_file.h"
-
 struct ByteView {
     const uint8_t* data;
     uint32_t size;
@@ -64,11 +62,4 @@ inline bool GetU64BE(const ByteView& view, uint32_t at, uint64_t* out) { return 
 // True when the four bytes at `at` are inside the view and equal `name` byte for byte.
 inline bool HasFourCc(const ByteView& view, uint32_t at, const char* name) {
     return HasBytes(view, at, 4) && std::memcmp(view.data + at, name, 4) == 0;
-}
-
-// ---- reading from the file ----
-
-// Reads exactly count bytes; false on a short read, the end of the file or a failure.
-inline bool ReadWhole(TagFile& file, void* buffer, uint32_t count) {
-    return FileRead(file, buffer, count) == int32_t(count);
 }

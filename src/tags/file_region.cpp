@@ -11,8 +11,8 @@ bool OpenRegionHolding(FileWindow& window, uint32_t declaredSize, uint32_t held,
     if (!window.bytes) return false;
     *region = FileRegion{&window, window.position, declaredSize, held};
     window.position += declaredSize;
-    // The first bytes are read now: a region whose start cannot be read is not opened.
-    if (held == 0 || HeldBytes(window, region->start, 1)) return true;
+    // The region's first window is read now: a region whose start cannot be read is not opened.
+    if (held == 0 || HeldBytes(window, region->start, held < kWindowSize ? held : kWindowSize)) return true;
     return FillWindow(window, region->start, held) >= 0;
 }
 

@@ -2,7 +2,6 @@
 // left empty, so their values win.
 #include <cstring>
 
-#include "tags/byte_view.h"
 #include "tags/readers.h"
 
 namespace {
@@ -24,14 +23,14 @@ void FillIfEmpty(const uint8_t* text, Char* field) {
 }  // namespace
 
 // A file shorter than a trailer has none; the reader itself looks for the "TAG" mark.
-bool ProbeId3v1(TagFile& file, ProbeBuffer&) { return file.size >= kTrailerSize; }
+bool ProbeId3v1(FileWindow& window, ProbeBuffer&) { return window.file.size >= kTrailerSize; }
 
-ChainStep ReadId3v1Tags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
+ChainStep ReadId3v1Tags(FileWindow& window, const ProbeBuffer&, TagFieldSet& fields) {
     // The trailer only fills empty fields: with both filled there is nothing to read it for.
     if (fields.Title[0] != 0 && fields.Artist[0] != 0) return ChainStep::End;
     uint8_t trailer[kTrailerSize];
-    if (FileSeek(file, int64_t(file.size - kTrailerSize), platform::SeekOrigin::Start) < 0 ||
-        !ReadWhole(file, trailer, kTrailerSize) || std::memcmp(trailer, "TAG", 3) != 0)
+    if (!SeekTo(window, window.file.size - kTrailerSize) || !ReadHere(window, trailer, kTrailerSize) ||
+        std::memcmp(trailer, "TAG", 3) != 0)
         return ChainStep::End;
     FillIfEmpty(trailer + 3, fields.Title);
     FillIfEmpty(trailer + 33, fields.Artist);

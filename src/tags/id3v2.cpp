@@ -85,9 +85,9 @@ void WalkFrames(const FileRegion& body, const FrameLayout& layout, TagFieldSet& 
 
 // Reads the 10-byte tag header at the current position into head; true when it begins with
 // "ID3" and one of the two versions.
-bool ReadTagHeader(TagFile& file, ProbeBuffer& head, uint8_t version, uint8_t otherVersion) {
+bool ReadTagHeader(FileWindow& window, ProbeBuffer& head, uint8_t version, uint8_t otherVersion) {
     std::memset(head.bytes, 0, sizeof head.bytes);
-    ReadHeadHere(file, head, kTagHeaderSize);
+    ReadHeadHere(window, head, kTagHeaderSize);
     return head.length >= 4 && std::memcmp(head.bytes, "ID3", 3) == 0 &&
            (head.bytes[3] == version || head.bytes[3] == otherVersion);
 }
@@ -101,35 +101,33 @@ uint64_t DsfMetadataPointer(const ProbeBuffer& head) {
     return GetU64LE(view, 20, &pointer) ? pointer : 0;
 }
 
-void ReadTagAndWalk(TagFile& file, const ProbeBuffer& head, const FrameLayout& layout, TagFieldSet& fields) {
-    FileWindow window(file);
+void ReadTagAndWalk(FileWindow& window, const ProbeBuffer& head, const FrameLayout& layout, TagFieldSet& fields) {
     FileRegion body;
     if (OpenId3v2Body(window, SevenBitValue(head.bytes + 6, 4), &body)) WalkFrames(body, layout, fields);
 }
 
 }  // namespace
 
-bool ProbeId3v2(TagFile& file, ProbeBuffer& head) {
+bool ProbeId3v2(FileWindow& window, ProbeBuffer& head) {
     std::memset(head.bytes, 0, sizeof head.bytes);
-    ReadHead(file, head, kDsfHeaderSize);
+    ReadHead(window, head, kDsfHeaderSize);
     uint64_t pointer = DsfMetadataPointer(head);
     // A pointer of 2^63 or more is a negative distance, which the seek refuses.
-    if (pointer == 0 || FileSeek(file, int64_t(pointer), platform::SeekOrigin::Start) < 0)
-        FileSeek(file, 0, platform::SeekOrigin::Start);
-    return ReadTagHeader(file, head, 3, 4);
+    if (pointer == 0 || !SeekTo(window, pointer)) SeekTo(window, 0);
+    return ReadTagHeader(window, head, 3, 4);
 }
 
-ChainStep ReadId3v2Tags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fields) {
-    ReadTagAndWalk(file, head, kId3v23Frames, fields);
+ChainStep ReadId3v2Tags(FileWindow& window, const ProbeBuffer& head, TagFieldSet& fields) {
+    ReadTagAndWalk(window, head, kId3v23Frames, fields);
     return ChainStep::FallThrough;
 }
 
-bool ProbeId3v22(TagFile& file, ProbeBuffer& head) {
-    FileSeek(file, 0, platform::SeekOrigin::Start);
-    return ReadTagHeader(file, head, 2, 2);
+bool ProbeId3v22(FileWindow& window, ProbeBuffer& head) {
+    SeekTo(window, 0);
+    return ReadTagHeader(window, head, 2, 2);
 }
 
-ChainStep ReadId3v22Tags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fields) {
-    ReadTagAndWalk(file, head, kId3v22Frames, fields);
+ChainStep ReadId3v22Tags(FileWindow& window, const ProbeBuffer& head, TagFieldSet& fields) {
+    ReadTagAndWalk(window, head, kId3v22Frames, fields);
     return ChainStep::FallThrough;
 }

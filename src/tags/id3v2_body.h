@@ -6,6 +6,6 @@
 
 #include "tags/file_region.h"
 
-// Opens the body that begins where the file stands (after the tag header); false when nothing
+// Opens the body that begins where the reader stands (after the tag header); false when nothing
 // could be obtained (no window, a failed read), and the tag is then skipped.
 bool OpenId3v2Body(FileWindow& window, uint32_t declaredSize, FileRegion* body);

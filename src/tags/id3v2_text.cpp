@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tags/tag_fields.h"
+#include "tags/utf16_field.h"
 
 namespace {
 
@@ -17,15 +18,12 @@ void CopyUtf16Text(const uint8_t* bytes, uint32_t count, Char* field) {
     uint8_t text[2 * kFieldLength + 8];
     uint32_t n = count < sizeof text ? count : uint32_t(sizeof text);
     std::memcpy(text, bytes, n);
-    uint8_t copied[2 * kFieldLength + 1] = {};
     uint32_t length = n < 2 * kFieldLength ? n : 2 * kFieldLength;
     for (uint32_t k = 0; k < length; ++k) {
-        copied[k] = text[k];
         if (n - (k + 1) >= 4 && std::memcmp(text + k + 1, kJoinedMark, 4) == 0) std::memcpy(text + k + 1, kJoiner, 4);
     }
     Char units[kFieldLength];
-    for (uint32_t u = 0; u < kFieldLength; ++u) units[u] = Char(copied[2 * u] | copied[2 * u + 1] << 8);
-    StoreUtf16Field(units, (length + 1) / 2, field);
+    StoreUtf16Field(units, Utf16LeUnits(text, length, units), field);
 }
 
 }  // namespace

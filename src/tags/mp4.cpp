@@ -80,12 +80,11 @@ bool ReadMoovBody(const FileRegion& moov, TagFieldSet& fields) {
 
 }  // namespace
 
-bool ProbeMp4(TagFile&, ProbeBuffer& head) {
+bool ProbeMp4(FileWindow&, ProbeBuffer& head) {
     return head.length >= 10 && std::memcmp(head.bytes + 4, "ftyp", 4) == 0;
 }
 
-ChainStep ReadMp4Tags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
-    FileWindow window(file);
+ChainStep ReadMp4Tags(FileWindow& window, const ProbeBuffer&, TagFieldSet& fields) {
     if (!SeekTo(window, 0)) return ChainStep::FallThrough;
     for (;;) {
         uint8_t header[kBoxHeader];

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/codepages.h"
-#include "tags/buffered_file.h"
+#include "tags/handle_file.h"
 #include "tags/tag_chain.h"
 
 // The order of the chain: containers with tags of their own, then the ID3 family.
@@ -35,8 +35,6 @@ void EmptyFilledFields(TagFieldSet& fields) {
 
 void LeaveOpen(TagFile&) {}
 
-void CloseBufferedFile(TagFile& file) { platform::Close(static_cast<BufferedFile*>(file.self)->handle); }
-
 using ConvertFn = uint32_t (*)(const uint8_t*, uint32_t, Char*, uint32_t);
 
 void DecodeField(ConvertFn convert, const uint8_t* bytes, uint32_t count, Char* field) {
@@ -48,27 +46,28 @@ void DecodeField(ConvertFn convert, const uint8_t* bytes, uint32_t count, Char* 
 
 }  // namespace
 
-void RunTagChain(TagFile& file, const ChainLink* links, uint32_t count, CloseFn close, TagFieldSet& fields) {
+void RunTagChain(FileWindow& window, const ChainLink* links, uint32_t count, CloseFn close, TagFieldSet& fields) {
     EmptyFields(fields);
     ProbeBuffer head{};
-    ReadHead(file, head, 10);
+    ReadHead(window, head, 10);
     bool open = true;
     for (uint32_t k = 0; k < count; ++k) {
         const ChainLink& link = links[k];
         if (link.fields == FieldsBefore::Emptied) EmptyFilledFields(fields);
-        if (!link.probe(file, head)) continue;
+        if (!link.probe(window, head)) continue;
         if (link.file == FileBefore::Closed) {
-            close(file);
+            close(window.file);
             open = false;
         }
         // Nothing may read a closed file, so a reader that needed it closed ends the chain.
-        if (link.read(file, head, fields) == ChainStep::End || !open) break;
+        if (link.read(window, head, fields) == ChainStep::End || !open) break;
     }
-    if (open) close(file);
+    if (open) close(window.file);
 }
 
 void ReadTagsFromFile(TagFile& file, TagFieldSet* fields) {
-    RunTagChain(file, kTagChain, kTagChainLength, LeaveOpen, *fields);
+    FileWindow window(file);
+    RunTagChain(window, kTagChain, kTagChainLength, LeaveOpen, *fields);
 }
 
 void ReadTags(const Char* name, TagFieldSet* fields) {
@@ -80,17 +79,22 @@ void ReadTags(const Char* name, TagFieldSet* fields) {
     platform::OwnedFile handle(length == 0 || length >= platform::kPathCapacity
                                    ? platform::kInvalidFile
                                    : platform::OpenForReading(TagFilePath, &size));
-    BufferedFile buffered;
-    TagFile file;
     // The chain empties the fields first; a file it never sees leaves them empty.
-    if (!handle.IsOpen() || !StartBufferedFile(handle.get(), size, &buffered, &file)) {
+    if (!handle.IsOpen()) {
         EmptyFields(*fields);
         return;
     }
+    const platform::FileHandle opened = handle.get();
+    TagFile file = HandleTagFile(&opened, size);
     file.path = TagFilePath;
+    FileWindow window(file);
+    if (!StartWindow(window)) {
+        EmptyFields(*fields);
+        return;
+    }
     // The chain closes the file itself, before a reader that opens it again by its path.
     handle.Release();
-    RunTagChain(file, kTagChain, kTagChainLength, CloseBufferedFile, *fields);
+    RunTagChain(window, kTagChain, kTagChainLength, CloseHandleTagFile, *fields);
 }
 
 void StoreUtf16Field(const Char* units, uint32_t count, Char* field) {

@@ -75,13 +75,12 @@ bool LookForId3Chunk(FileWindow& window) {
 
 }  // namespace
 
-bool ProbeAiff(TagFile& file, ProbeBuffer& head) {
-    return ReadHead(file, head, kFormHeader) && FoldedFourCcMatch(head.bytes, "form") &&
+bool ProbeAiff(FileWindow& window, ProbeBuffer& head) {
+    return ReadHead(window, head, kFormHeader) && FoldedFourCcMatch(head.bytes, "form") &&
            (FoldedFourCcMatch(head.bytes + 8, "aiff") || FoldedFourCcMatch(head.bytes + 8, "aifc"));
 }
 
-ChainStep ReadAiffTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
-    FileWindow window(file);
+ChainStep ReadAiffTags(FileWindow& window, const ProbeBuffer&, TagFieldSet& fields) {
     if (!SeekTo(window, kFormHeader)) return ChainStep::End;
     Chunk chunk;
     while (ReadChunkHeader(window, ByteOrder::Big, &chunk)) {
@@ -94,13 +93,12 @@ ChainStep ReadAiffTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
     return ChainStep::End;
 }
 
-bool ProbeWave(TagFile& file, ProbeBuffer& head) {
-    return ReadHead(file, head, kFormHeader) && std::memcmp(head.bytes, "RIFF", 4) == 0 &&
+bool ProbeWave(FileWindow& window, ProbeBuffer& head) {
+    return ReadHead(window, head, kFormHeader) && std::memcmp(head.bytes, "RIFF", 4) == 0 &&
            std::memcmp(head.bytes + 8, "WAVE", 4) == 0;
 }
 
-ChainStep ReadWaveTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
-    FileWindow window(file);
+ChainStep ReadWaveTags(FileWindow& window, const ProbeBuffer&, TagFieldSet& fields) {
     const bool Id3ChunkSeen = LookForId3Chunk(window);
     if (!SeekTo(window, kFormHeader)) return ChainStep::End;
     Chunk chunk;

@@ -23,7 +23,8 @@ extern const uint32_t kTagChainLength;
 
 using CloseFn = void (*)(TagFile& file);
 
-// Empties the fields, reads the first 10 bytes for the first probe, offers the file to each
-// link in turn until a reader ends the chain, and calls close exactly once: before a reader
-// that needs the file closed (which then ends the chain), or when the chain ends.
-void RunTagChain(TagFile& file, const ChainLink* links, uint32_t count, CloseFn close, TagFieldSet& fields);
+// Empties the fields, reads the first 10 bytes for the first probe, offers the file (through
+// the window over it) to each link in turn until a reader ends the chain, and calls close
+// exactly once: before a reader that needs the file closed (which then ends the chain), or
+// when the chain ends.
+void RunTagChain(FileWindow& window, const ChainLink* links, uint32_t count, CloseFn close, TagFieldSet& fields);

@@ -1,5 +1,6 @@
-// The file a tag reader reads, behind the _lread/_llseek contract. ReadTags hands the readers a
-// real file; the fuzz target and the tests hand them bytes in memory through the same contract.
+// The file a tag reader reads, as positioned reads: where a reader stands is kept by its window
+// (tags/file_window.h), never by the file. ReadTags hands the readers a real file; the fuzz
+// target and the tests hand them bytes in memory through the same contract.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +8,11 @@
 #include "platform/platform.h"
 
 struct TagFileOps {
-    // Count of bytes read, 0 at the end of the file, -1 on failure.
-    int32_t (*read)(void* self, void* buffer, uint32_t count);
-    // The new position, or -1; a position past the end is accepted.
-    int64_t (*seek)(void* self, int64_t offset, platform::SeekOrigin origin);
+    // Count of bytes read at offset, 0 at or past the end of the file, -1 on failure.
+    int32_t (*readAt)(void* self, uint64_t offset, void* buffer, uint32_t count);
+    // Whether a reader may move to offset, for a file that can refuse a move as a system's seek
+    // may fail (a test's file); null: every position the window can express.
+    bool (*canSeek)(void* self, uint64_t offset);
 };
 
 struct TagFile {
@@ -22,9 +24,6 @@ struct TagFile {
     const Char* path = u"";
 };
 
-inline int32_t FileRead(TagFile& file, void* buffer, uint32_t count) {
-    return file.ops->read(file.self, buffer, count);
-}
-inline int64_t FileSeek(TagFile& file, int64_t offset, platform::SeekOrigin origin) {
-    return file.ops->seek(file.self, offset, origin);
+inline int32_t ReadFileAt(TagFile& file, uint64_t offset, void* buffer, uint32_t count) {
+    return file.ops->readAt(file.self, offset, buffer, count);
 }

@@ -1,4 +1,4 @@
-// A copy of UTF-16 little-endian bytes into a result field, bound like the decoders: at most
+// UTF-16 little-endian bytes as the units of a result field, bound like the decoders: at most
 // 259 characters, ending at the first NUL character, the field NUL-terminated.
 #pragma once
 
@@ -6,15 +6,22 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "tags/tag_fields.h"
 
-// Replaces the field's content, an empty text included; the rest of the field is zeroed, as the
-// decoders leave it. An odd last byte becomes a character of its own with a zero high byte.
-inline void CopyUtf16LeField(const uint8_t* bytes, uint32_t count, Char* field) {
+// The units of count bytes, at most a field's 259; an odd last byte becomes a unit of its own
+// with a zero high byte. Gives how many units were made.
+inline uint32_t Utf16LeUnits(const uint8_t* bytes, uint32_t count, Char* units) {
     uint32_t n = 0;
-    for (uint32_t at = 0; at < count && n + 1 < platform::kPathCapacity; at += 2) {
-        Char unit = Char(bytes[at] | (count - at >= 2 ? bytes[at + 1] << 8 : 0));
-        if (unit == 0) break;
-        field[n++] = unit;
-    }
-    std::memset(field + n, 0, (platform::kPathCapacity - n) * sizeof(Char));
+    for (uint32_t at = 0; at < count && n + 1 < platform::kPathCapacity; at += 2)
+        units[n++] = Char(bytes[at] | (count - at >= 2 ? bytes[at + 1] << 8 : 0));
+    return n;
+}
+
+// Replaces the field's content with the text of the bytes, an empty text included (which
+// empties the field); the rest of the field is zeroed, as the decoders leave it.
+inline void CopyUtf16LeField(const uint8_t* bytes, uint32_t count, Char* field) {
+    Char units[platform::kPathCapacity - 1];
+    uint32_t n = Utf16LeUnits(bytes, count, units);
+    if (n == 0 || units[0] == 0) std::memset(field, 0, platform::kPathCapacity * sizeof(Char));
+    else StoreUtf16Field(units, n, field);
 }

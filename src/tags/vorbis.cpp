@@ -63,14 +63,13 @@ void ParseVorbisComments(const FileRegion& block, uint32_t start, TagFieldSet& f
     }
 }
 
-bool ProbeFlac(TagFile& file, ProbeBuffer& head) {
-    return ReadHead(file, head, 8) && std::memcmp(head.bytes, "fLaC", 4) == 0;
+bool ProbeFlac(FileWindow& window, ProbeBuffer& head) {
+    return ReadHead(window, head, 8) && std::memcmp(head.bytes, "fLaC", 4) == 0;
 }
 
-ChainStep ReadFlacTags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fields) {
+ChainStep ReadFlacTags(FileWindow& window, const ProbeBuffer& head, TagFieldSet& fields) {
     const uint8_t* first = head.bytes + 4;
     if (IsLastFlacBlock(first)) return ChainStep::End;
-    FileWindow window(file);
     if (!SeekTo(window, 8 + uint64_t(FlacBlockLength(first)))) return ChainStep::FallThrough;
     for (;;) {
         uint8_t header[4];
@@ -84,15 +83,14 @@ ChainStep ReadFlacTags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fiel
     }
 }
 
-bool ProbeOgg(TagFile& file, ProbeBuffer& head) {
-    return ReadHead(file, head, kOggPageHeader) && std::memcmp(head.bytes, "OggS", 4) == 0;
+bool ProbeOgg(FileWindow& window, ProbeBuffer& head) {
+    return ReadHead(window, head, kOggPageHeader) && std::memcmp(head.bytes, "OggS", 4) == 0;
 }
 
-ChainStep ReadOggTags(TagFile& file, const ProbeBuffer& head, TagFieldSet& fields) {
+ChainStep ReadOggTags(FileWindow& window, const ProbeBuffer& head, TagFieldSet& fields) {
     uint8_t page[kOggPageHeader];
     std::memcpy(page, head.bytes, kOggPageHeader);
     // The probe has read the first page header; its segment table follows it.
-    FileWindow window(file);
     if (!SeekTo(window, kOggPageHeader)) return ChainStep::End;
     for (;;) {
         if (std::memcmp(page, "OggS", 4) != 0) return ChainStep::FallThrough;

@@ -6,16 +6,16 @@
 #include "tags/asf.h"
 #include "tags/readers.h"
 
-bool ProbeWma(TagFile& file, ProbeBuffer& head) {
+bool ProbeWma(FileWindow& window, ProbeBuffer& head) {
     // Only the first four bytes of the Header Object's GUID are compared.
-    return ReadHead(file, head, 4) && std::memcmp(head.bytes, kAsfHeaderObjectId, 4) == 0;
+    return ReadHead(window, head, 4) && std::memcmp(head.bytes, kAsfHeaderObjectId, 4) == 0;
 }
 
-ChainStep ReadWmaTags(TagFile& file, const ProbeBuffer&, TagFieldSet& fields) {
-    if (file.path[0] == 0) return ChainStep::End;
-    if (platform::WmReadAuthorAndTitle(file.path, fields.Artist, fields.Title) ==
-        platform::WmRuntimeAnswer::Unavailable) {
-        ReadAsfTagsByPath(file.path, fields);
+ChainStep ReadWmaTags(FileWindow& window, const ProbeBuffer&, TagFieldSet& fields) {
+    const Char* path = window.file.path;
+    if (path[0] == 0) return ChainStep::End;
+    if (platform::WmReadAuthorAndTitle(path, fields.Artist, fields.Title) == platform::WmRuntimeAnswer::Unavailable) {
+        ReadAsfTagsByPath(path, fields);
     }
     return ChainStep::End;
 }

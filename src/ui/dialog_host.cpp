@@ -5,6 +5,7 @@
 
 #include "engine/batch_run.h"
 #include "engine/control_ids.h"
+#include "platform/wide_text_win32.h"
 #include "ui/append_log.h"
 #include "ui/ui_state.h"
 
@@ -14,7 +15,7 @@ const int kPushButtons[] = {IDOK, IDC_OPEN, IDC_ABOUT, IDCANCEL};
 
 bool HostIsChecked(void*, int control) { return IsDlgButtonChecked(DialogHandle, control) == BST_CHECKED; }
 
-void HostAppendLog(void*, const Char* text) { AppendLog(DialogHandle, IDC_LOG, Wide(text)); }
+void HostAppendLog(void*, const Char* text) { AppendLog(DialogHandle, IDC_LOG, W(text)); }
 
 void HostClearLog(void*) {
     SetDlgItemTextW(DialogHandle, IDC_LOG, nullptr);

@@ -1,3 +1,4 @@
+// The push buttons' finish: their icon, and focus cues kept hidden whatever the system announces.
 #include "ui/cosmetics.h"
 
 namespace {
@@ -17,19 +18,4 @@ void DressButton(HWND button, const unsigned char* iconFile) {
     SendMessageW(button, WM_UPDATEUISTATE, kHideFocus, 0);
     LONG_PTR previous = SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HideFocusButtonProc));
     SetWindowLongPtrW(button, GWLP_USERDATA, previous);
-}
-
-void StartWindowDrag(HWND window) {
-    // SC_MOVE combined with HTCAPTION.
-    SendMessageW(window, WM_SYSCOMMAND, 0xF012, 0);
-}
-
-LRESULT DragByAnyPoint(WNDPROC previous, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_LBUTTONDOWN) {
-        ReleaseCapture();
-        StartWindowDrag(window);
-        return 0;
-    }
-    if (!previous) return DefWindowProcW(window, message, wParam, lParam);
-    return CallWindowProcW(previous, window, message, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include "engine/control_ids.h"
+#include "platform/wide_text_win32.h"
 #include "ui/about_box.h"
 #include "ui/button_icons.h"
 #include "ui/command_line.h"
@@ -20,11 +21,11 @@ constexpr int kSeparators[] = {IDC_SEP_MINUS, IDC_SEP_DOT, IDC_SEP_SPACE};
 
 void Enable(HWND dialog, int control, bool enable) { EnableWindow(GetDlgItem(dialog, control), enable); }
 
-void ShowFolderPath(HWND dialog) { SetDlgItemTextW(dialog, IDC_PATH, Wide(FolderPath)); }
+void ShowFolderPath(HWND dialog) { SetDlgItemTextW(dialog, IDC_PATH, W(FolderPath)); }
 
 // A new folder chosen: it is shown, the progress goes back to 0 and the report is emptied.
 void AdoptFolder(HWND dialog, const wchar_t* folder) {
-    lstrcpynW(Wide(FolderPath), folder, MAX_PATH);
+    lstrcpynW(W(FolderPath), folder, MAX_PATH);
     ShowFolderPath(dialog);
     SendDlgItemMessageW(dialog, IDC_PROGRESS, PBM_SETPOS, 0, 0);
     SetDlgItemTextW(dialog, IDC_LOG, nullptr);
@@ -54,9 +55,9 @@ void DressButtons(HWND dialog) {
 
 // The program's own folder, with a final backslash.
 void TakeProgramFolder() {
-    GetModuleFileNameW(nullptr, Wide(FolderPath), 256);
-    PathRemoveFileSpecW(Wide(FolderPath));
-    PathAddBackslashW(Wide(FolderPath));
+    GetModuleFileNameW(nullptr, W(FolderPath), 256);
+    PathRemoveFileSpecW(W(FolderPath));
+    PathAddBackslashW(W(FolderPath));
 }
 
 void InitDialog(HWND dialog) {
@@ -91,7 +92,7 @@ void InitDialog(HWND dialog) {
         return;
     }
     AutoRunFlag = 1;
-    lstrcpynW(Wide(FolderPath), folder, MAX_PATH);
+    lstrcpynW(W(FolderPath), folder, MAX_PATH);
     ShowFolderPath(dialog);
     UpdateWindow(dialog);
     StartRun();

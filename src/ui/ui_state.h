@@ -16,7 +16,3 @@ extern int32_t AutoRunFlag;
 // The folder of the next run, always ending with a backslash and shown in the path box. The
 // dialog writes it only while no run exists; the run reads it at its set-up.
 extern char16_t FolderPath[MAX_PATH];
-
-// The Windows functions take wchar_t; the core's Char is the same 16-bit unit.
-inline wchar_t* Wide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
-inline const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }

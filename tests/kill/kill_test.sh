@@ -20,7 +20,7 @@ case $names in mixed | ascii) ;; *) echo "NAMES must be mixed or ascii: $names" 
 [ "$latest_ms" -gt 10 ] || { echo "LATEST_MS must be above 10: $latest_ms" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-kill.XXXXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-if [ -n "${KILL_TEST_VOLUME:-}" ]; then
+if [ -n "${KILL_TEST_VOLUME:-}" ] && [[ "$(stat -f -c %T "$dir")" == fuse* ]]; then
   dir=$(mktemp -d "$KILL_TEST_VOLUME/music.XXXXXXXX")
   trap '[ -n "${KEEP:-}" ] || rm -rf "$work" "$dir"' EXIT
 else
@@ -44,14 +44,14 @@ touch -d '2020-02-02 02:02:02.123456789' "$dir"/*
 snapshot() { (cd "$dir" && find . -maxdepth 1 -type f -size +0 ! -name '.korvane-*' -printf '%f\t%A@\t%T@\n' | LC_ALL=C sort); }
 original=$(snapshot)
 # Each file by its inode, which a rename keeps: its size and its name. Nothing here reads a
-# file, so that no access time changes but the program's own. On a mounted volume, FAT through
-# FUSE numbers its inodes anew when the kernel looks a name up again (and keeps no access
-# time): there each file is known by its content, its original name. Every file holds
+# file, so that no access time changes but the program's own. FAT through FUSE numbers its
+# inodes anew when the kernel looks a name up again (and keeps no access time): there each file
+# is known by its content, its original name. Every file holds
 # something: an empty one is the program's own reservation of a new name (where the file
 # system has no rename that refuses to replace), left by a kill: the next run removes it, or,
 # cut in the moment before it carries the run's mark, it stays; a file whose content was lost
 # is missing from the list.
-if [ -n "${KILL_TEST_VOLUME:-}" ]; then
+if [ -n "${KILL_TEST_VOLUME:-}" ] && [[ "$(stat -f -c %T "$dir")" == fuse* ]]; then
   inodes() { (cd "$dir" && for f in *; do [ ! -s "$f" ] || printf '%s\t%s\t%s\n' "$(cat "$f")" "$(stat -c %s "$f")" "$f"; done | LC_ALL=C sort); }
 else
   inodes() { (cd "$dir" && find . -maxdepth 1 -type f -size +0 ! -name '.korvane-*' -printf '%i\t%s\t%f\n' | LC_ALL=C sort); }

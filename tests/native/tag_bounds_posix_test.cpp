@@ -1,5 +1,5 @@
-// ReadTags over the hostile layouts written as sparse files: the real file, read through the
-// buffered file (an ASF file through its layer, by its path), holds under 4 MB whatever the file
+// ReadTags over the hostile layouts written as sparse files: the real file, read through its
+// window (an ASF file through its layer, by its path), holds under 4 MB whatever the file
 // claims and still gives its Title and Artist.
 #include <gtest/gtest.h>
 

@@ -27,35 +27,38 @@ MONITORINFO PrimaryMonitor() {
     return info;
 }
 
-struct CenterCase {
-    int width, height;
-    bool moves;
-};
-
-// Where a window of this size goes on an area: each half taken by itself, remainder dropped.
-POINT Expected(const RECT& area, int width, int height) {
-    return POINT{area.left + ((area.right - area.left) >> 1) - (width >> 1),
-                 area.top + ((area.bottom - area.top) >> 1) - (height >> 1)};
+// The window tests' display is one monitor of 1920 by 1080 at 0, 0.
+bool IsTheTestDisplay(const RECT& area) {
+    return area.left == 0 && area.top == 0 && area.right == 1920 && area.bottom == 1080;
 }
 
+struct CenterCase {
+    int width, height;
+    POINT place;  // where the window's top-left corner ends up
+};
+
 TEST(CenterOnMonitor, PlacesTheWindowInTheMiddleOfItsMonitor) {
-    RECT area = PrimaryMonitor().rcMonitor;
-    int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    ASSERT_TRUE(IsTheTestDisplay(PrimaryMonitor().rcMonitor));
+    // Each half is taken by itself, its remainder dropped: 960 - 50 for a width of 101 as for
+    // 100, and 960 - 959 = 1 for 1919, where halving the difference would give 0.
     const CenterCase cases[] = {
-        {487, 351, true},  {101, 101, true},   {100, 100, true},     {areaWidth, areaHeight, true},
-        {areaWidth + 1, 50, false}, {50, areaHeight + 1, false}, {areaWidth + 1, areaHeight + 1, false},
+        {487, 351, {717, 365}},  {101, 101, {910, 490}}, {100, 100, {910, 490}},
+        {1919, 1079, {1, 1}},    {1920, 1080, {0, 0}},
+        // A window wider or taller than the monitor stays where it was put, at 3, 5.
+        {1921, 50, {3, 5}},      {50, 1081, {3, 5}},     {1921, 1081, {3, 5}},
     };
     for (const CenterCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         PlainWindow window(c.width, c.height);
         RECT before = window.Frame();
+        ASSERT_EQ(before.left, 3);
+        ASSERT_EQ(before.top, 5);
         ASSERT_EQ(before.right - before.left, c.width);
         ASSERT_EQ(before.bottom - before.top, c.height);
         CenterOnMonitor(window.handle, 0);
         RECT after = window.Frame();
-        POINT expected = c.moves ? Expected(area, c.width, c.height) : POINT{before.left, before.top};
-        EXPECT_EQ(after.left, expected.x);
-        EXPECT_EQ(after.top, expected.y);
+        EXPECT_EQ(after.left, c.place.x);
+        EXPECT_EQ(after.top, c.place.y);
         EXPECT_EQ(after.right - after.left, c.width);
         EXPECT_EQ(after.bottom - after.top, c.height);
     }
@@ -73,15 +76,16 @@ TEST(CenterOnMonitor, DropsTheRemainderOfEachHalf) {
 }
 
 TEST(CenterOnMonitor, UsesTheWorkAreaWhenAsked) {
-    RECT work = PrimaryMonitor().rcWork;
+    // The test display has no task bar: its work area is the whole monitor (Wine takes no other
+    // work area from SPI_SETWORKAREA), where a 301 by 199 window goes to 960 - 150, 540 - 99.
+    ASSERT_TRUE(IsTheTestDisplay(PrimaryMonitor().rcWork));
     PlainWindow window(301, 199);
     CenterOnMonitor(window.handle, 1);
-    POINT expected = Expected(work, 301, 199);
-    EXPECT_EQ(window.Frame().left, expected.x);
-    EXPECT_EQ(window.Frame().top, expected.y);
+    EXPECT_EQ(window.Frame().left, 810);
+    EXPECT_EQ(window.Frame().top, 441);
 }
 
-TEST(CenterOnMonitor, LeavesMaximisedWindowsAndNonWindowsAlone) {
+TEST(CenterOnMonitor, LeavesMaximisedWindowsAlone) {
     HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     ShowWindow(window, SW_MAXIMIZE);
@@ -93,8 +97,21 @@ TEST(CenterOnMonitor, LeavesMaximisedWindowsAndNonWindowsAlone) {
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
     DestroyWindow(window);
-    CenterOnMonitor(window, 0);  // no longer a window
+}
+
+TEST(CenterOnMonitor, MovesNothingForAHandleThatIsNoWindow) {
+    HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                nullptr);
+    DestroyWindow(gone);
+    ASSERT_FALSE(IsWindow(gone));
+    // Not even the window that is active, which a null handle could be taken for.
+    PlainWindow active(300, 200);
+    ShowWindow(active.handle, SW_SHOW);
+    ASSERT_EQ(GetActiveWindow(), active.handle);
+    CenterOnMonitor(gone, 0);
     CenterOnMonitor(nullptr, 1);
+    EXPECT_EQ(active.Frame().left, 3);
+    EXPECT_EQ(active.Frame().top, 5);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The extensions that select a folder's music files.
+// Whether a name's extension is one of the music extensions that select a folder's files (the
+// table itself is engine/music_extensions.h).
 #pragma once
 
 #include "platform/platform.h"

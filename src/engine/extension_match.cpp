@@ -1,4 +1,4 @@
-#include "engine/extension_table.h"
+#include "engine/extension_match.h"
 
 #include "engine/music_extensions.h"
 

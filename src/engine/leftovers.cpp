@@ -1,0 +1,49 @@
+#include "engine/leftovers.h"
+
+namespace {
+
+// FAT keeps write times to two seconds, rounded down.
+constexpr int64_t kTimeStep = 2;
+
+bool IsWholeFile(const Char* name) {
+    return platform::MemberKind(name) == platform::Member::File && !platform::IsEmptyFile(name);
+}
+
+}  // namespace
+
+bool IsLeftReservation(const Char* reserved, const Char* whole, const std::vector<std::string>& marks,
+                       int64_t since) {
+    if (!IsWholeFile(whole)) return false;
+    for (const std::string& mark : marks)
+        if (platform::IsReservation(reserved, mark.c_str())) return true;
+    return since != 0 && platform::IsEmptyFileSince(reserved, since - kTimeStep);
+}
+
+void DropReorderLeftovers(NamePlaces& places, const std::string& mark) {
+    for (auto& entry : places) {
+        std::vector<std::u16string>& paths = entry.second;
+        for (auto path = paths.begin(); path != paths.end();) {
+            if (platform::IsReservation(path->c_str(), mark.c_str()) && platform::RemoveFile(path->c_str()))
+                path = paths.erase(path);
+            else
+                ++path;
+        }
+        if (paths.size() < 2) continue;
+        size_t full = 0;
+        for (const std::u16string& path : paths) full += platform::IsEmptyFile(path.c_str()) ? 0 : 1;
+        if (full > 1) continue;  // no twin of the program's: left as it is
+        // The one with content stays (where all are empty, the first); the empty twins go.
+        bool kept = false;
+        for (const std::u16string& path : paths) {
+            if (!platform::IsEmptyFile(path.c_str()) || (full == 0 && !kept)) {
+                kept = true;
+                continue;
+            }
+            platform::RemoveFile(path.c_str());
+        }
+    }
+}
+
+bool IsLeftProbe(const Char* name) {
+    return platform::MemberKind(name) == platform::Member::File && platform::IsEmptyFile(name);
+}
