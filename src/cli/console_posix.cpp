@@ -88,13 +88,6 @@ void CatchInterrupts(volatile std::sig_atomic_t* stop) {
     sigaction(SIGTERM, &once, nullptr);
 }
 
-std::string SystemText(uint32_t code) {
-    Char text[platform::kPathCapacity];
-    uint32_t length = platform::ErrorText(code, text, platform::kPathCapacity);
-    while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\n')) text[--length] = 0;
-    return length ? platform::ToUtf8(text) : "error code " + std::to_string(code);
-}
-
 std::vector<std::string> NameRefusalTexts() { return {SystemText(EINVAL), SystemText(EILSEQ), SystemText(ENAMETOOLONG)}; }
 
 std::string CommandLineWord(const std::string& word) {

@@ -6,15 +6,11 @@
 #include <csignal>
 #include <string>
 
+#include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "engine/run_state.h"
 
 namespace console {
-
-constexpr int kExitDone = 0;
-constexpr int kExitSomeFailed = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
 
 // One line on standard error, with the escapes of the report: a folder's name in it is shown,
 // never acted on.

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "cli/console_system.h"
+#include "cli/exit_codes.h"
 #include "cli/usage.h"
 #include "platform/platform.h"
+#include "platform/wide_text_win32.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
 
@@ -15,11 +17,6 @@ namespace console {
 
 namespace {
 
-static_assert(sizeof(Char) == sizeof(WCHAR), "UTF-16 units");
-LPCWSTR W(const Char* text) { return reinterpret_cast<LPCWSTR>(text); }
-LPWSTR W(Char* text) { return reinterpret_cast<LPWSTR>(text); }
-
-constexpr int kExitInterrupted = 130;
 // Report lines to a pipe or a file are gathered up to this many bytes before they are written.
 constexpr size_t kPipeBuffer = 8192;
 // WriteConsoleW is given at most this many units a call: older consoles refuse long writes.
@@ -229,13 +226,6 @@ void CatchInterrupts(volatile std::sig_atomic_t* stop) {
     SetConsoleCtrlHandler(OnControl, TRUE);
 }
 
-std::string SystemText(uint32_t code) {
-    Char text[platform::kPathCapacity];
-    uint32_t length = platform::ErrorText(code, text, platform::kPathCapacity);
-    while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\n' || text[length - 1] == u' ')) --length;
-    return length ? ToUtf8(text, length, InvalidUtf8::Replace) : "error code " + std::to_string(code);
-}
-
 std::vector<std::string> NameRefusalTexts() {
     return {SystemText(ERROR_INVALID_NAME), SystemText(ERROR_NO_UNICODE_TRANSLATION)};
 }
@@ -273,7 +263,7 @@ int main() {
     if (!wide) {
         console::Write(console::Stream::Err, std::string(kProgramName) + ": cannot read the command line: " +
                                                  console::SystemText(GetLastError()) + "\n");
-        return 2;
+        return console::kExitUsage;
     }
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {

@@ -19,27 +19,29 @@ struct OptionSpec {
     bool takesValue;
     // Never taken from a prefix: a slip of the keyboard must not make a run that cannot be undone.
     bool fullNameOnly;
+    // Taken with --undo: it says nothing of how a run renames or dates.
+    bool goesWithUndo;
 };
 
 const OptionSpec kOptions[] = {
-    {Id::Mode, 'm', "mode", true, false},          {Id::Tags, 't', "tags", false, false},
-    {Id::Artist, 'a', "artist", false, false},     {Id::Separator, 's', "separator", true, false},
-    {Id::Translit, 'x', "translit", false, false}, {Id::Playlist, 'p', "playlist", false, false},
-    {Id::DryRun, 'n', "dry-run", false, false},    {Id::Reorder, 0, "reorder", false, false},
-    {Id::Recursive, 'r', "recursive", false, false},
-    {Id::Undo, 0, "undo", false, false},           {Id::NoJournal, 0, "no-journal", false, true},
-    {Id::Verbose, 'v', "verbose", false, false},   {Id::Quiet, 'q', "quiet", false, false},
-    {Id::Help, 'h', "help", false, false},         {Id::Version, 'V', "version", false, false},
+    {Id::Mode, 'm', "mode", true, false, false},          {Id::Tags, 't', "tags", false, false, false},
+    {Id::Artist, 'a', "artist", false, false, false},     {Id::Separator, 's', "separator", true, false, false},
+    {Id::Translit, 'x', "translit", false, false, false}, {Id::Playlist, 'p', "playlist", false, false, false},
+    {Id::DryRun, 'n', "dry-run", false, false, true},     {Id::Reorder, 0, "reorder", false, false, false},
+    {Id::Recursive, 'r', "recursive", false, false, true},
+    {Id::Undo, 0, "undo", false, false, true},            {Id::NoJournal, 0, "no-journal", false, true, false},
+    {Id::Verbose, 'v', "verbose", false, false, true},    {Id::Quiet, 'q', "quiet", false, false, true},
+    {Id::Help, 'h', "help", false, false, false},         {Id::Version, 'V', "version", false, false, false},
 };
 
 // The words of --mode and --separator, in the order of their enumerations.
 const std::vector<std::string> kModeWords = {"rename", "dates", "clean"};
 const std::vector<std::string> kSeparatorWords = {"minus", "dot", "space"};
 
-// "a, b or c"
-std::string Listed(const std::vector<std::string>& words) {
+// "a, b or c" (or "a, b and c")
+std::string Listed(const std::vector<std::string>& words, const char* last = " or ") {
     std::string list;
-    for (size_t k = 0; k < words.size(); ++k) list += (k == 0 ? "" : k + 1 == words.size() ? " or " : ", ") + words[k];
+    for (size_t k = 0; k < words.size(); ++k) list += (k == 0 ? "" : k + 1 == words.size() ? last : ", ") + words[k];
     return list;
 }
 
@@ -132,16 +134,19 @@ std::string NeedsValue(const std::string& shown, const OptionSpec& spec) {
     return shown + " needs a value: " + Listed(ValueWords(spec.id));
 }
 
-// The options that --undo takes: the ones that do not say how a run renames or dates.
-bool GoesWithUndo(Id id) {
-    return id == Id::Undo || id == Id::DryRun || id == Id::Recursive || id == Id::Verbose || id == Id::Quiet;
+// "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet"
+std::string UndoRefusal() {
+    std::vector<std::string> taken;
+    for (const OptionSpec& spec : kOptions)
+        if (spec.goesWithUndo && spec.id != Id::Undo) taken.push_back(LongForm(spec));
+    return "--undo takes no other option but " + Listed(taken, " and ");
 }
 
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* error) {
     std::vector<std::string> folders;
-    std::vector<Id> given;
+    std::vector<const OptionSpec*> given;
     bool onlyFolders = false;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -170,7 +175,7 @@ bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* e
             if (spec->takesValue && equals != std::string::npos) value = word.substr(equals + 1);
             else if (spec->takesValue && !nextValue(&value)) return Refuse(error, NeedsValue(LongForm(*spec), *spec));
             if (!Apply(*spec, value, options, error)) return false;
-            given.push_back(spec->id);
+            given.push_back(spec);
             continue;
         }
         for (size_t at = 1; at < word.size(); ++at) {
@@ -186,7 +191,7 @@ bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* e
                 else if (!nextValue(&value)) return Refuse(error, NeedsValue(std::string("-") + spec->shortName, *spec));
             }
             if (!Apply(*spec, value, options, error)) return false;
-            given.push_back(spec->id);
+            given.push_back(spec);
             if (spec->takesValue) break;
         }
     }
@@ -194,9 +199,8 @@ bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* e
     if (folders.empty()) return Refuse(error, "no FOLDER given");
     options->folders = folders;
     if (options->undo)
-        for (Id id : given)
-            if (!GoesWithUndo(id))
-                return Refuse(error, "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet");
+        for (const OptionSpec* spec : given)
+            if (!spec->goesWithUndo) return Refuse(error, UndoRefusal());
     if (options->artist && !options->tags) return Refuse(error, "--artist goes with --tags");
     if (options->mode != CliOptions::Mode::Rename && (options->tags || options->translit))
         return Refuse(error, "--tags and --translit go with --mode rename");
