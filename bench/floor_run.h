@@ -15,12 +15,14 @@
 
 #include "music_names.h"
 
-// A folder's listing, read once: the names that end in a music extension, files only. The
-// folder stays open (folder) until the listing goes.
+// A folder's listing, read once: the names that end in a music extension, files only, and the
+// subfolders (not links) whose names do not begin with a dot. The folder stays open (folder) until the
+// listing goes.
 struct MusicListing {
     int folder = -1;
     DIR* listing = nullptr;
     std::vector<std::string> names;
+    std::vector<std::string> subfolders;
 
     explicit MusicListing(const char* path) {
         folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -30,7 +32,11 @@ struct MusicListing {
             return;
         }
         while (dirent* entry = readdir(listing)) {
-            if (!IsDirectory(folder, entry) && HasMusicExtension(entry->d_name)) names.emplace_back(entry->d_name);
+            if (!IsDirectory(folder, entry)) {
+                if (HasMusicExtension(entry->d_name)) names.emplace_back(entry->d_name);
+            } else if (entry->d_name[0] != '.' && entry->d_type != DT_LNK) {
+                subfolders.emplace_back(entry->d_name);
+            }
         }
     }
     ~MusicListing() {
@@ -39,6 +45,22 @@ struct MusicListing {
     }
     bool ok() const { return listing != nullptr; }
 };
+
+// Renames each listed name once, after work(folder, name); returns how many renames failed.
+template <typename Work>
+int RenameListed(const MusicListing& music, uint32_t* state, Work work) {
+    int failures = 0;
+    char newName[4096];
+    for (const std::string& name : music.names) {
+        work(music.folder, name.c_str());
+        *state = *state * 1103515245u + 12345u;
+        snprintf(newName, sizeof newName, "%04u - %s", (*state >> 8) % 10000, name.c_str());
+        if (renameat2(music.folder, name.c_str(), music.folder, newName, RENAME_NOREPLACE) != 0) ++failures;
+    }
+    return failures;
+}
+
+inline uint32_t FloorSeed() { return uint32_t(time(nullptr)) ^ uint32_t(getpid()) << 16; }
 
 // Runs the floor over the folder argv[1]; work(folder, name) is called for every kept name
 // before its rename. The exit status: 0, 1 when a rename failed, 2 when the folder cannot be read.
@@ -50,17 +72,6 @@ int RunFloor(int argc, char** argv, const char* usage, Work work) {
     }
     MusicListing music(argv[1]);
     if (!music.ok()) return 2;
-    int folder = music.folder;
-    const std::vector<std::string>& names = music.names;
-
-    uint32_t state = uint32_t(time(nullptr)) ^ uint32_t(getpid()) << 16;
-    int failures = 0;
-    char newName[4096];
-    for (const std::string& name : names) {
-        work(folder, name.c_str());
-        state = state * 1103515245u + 12345u;
-        snprintf(newName, sizeof newName, "%04u - %s", (state >> 8) % 10000, name.c_str());
-        if (renameat2(folder, name.c_str(), folder, newName, RENAME_NOREPLACE) != 0) ++failures;
-    }
-    return failures ? 1 : 0;
+    uint32_t state = FloorSeed();
+    return RenameListed(music, &state, work) ? 1 : 0;
 }

@@ -5,9 +5,13 @@
 #                                           of an earlier run, a third with a track number
 #   make-folder.sh copies COUNT DIR SOURCE  COUNT copies, under distinct names, of the music files
 #                                           found under SOURCE, taken in turn
+#   make-folder.sh tree FOLDERS FILES DIR [BIG]
+#                                           a tree: FOLDERS album folders of FILES files each (as
+#                                           names makes them), twenty to an artist folder that
+#                                           holds none; with BIG, one more album of BIG files
 #   make-folder.sh count SOURCE             prints how many music files copies would take from SOURCE
 set -euo pipefail
-kind=${1:?usage: make-folder.sh names|copies COUNT DIR [SOURCE] | count SOURCE}
+kind=${1:?usage: make-folder.sh names|copies COUNT DIR [SOURCE] | tree FOLDERS FILES DIR [BIG] | count SOURCE}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The program's own extensions (without the dot), read from its table; all of them or none.
@@ -43,6 +47,22 @@ music_files() {
 if [ "$kind" = count ]; then
   music_files "${2:?SOURCE missing}"
   echo "${#sources[@]}"
+  exit 0
+fi
+if [ "$kind" = tree ]; then
+  folders=${2:?FOLDERS missing}
+  files=${3:?FILES missing}
+  dir=${4:?DIR missing}
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  "$0" names "$files" "$dir/.album"
+  for ((f = 0; f < folders; f++)); do
+    printf -v album '%s/Artist %03d/Album %04d' "$dir" $((f / 20)) "$f"
+    mkdir -p "${album%/*}"
+    cp -r "$dir/.album" "$album"
+  done
+  rm -rf "$dir/.album"
+  [ -z "${5:-}" ] || "$0" names "$5" "$dir/Artist 000/Album with $5 songs"
   exit 0
 fi
 count=${2:?COUNT missing}

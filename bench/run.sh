@@ -4,7 +4,7 @@
 # against the goals, the peak memory of each run and the size of korvane.exe.
 #
 #   bench/run.sh [--rounds N] [--wine-rounds N] [--files N] [--scale-files N] [--scale-rounds N]
-#                [--no-wine] [--only rename|tags|scale|wine]
+#                [--walk-rounds N] [--no-wine] [--only rename|tags|scale|walk|wine]
 #
 # Installs what it needs when it is missing (as root). Everything it builds and makes goes
 # under build/bench/.
@@ -15,6 +15,7 @@ wine_rounds=3
 files=10000
 scale_files=100000
 scale_rounds=3
+walk_rounds=5
 wine=1
 only=""
 while [ $# -gt 0 ]; do
@@ -24,6 +25,7 @@ while [ $# -gt 0 ]; do
   --files) files=$2; shift 2 ;;
   --scale-files) scale_files=$2; shift 2 ;;
   --scale-rounds) scale_rounds=$2; shift 2 ;;
+  --walk-rounds) walk_rounds=$2; shift 2 ;;
   --no-wine) wine=0; shift ;;
   --only) only=$2; shift 2 ;;
   -h | --help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
@@ -62,6 +64,7 @@ cmake --build "$out/tools" -j4 >>"$log/tools.log" 2>&1 || { cat "$log/tools.log"
 cmake --build "$out/native" -j4 >>"$log/native.log" 2>&1 || { cat "$log/native.log" >&2; exit 1; }
 korvane=$out/native/korvane
 floor=$out/tools/floor
+tree_floor=$out/tools/tree_floor
 tags_floor=$out/tools/tags_floor
 taglib=$out/tools/taglib_rename
 stopwatch=$out/tools/stopwatch
@@ -97,13 +100,34 @@ if wanted scale; then
   "$bench/make-folder.sh" copies "$scale_files" "$work/tags-scale.pristine" "$tag_source"
 fi
 
+# The walk's trees: 1,000 album folders of 30 files; for the memory rows the same with one more
+# album of 3,000 files, and 2,000 albums with that album. The walk group runs on the work folder
+# (ext4 here, where every folder's sync costs a commit of the file system's journal) and again on
+# a tmpfs (/dev/shm), where a sync costs next to nothing: the program's own work.
+declare -A kind_dir
+shm=/dev/shm/korvane-bench
+if wanted walk; then
+  note "making the walk's trees"
+  "$bench/make-folder.sh" tree 1000 30 "$work/tree.pristine"
+  "$bench/make-folder.sh" tree 1000 30 "$work/tree-big.pristine" 3000
+  "$bench/make-folder.sh" tree 2000 30 "$work/tree-bigger.pristine" 3000
+  "$bench/make-folder.sh" names 3000 "$work/album.pristine"
+  if [ -d /dev/shm ]; then
+    rm -rf "$shm"
+    mkdir -p "$shm"
+    cp -a "$work/tree.pristine" "$shm/tree-shm.pristine"
+    kind_dir[tree-shm]=$shm
+  fi
+fi
+
 # A fresh copy of a pristine folder for every run: hard links, so that the copy is quick and
 # a run's renames leave the pristine folder as it was.
 fresh() {  # fresh KIND: prints the path of a fresh copy of KIND.pristine
-  rm -rf "$work/$1.run"
-  cp -al "$work/$1.pristine" "$work/$1.run"
+  local base=${kind_dir[$1]:-$work}
+  rm -rf "$base/$1.run"
+  cp -al "$base/$1.pristine" "$base/$1.run"
   sync
-  printf '%s' "$work/$1.run"
+  printf '%s' "$base/$1.run"
 }
 
 # ---- Wine and a display for the window ----
@@ -142,7 +166,8 @@ run() {
   "$stopwatch" "$results/$id.times" /usr/bin/time -v -o "$results/$id.time-v" "${args[@]}" \
     >/dev/null 2>>"$log/$id.stderr" </dev/null
   awk -F': ' '/Maximum resident set size/ { print $2 }' "$results/$id.time-v" >>"$results/$id.memory"
-  comm -12 <(ls "$work/$kind.pristine") <(ls "$folder") | wc -l >>"$results/$id.unchanged"
+  comm -12 <(cd "${kind_dir[$kind]:-$work}/$kind.pristine" && find . -type f | sort) <(cd "$folder" && find . -type f | sort) |
+    wc -l >>"$results/$id.unchanged"
 }
 
 # group KIND ROUNDS ID...: a warm-up run of each, then ROUNDS rounds in which every program runs
@@ -189,6 +214,22 @@ for id in floor-names korvane-names journal-names tags-floor-tags korvane-tags; 
   commands[$id-scale]=${commands[$id]}
   labels[$id-scale]=${labels[$id]}
 done
+commands[floor-tree]="$tree_floor FOLDER"
+labels[floor-tree]="rename floor, folder by folder"
+commands[korvane-tree]="$korvane --quiet --no-journal -r FOLDER"
+labels[korvane-tree]="korvane --quiet --no-journal -r"
+commands[journal-tree]="$korvane --quiet -r FOLDER"
+labels[journal-tree]="korvane --quiet -r (journal on)"
+for id in floor-tree korvane-tree journal-tree; do
+  commands[${id%-tree}-tree-shm]=${commands[$id]}
+  labels[${id%-tree}-tree-shm]=${labels[$id]}
+done
+commands[memory-album]="$korvane --quiet FOLDER"
+labels[memory-album]="korvane --quiet, the album alone"
+commands[memory-big]="$korvane --quiet -r FOLDER"
+labels[memory-big]="korvane --quiet -r, 1,000 + album"
+commands[memory-bigger]="$korvane --quiet -r FOLDER"
+labels[memory-bigger]="korvane --quiet -r, 2,000 + album"
 commands[console-wine]="timeout 1800 $here/scripts/wine-run $console_exe WINFOLDER"
 labels[console-wine]="console runner under Wine"
 commands[window-wine]="timeout 1800 $here/scripts/wine-run $exe WINFOLDER"
@@ -210,6 +251,15 @@ if wanted scale; then
   note "scale: $scale_rounds rounds over $scale_files files"
   group names-scale "$scale_rounds" floor-names-scale korvane-names-scale journal-names-scale
   group tags-scale "$scale_rounds" tags-floor-tags-scale korvane-tags-scale
+fi
+if wanted walk; then
+  note "walk: $walk_rounds rounds over 1,000 folders of 30 files"
+  group tree "$walk_rounds" floor-tree korvane-tree journal-tree
+  [ -z "${kind_dir[tree-shm]:-}" ] || group tree-shm "$walk_rounds" floor-tree-shm korvane-tree-shm journal-tree-shm
+  group album "$walk_rounds" memory-album
+  group tree-big "$walk_rounds" memory-big
+  group tree-bigger "$walk_rounds" memory-bigger
+  rm -rf "$shm"
 fi
 if [ $wine -eq 1 ] && wanted wine; then
   wine_ids=(console-wine window-wine)
@@ -289,6 +339,29 @@ header() {
           "$(awk -v a="$(per_file "$id" "$files")" -v b="$(per_file "$id-scale" "$scale_files")" 'BEGIN { printf "%.2f", b / a }')"
       done
     fi
+  fi
+
+  if wanted walk; then
+    header "walk: 1,000 album folders of 30 files under 50 artist folders (1,051 folders), on $(df --output=fstype "$work" | tail -1)"
+    row floor-tree floor-tree "" 30000
+    row korvane-tree floor-tree 1.15 30000
+    row journal-tree floor-tree 1.15 30000
+    row journal-tree korvane-tree "" 30000
+    printf '  (the last row against the walk without the journal: what the journal costs)\n'
+    if [ -f "$results/floor-tree-shm.times" ]; then
+      header "walk: the same tree on a tmpfs (/dev/shm): the program's own work, a sync next to nothing"
+      row floor-tree-shm floor-tree-shm "" 30000
+      row korvane-tree-shm floor-tree-shm 1.15 30000
+      row journal-tree-shm floor-tree-shm 1.15 30000
+    fi
+    header "walk: peak memory, bounded by the largest folder (an album of 3,000 files), not by the tree"
+    row memory-album memory-album "" 3000
+    row memory-big memory-album "" 33000
+    row memory-bigger memory-album "" 63000
+    big=$(largest "$results/memory-big.memory")
+    bigger=$(largest "$results/memory-bigger.memory")
+    printf '  %-46s %7s KB  %s\n' "peak memory, 2,000 albums against 1,000" "$bigger" \
+      "$(awk -v a="$big" -v b="$bigger" 'BEGIN { printf "%.2fx of %s KB: %s (goal <= 1.05x)", b / a, a, (b <= 1.05 * a ? "met" : "MISSED") }')"
   fi
 
   if [ $wine -eq 1 ] && wanted wine; then
