@@ -7,8 +7,6 @@
 
 namespace {
 
-bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
-
 void AppendEscape(std::string& out, const char* form, uint32_t value) {
     char escape[12];
     std::snprintf(escape, sizeof escape, form, unsigned(value));
@@ -30,7 +28,7 @@ void PrintableReport(const Char* text, std::string* out) {
             AppendEscape(*out, "\\x%02X", code - 0xDC00);  // a byte of a name that is not UTF-8
         } else if (IsSurrogate(code)) {
             AppendEscape(*out, "\\u%04X", code);
-        } else if (IsControl(code)) {
+        } else if (IsControlCode(code)) {
             AppendEscape(*out, code < 0x80 ? "\\x%02X" : "\\u%04X", code);
         } else {
             uint8_t bytes[4];

@@ -200,9 +200,9 @@ void AppendJournalName(std::string& out, const Char* name) {
         else if (code == u'\t') out += "\\t";
         else if (code == u'\n') out += "\\n";
         else if (code == u'\r') out += "\\r";
-        else if (code < 0x20 || code == 0x7F) AppendHex(out, "\\x", code, 2);
         else if (code >= 0xDC80 && code <= 0xDCFF) AppendHex(out, "\\x", code - 0xDC00, 2);
-        else if (IsSurrogate(code) || (code >= 0x80 && code <= 0x9F)) AppendHex(out, "\\u", code, 4);
+        else if (IsControlCode(code)) AppendHex(out, code < 0x80 ? "\\x" : "\\u", code, code < 0x80 ? 2 : 4);
+        else if (IsSurrogate(code)) AppendHex(out, "\\u", code, 4);
         else {
             uint8_t bytes[4];
             out.append(reinterpret_cast<const char*>(bytes), EncodeUtf8(code, bytes));

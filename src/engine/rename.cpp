@@ -78,15 +78,13 @@ uint32_t PutNamePart(Char* out, uint32_t at, const Char* text, uint32_t units) {
     return at;
 }
 
-bool IsControlCharacter(Char c) { return (c >= 0x01 && c <= 0x1F) || (c >= 0x7F && c <= 0x9F); }
-
 // A file system that stores names as bytes takes control characters, which would then stand
 // in a name (a line break, an escape sequence): they become underscores, as the nine
 // characters do. A lone surrogate has no UTF-8 form and becomes U+FFFD.
 void MakeFitForBytes(Char* field) {
     if (!platform::kNamesAreBytes) return;
     for (Char* at = field; *at; at += CharacterUnits(at)) {
-        if (IsControlCharacter(*at)) *at = u'_';
+        if (IsControlCode(*at)) *at = u'_';
         else if (IsSurrogate(*at) && !StartsSurrogatePair(at)) *at = Char(kReplacementCharacter);
     }
 }

@@ -9,6 +9,9 @@
 inline bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 inline bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 inline bool IsSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+// A C0 or C1 control or DEL: never shown or stored as it stands (a line break, an escape
+// sequence), in the report, the journal or a new name.
+inline bool IsControlCode(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
 // True when the units at `at` are a high and a low surrogate: one character in two units.
 inline bool StartsSurrogatePair(const Char* at) { return IsHighSurrogate(at[0]) && IsLowSurrogate(at[1]); }
