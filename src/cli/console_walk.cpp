@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "cli/console_run.h"
@@ -116,7 +117,7 @@ public:
         }
         music += listing.musicFiles;
         if (!Wanted(folderPath, identity, listing)) return Next::Descend;
-        const bool entered = RunIn(folderPath, listing);
+        const bool entered = RunIn(folderPath, identity, listing);
         if (interrupted) return Next::Stop;
         return entered ? Next::Descend : Next::Leave;
     }
@@ -154,13 +155,18 @@ private:
     }
 
     // The folder's run; false when it could not be entered.
-    bool RunIn(const std::u16string& folderPath, const FolderListing& listing) {
+    bool RunIn(const std::u16string& folderPath, const platform::FolderIdentity& identity, const FolderListing& listing) {
         const std::string shown = Shown(folderPath);
         console_.heading = "Folder: " + PrintableMessage(shown) + "\n";
         console_.folderFiles = listing.musicFiles;
         // A folder without music files gets no playlist of none.
         console_.options = listing.musicFiles ? &options_ : &withoutPlaylist_;
+        // One sync between two runs on the same file system: the end of the one before makes the
+        // start of this one durable too.
+        settings_.fileSystemSynced = synced_ && synced_->volume == identity.volume && synced_->mount == identity.mount;
         const RunResult result = BatchRun(host_, folderPath.c_str(), settings_);
+        synced_.reset();
+        if (result.endedSynced) synced_ = identity;
         console_.options = &options_;
         console_.heading.clear();
         console_.walkDone += listing.musicFiles;
@@ -215,6 +221,7 @@ private:
     ConsoleHost& console_;
     const volatile std::sig_atomic_t* stop_;
     RunSettings settings_;
+    std::optional<platform::FolderIdentity> synced_;  // the file system the last run ended with a sync of
     RunHost host_;
     UndoTarget target_;
 };

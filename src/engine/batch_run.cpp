@@ -257,7 +257,10 @@ void FinishRun(RunState& run, RunResult& result) {
         result.journalNotWritten = true;
         result.journalError = platform::LastError();
     }
-    if (!run.settings.preview && !SyncRun(run) && result.end == RunEnd::Done) result.end = RunEnd::NotDurable;
+    if (!run.settings.preview) {
+        result.endedSynced = SyncRun(run);
+        if (!result.endedSynced && result.end == RunEnd::Done) result.end = RunEnd::NotDurable;
+    }
     if (result.end == RunEnd::NotDurable) result.error = run.syncError;
 }
 
@@ -317,8 +320,9 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
         run.journal.walkMark = run.settings.walkMark;
         platform::UseReservationMark(run.journal.mark.c_str());
     }
-    // What the user copied before the run is on the medium before the run changes anything.
-    if (!run.settings.preview) SyncRun(run);
+    // What the user copied before the run is on the medium before the run changes anything
+    // (in a walk, the sync that ended the run before on the same file system did that).
+    if (!run.settings.preview && !(run.settings.fileSystemSynced && platform::kSyncCoversFileSystem)) SyncRun(run);
     if (run.settings.recoverStops && !run.settings.preview && run.journal.open && !run.journal.missing) {
         bool settled = true;
         result.recovered = RecoverStoppedRun(run, &settled);

@@ -10,12 +10,13 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     const JournalTail tail = ReadJournalTail(run.journal);
     if (!tail.found) return 0;
     run.journal.continuing = true;
+    bool changed = false;
     if (!tail.mark.empty()) {
         const std::vector<std::string> marks = {tail.mark};
         for (const JournalLine& record : tail.unsettled) {
             if (record.kind != JournalLine::Kind::Rename || RecordRefusal(run, record) != 0) continue;
             if (IsLeftReservation(record.newName.c_str(), record.name.c_str(), marks, tail.batchTime.seconds))
-                platform::RemoveFile(record.newName.c_str());
+                changed = platform::RemoveFile(record.newName.c_str()) || changed;
         }
     }
     uint32_t recovered = 0;
@@ -23,6 +24,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
         std::vector<std::u16string> original;
         if (tail.reorder.word == "original") original = ReadRunEntries(run.journal, tail.runStart);
         recovered = FinishReorder(run, tail, original, settled);
+        changed = true;
         if (recovered) {
             Char line[80] = u"Brought back from an interrupted reorder: ";
             TextAppendUnsigned(line, 80, recovered);
@@ -33,6 +35,8 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     // Settled: the next run's recovery has nothing of it to do.
     if (*settled && !tail.ended && !tail.undoStarted) JournalNote(run.journal, JournalLine::Kind::End, true);
     run.journal.continuing = false;
-    SyncRun(run);
+    // What it changed is on the medium before the run changes anything (its "end" was synced
+    // with the journal).
+    if (changed) SyncRun(run);
     return recovered;
 }

@@ -63,6 +63,7 @@ struct RunResult {
     uint32_t recovered = 0;  // files brought back from a reorder that a stop cut short
     bool journalNotWritten = false;  // the journal could not be written anew at the end of an undo
     uint32_t journalError = 0;
+    bool endedSynced = false;  // its last step was a sync of the folder that succeeded
 };
 
 // What a front end asks of a run beyond the options the run asks through its host. The
@@ -98,6 +99,10 @@ struct RunSettings {
     // An undo takes back the folder's last run only when it is of the walk of this mark (else
     // RunEnd::OtherRun, and nothing changes). Empty: the last run, whatever it is.
     std::string undoWalkMark;
+    // The run before this one (of the same walk) ended with a sync of the whole file system the
+    // folder is on: what was copied before the command is on the medium, and the run's first
+    // sync is left out. Only where a sync covers the file system (kSyncCoversFileSystem).
+    bool fileSystemSynced = false;
 };
 
 // A file's name after the run and its write time, for the order of the entries.

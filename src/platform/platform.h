@@ -197,6 +197,11 @@ bool ReadFolderIdentity(const Char* path, FolderIdentity* identity);
 // move subfolders: not through FUSE, where fusefat loses a moved folder's files.
 bool MovesFoldersSafely(const Char* folderPath);
 
+// True when the sync of a run's folder (SyncFolder) makes everything of its file system durable
+// (syncfs on Linux), so that a run right after one on the same file system has nothing of
+// before it to sync; false where it covers the folder and the journal alone (Windows).
+extern const bool kSyncCoversFileSystem;
+
 // ---- the folder of a console run ----
 // The folder held for the length of a run: a second run of the program on the same folder is
 // refused while it is held (flock of the folder itself on POSIX; a named mutex of the folder's

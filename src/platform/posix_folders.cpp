@@ -77,6 +77,8 @@ bool HoldFolder(const Char* folderPath, FolderHold* hold) {
     return true;
 }
 
+const bool kSyncCoversFileSystem = true;
+
 bool SyncFolder(const FolderHold& hold, FileHandle) {
     if (hold.folder < 0) return true;
     // syncfs writes every dirty inode and buffer of the file system, the files the run writes

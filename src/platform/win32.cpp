@@ -408,6 +408,8 @@ bool HoldFolder(const Char* folderPath, FolderHold* hold) {
     return true;
 }
 
+const bool kSyncCoversFileSystem = false;
+
 bool SyncFolder(const FolderHold& hold, FileHandle open) {
     // The open file's flush, then the folder's, which writes its entries (and on FAT the
     // allocation table); where the system does not flush a folder, the files' own flushes have
