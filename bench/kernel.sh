@@ -142,7 +142,6 @@ median() {  # median FILE: the median of the first column, in milliseconds
   sort -n "$1" | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.0f", m / 1e6 }'
 }
 statuses() { awk '{ print $2 }' "$1" | sort -u | paste -sd/; }
-ratio() { awk -v m="$1" -v b="$2" 'BEGIN { printf "%.2f", m / b }'; }
 # paired FILE BASE-FILE: the median of the ratios of runs made in the same round, which stands
 # against the machine's drift better than the ratio of two medians.
 paired() {
@@ -165,7 +164,7 @@ fi
 {
   printf 'Korvane on the kernel'"'"'s drivers, %s, %s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?')"
   printf 'medians of alternating runs after a warm-up, times taken in the guest (qemu TCG); ratio: the\n'
-  printf 'median of the ratios of runs of the same round; both floors: the sum of their medians\n'
+  printf 'median of the ratios of runs of the same round; both floors: the two floors of a round summed\n'
   printf 'vfat mounted utf8,shortname=mixed,flush; exfat iocharset=utf8,errors=remount-ro\n'
   for type in $types; do
     r=$out/$type/.boot/out
@@ -186,16 +185,18 @@ fi
       printf '  %-34s %10s %7sx %6s  %s\n' "${labels[$id]}" "$(median "$r/$id.times")" \
         "$(paired "$r/$id.times" "$r/$base.times")" "$(statuses "$r/$id.times")" "$against"
     done
-    both=$(($(median "$r/floor.times") + $(median "$r/reorder-floor.times")))
-    printf '  %-34s %10s\n' "rename floor + reorder floor" "$both"
+    # --reorder renames every file and then writes the new order: its floor is the sum of the
+    # two, taken round by round like every other ratio.
+    paste -d' ' "$r/floor.times" "$r/reorder-floor.times" | awk '{ printf "%.0f 0\n", $1 + $3 }' >"$r/both-floors.times"
+    printf '  %-34s %10s\n' "rename floor + reorder floor" "$(median "$r/both-floors.times")"
     for v in a b; do
-      printf '  %-34s %10s %7sx\n' "${v^^} --reorder against both floors" "" "$(ratio "$(median "$r/$v-reorder.times")" "$both")"
+      printf '  %-34s %10s %7sx\n' "${v^^} --reorder against both floors" "" "$(paired "$r/$v-reorder.times" "$r/both-floors.times")"
     done
     printf '  goals:\n'
     goal_ratio=$(paired "$r/b-run.times" "$r/a-run.times")
     printf '    %-44s %6sx  %s\n' "B's run against A's run" "$goal_ratio" "$(goal_text "$goal_ratio" 1.5)"
-    goal_ratio=$(paired "$r/b-reorder.times" "$r/reorder-floor.times")
-    printf '    %-44s %6sx  %s\n' "B's --reorder against the reorder floor" "$goal_ratio" "$(goal_text "$goal_ratio" 1.3)"
+    goal_ratio=$(paired "$r/b-reorder.times" "$r/both-floors.times")
+    printf '    %-44s %6sx  %s\n' "B's --reorder against both floors" "$goal_ratio" "$(goal_text "$goal_ratio" 1.3)"
   done
 } | tee "$out/table.txt"
 exit "$failed"

@@ -100,6 +100,37 @@ TEST(UndoTruth, TheRecordsOfABatchThatWasCutOffAreUndoneAsTheFolderTellsAndNoMor
     EXPECT_EQ(ReadFileBytes(folder.dir.path + u"0003 - three.mp3"), "new");
 }
 
+// A new name that is taken when its file comes up, by a member of the folder or by a file the
+// run itself renamed just before, fails as the rename would, and is no change the journal
+// records: a record whose batch is cut off must be told by the folder alone.
+TEST(UndoTruth, ANewNameAlreadyTakenFailsWithoutARecord) {
+    Folder folder;
+    folder.Write(u"1 x.mp3", "one");    // the two clean to the same name: the first renamed
+    folder.Write(u"2 x.mp3", "two");    // takes it from the second
+    folder.Write(u"3 y.mp3", "three");  // cleans to the name of a file there
+    folder.Write(u"y.mp3", "y");
+    ConsoleResult clean = RunConsole({"-q", "-mclean", folder.Argument()});
+    EXPECT_EQ(clean.exitCode, 1) << clean.out << clean.err;
+    EXPECT_NE(clean.out.find("3 y.mp3 - FAILED (rename file)"), std::string::npos) << clean.out;
+    EXPECT_NE(clean.out.find("Processed: 2 files, errors: 2"), std::string::npos) << clean.out;
+    const std::vector<Text> after = ListFolder(folder.dir.path);
+    EXPECT_EQ(after.size(), 5u);  // the four songs and the journal
+    const std::string journal = ReadFileBytes(folder.dir.path + u".korvane-journal");
+    const bool firstRenamed = ReadFileBytes(folder.dir.path + u"x.mp3") == "one";
+    const Text renamed = firstRenamed ? u"1 x.mp3" : u"2 x.mp3";
+    EXPECT_NE(journal.find(Rename(renamed, u"x.mp3") + "\n"), std::string::npos) << journal;
+    size_t records = 0;
+    for (size_t at = journal.find("\nrename\t"); at != std::string::npos; at = journal.find("\nrename\t", at + 1)) ++records;
+    EXPECT_EQ(records, 1u) << journal;
+    EXPECT_EQ(journal.find("\nfailed"), std::string::npos) << journal;
+    ConsoleResult undo = RunConsole({"-q", "--undo", folder.Argument()});
+    EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+    EXPECT_EQ(ReadFileBytes(folder.dir.path + u"1 x.mp3"), "one");
+    EXPECT_EQ(ReadFileBytes(folder.dir.path + u"2 x.mp3"), "two");
+    EXPECT_EQ(ReadFileBytes(folder.dir.path + u"3 y.mp3"), "three");
+    EXPECT_EQ(ReadFileBytes(folder.dir.path + u"y.mp3"), "y");
+}
+
 // The journal's own failures are said as such, not counted as files.
 TEST(UndoTruth, AJournalThatCannotBeWrittenIsNoFileThatFailed) {
     Folder folder;

@@ -16,7 +16,6 @@
 #include "engine/reorder.h"
 #include "engine/run_report.h"
 #include "engine/undo.h"
-#include "text/fold_case.h"
 #include "tags/tag_fields.h"
 
 using platform::kPathCapacity;
@@ -33,16 +32,25 @@ bool IsListed(const RunState& run, const platform::DirEntry& entry) {
     return !entry.isDirectory && IsListedName(run, entry.name);
 }
 
-// Calls visit(name) for every member of the folder that is no directory and has a music extension.
+// Calls visit(entry) for every member of the folder.
 template <typename Visit>
-void ScanFolder(const RunState& run, Visit visit) {
+void ScanEntries(const RunState& run, Visit visit) {
     platform::DirEntry entry;
     platform::FolderSearch search(run.searchMask, &entry);
     if (!search.found()) return;
-    do {
-        if (IsListed(run, entry)) visit(entry.name);
-    } while (search.Next(&entry));
+    do visit(entry);
+    while (search.Next(&entry));
 }
+
+// Calls visit(name) for every member of the folder that is no directory and has a music extension.
+template <typename Visit>
+void ScanFolder(const RunState& run, Visit visit) {
+    ScanEntries(run, [&](const platform::DirEntry& entry) {
+        if (IsListed(run, entry)) visit(entry.name);
+    });
+}
+
+bool Batching(const RunState& run) { return run.settings.journal && run.journal.open && !run.settings.preview; }
 
 // The first pass counts the names and sums 2L + 4 bytes each; the block is twice that sum, so
 // names that appear before the second pass still find room.
@@ -63,10 +71,15 @@ bool BuildFileList(RunState& run, FileList* list) {
     if (!list->units) return false;
 
     // The second pass applies the same tests; a name that no longer fits (one unit stays for
-    // the empty name that ends the list) is left for the next run.
+    // the empty name that ends the list) is left for the next run. A run that records its
+    // changes notes every name of the folder, for the check of each new name.
     count = 0;
     uint64_t used = 0;
-    ScanFolder(run, [&](const Char* name) {
+    const bool noteNames = Batching(run);
+    ScanEntries(run, [&](const platform::DirEntry& entry) {
+        if (noteNames) run.batch.taken.Add(entry.name);
+        if (!IsListed(run, entry)) return;
+        const Char* name = entry.name;
         // A companion macOS wrote is no music; the first pass counted it only as room.
         if (IsAppleDoubleCompanion(name)) return;
         uint64_t units = uint64_t(TextLength(name)) + 1;
@@ -85,14 +98,6 @@ bool ApplyPlannedChange(RunState& run, const PlannedChange& change) {
 }
 
 // ---- batches: recorded together, made one by one, made durable together ----
-
-bool Batching(const RunState& run) { return run.settings.journal && run.journal.open && !run.settings.preview; }
-
-std::u16string Folded(const std::u16string& name) {
-    std::u16string key = name;
-    for (Char& unit : key) unit = Char(FoldCase(unit));
-    return key;
-}
 
 // A batch that is not made: its files are listed in the playlist under the names they keep.
 void DropBatch(RunState& run, size_t from) {
@@ -140,7 +145,12 @@ void FinishBatch(RunState& run) {
             // Stopped after the file in hand: the rest of the batch is recorded as not made.
             if (made > 0 && StopAsked(run)) break;
             const PlannedChange& change = batch.changes[made];
-            if (!ApplyPlannedChange(run, change) && change.recorded) NoteNotMade(run, made);
+            const bool changed = ApplyPlannedChange(run, change);
+            if (!changed && change.recorded) NoteNotMade(run, made);
+            if (changed && change.kind == PlannedChange::Kind::Rename) {
+                batch.taken.Remove(change.name.c_str());
+                batch.taken.Add(change.newName.c_str());
+            }
             AdvanceProgress(run);
         }
         for (size_t rest = made; rest < batch.changes.size(); ++rest)
@@ -157,7 +167,7 @@ void FinishBatch(RunState& run) {
 // one of the change's names (the folder must tell each unsynced record's fate alone).
 void AddToBatch(RunState& run, PlannedChange& change) {
     ChangeBatch& batch = run.batch;
-    std::u16string keys[2] = {Folded(change.name), Folded(change.newName)};
+    std::u16string keys[2] = {FoldedName(change.name), FoldedName(change.newName)};
     const bool renames = change.kind == PlannedChange::Kind::Rename;
     if (batch.changes.size() >= batch.limit || batch.names.count(keys[0]) || (renames && batch.names.count(keys[1])))
         FinishBatch(run);
@@ -169,9 +179,11 @@ void AddToBatch(RunState& run, PlannedChange& change) {
     }
     // A new name that is taken now stays taken until the rename (no change of the batch frees
     // it): the rename would fail, so it is no change to record. An unsynced record whose new
-    // name is taken can then only mean a file that came since.
+    // name is taken can then only mean a file that came since. The folder is asked only for a
+    // name that its listing or the run's renames may have put there.
     if (renames && change.name != change.newName &&
         platform::CompareNoCase(change.name.c_str(), change.newName.c_str()) != 0 &&
+        run.batch.taken.MayHold(change.newName.c_str()) &&
         platform::MemberKind(change.newName.c_str()) != platform::Member::None) {
         change.kind = PlannedChange::Kind::Failure;
         change.phrase = u"FAILED (rename file)";

@@ -12,6 +12,7 @@
 #include "engine/playlist.h"
 #include "engine/preview_folder.h"
 #include "engine/run_host.h"
+#include "engine/taken_names.h"
 #include "platform/platform.h"
 
 // What a run counts.
@@ -118,6 +119,7 @@ struct ChangeBatch {
     std::unordered_set<std::u16string> names;  // every name of its changes, letter case folded
     uint32_t limit = 16;    // how many changes it takes before it is made
     uint64_t since = 0;     // when the work on it began (microseconds)
+    TakenNames taken;       // the folder's names: its listing and the run's renames since
 };
 
 // Everything one run keeps from its set-up to its teardown. BatchRun owns it; the per-file
