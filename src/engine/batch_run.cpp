@@ -17,6 +17,7 @@
 #include "engine/run_report.h"
 #include "engine/undo.h"
 #include "tags/tag_fields.h"
+#include "text/fold_case.h"
 
 using platform::kPathCapacity;
 

@@ -2,12 +2,6 @@
 
 #include "text/fold_case.h"
 
-std::u16string FoldedName(const std::u16string& name) {
-    std::u16string key = name;
-    for (Char& unit : key) unit = Char(FoldCase(unit));
-    return key;
-}
-
 void TakenNames::Add(const Char* name) { ++counts_[FoldedName(name)]; }
 
 void TakenNames::Remove(const Char* name) {

@@ -11,8 +11,6 @@
 
 #include "platform/platform.h"
 
-std::u16string FoldedName(const std::u16string& name);
-
 class TakenNames {
 public:
     void Add(const Char* name);

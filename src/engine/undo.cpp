@@ -128,12 +128,6 @@ Outcome UndoTimes(RunState& run, const JournalLine& record) {
     return gone ? Outcome::Gone : Outcome::Failed;
 }
 
-std::u16string Folded(const std::u16string& name) {
-    std::u16string key = name;
-    for (Char& unit : key) unit = Char(FoldCase(unit));
-    return key;
-}
-
 // One undo at work.
 struct Undo {
     Undo(RunState& state, LastRun found) : run(state), journal(state.journal), last(found) {}
@@ -170,7 +164,7 @@ struct Undo {
     void Handle(const JournalLine& record, const std::string& text, bool unsettled, uint32_t seen) {
         // A record never shares its names with another whose change is not yet on the medium,
         // so that the folder tells the fate of each alone.
-        const std::u16string keys[2] = {Folded(record.name), Folded(record.newName)};
+        const std::u16string keys[2] = {FoldedName(record.name), FoldedName(record.newName)};
         if (names.count(keys[0]) || (record.kind == Kind::Rename && names.count(keys[1]))) Settle();
         names.insert(keys[0]);
         if (record.kind == Kind::Rename) names.insert(keys[1]);
