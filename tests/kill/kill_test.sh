@@ -10,6 +10,7 @@
 # KILL_TEST_VOLUME=DIR: the music folder is made in DIR (a mounted volume) instead of the
 # work folder, which keeps the test's own files.
 set -euo pipefail
+source "$(dirname "$0")/kill_lib.sh"
 
 korvane=$1
 files=${2:-3000}
@@ -78,23 +79,13 @@ RANDOM=42
 for k in $(seq 1 "$kills"); do
   mode=${modes[$((k % ${#modes[@]}))]}
   # shellcheck disable=SC2086
-  "$korvane" -q $mode "$dir" >/dev/null 2>&1 &
-  pid=$!
-  delay_ms=$((RANDOM % (latest_ms - 10) + 10))
-  sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  kill_at_random -q $mode "$dir"
   check_every_file_once "$k ($mode)"
 done
 
 # Undos killed at many moments too: each one that a kill cuts short is taken up by the next.
 for k in $(seq 1 $((kills / 2))); do
-  "$korvane" -q --undo "$dir" >/dev/null 2>&1 &
-  pid=$!
-  delay_ms=$((RANDOM % (latest_ms - 10) + 10))
-  sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  kill_at_random -q --undo "$dir"
   check_every_file_once "undo kill $k"
 done
 

@@ -11,6 +11,7 @@
 #   the start (default 150 ms); OPTIONS: more options of every run (--reorder on FAT).
 # KILL_TEST_VOLUME=DIR: the tree is made in DIR (a mounted volume) instead of the work folder.
 set -euo pipefail
+source "$(dirname "$0")/kill_lib.sh"
 
 korvane=$1
 folders=${2:-24}
@@ -82,14 +83,6 @@ check_every_file_once() {
                       if (match(name, /^[0-9][0-9][0-9][0-9]( - |\. | )/) && substr(name, RLENGTH + 1) == stripped) next
                       print $3 }')
   [ -z "$bad" ] || fail "after kill $1: files out of place or misnamed: $(head -n 3 <<<"$bad" | tr '\n' '|')"
-}
-
-kill_at_random() {  # kill_at_random ARGS...: the program started, killed LATEST_MS at most later
-  "$korvane" "$@" >/dev/null 2>&1 &
-  local pid=$! delay_ms=$((RANDOM % (latest_ms - 10) + 10))
-  sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
 }
 
 modes=("" "--mode dates" "" "--mode clean" "-s dot")
