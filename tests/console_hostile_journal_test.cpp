@@ -225,6 +225,31 @@ TEST(HostileJournal, NoRunRemovesAFileAStoppedRunsRecordNamesUnlessItHoldsTheRun
     EXPECT_EQ(empty, reservations ? 1u : 2u);
 }
 
+// A reorder stopped while the empty files that fill gaps for it stood in the folder or in its
+// subfolder: the next run takes them away as it finishes the reorder. A file of their form that
+// the journal does not name, or that holds anything, is the user's.
+TEST(HostileJournal, AStoppedReordersFillersGoAndTheUsersFilesOfTheirFormStay) {
+    Place place;
+    const Text subfolder = place.folder + u".korvane-3F9A" + kSeparator;
+    MakeFolder(place.folder + u".korvane-3F9A");
+    WriteFileBytes(subfolder + u"moved.mp3", "moved");
+    WriteFileBytes(subfolder + u"korv00b1.tmp", "");
+    WriteFileBytes(place.folder + u"korv00a1.tmp", "");
+    WriteFileBytes(place.folder + u"korv00c1.tmp", "mine");
+    WriteFileBytes(place.folder + u"korv00d1.tmp", "");
+    place.Journal({kRun, kBatch, Rename(u"first.mp3", u"moved.mp3"), "synced",
+                   "reorder\t.korvane-3F9A\tnames\t0123456789ABCDEF", "subfolder\tkorv00a1.tmp",
+                   "subfolder\tkorv00b1.tmp", "subfolder\tkorv00c1.tmp"});
+    ConsoleResult run = RunConsole({"-q", "--mode", "dates", place.Argument()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileBytes(place.folder + u"moved.mp3"), "moved") << run.out << run.err;
+    EXPECT_FALSE(platform::IsFolder((place.folder + u".korvane-3F9A").c_str()));
+    EXPECT_FALSE(FileExists(place.folder + u"korv00a1.tmp"));
+    EXPECT_FALSE(FileExists(place.folder + u"korv00b1.tmp"));
+    EXPECT_EQ(ReadFileBytes(place.folder + u"korv00c1.tmp"), "mine");
+    EXPECT_TRUE(FileExists(place.folder + u"korv00d1.tmp"));
+}
+
 TEST(HostileJournal, ACopyOfTheJournalIsTakenOnlyByARunThatChangesTheFolder) {
     Place place;
     place.Journal({kRun, kBatch, Rename(u"old.mp3", u"song.mp3"), "synced", "end"});

@@ -17,6 +17,15 @@ inline constexpr Char kJournalCopyName[] = u".korvane-journal.new";
 // moved back fits the gap it leaves.
 inline constexpr Char kNumberedNameStart[] = u".korvane-";
 
+// The files that fill a gap of a folder for a moment while a reorder brings names back: this
+// start, four hex digits (in small letters) of the run's own choosing and this end, recorded in
+// the journal before the file is made, and gone when the reorder ends. The only names of the
+// program's own that are no dot-files: an 8.3 name in small letters takes one slot of a FAT
+// folder (Windows, the kernel's vfat with shortname=mixed, fusefat), the least a name takes, so
+// that a filler fits any gap a name could take; and it is never taken for music.
+inline constexpr Char kFillerNameStart[] = u"korv";
+inline constexpr Char kFillerNameEnd[] = u".tmp";
+
 // The playlist written beside the playlist before it replaces it: kNumberedNameStart, four
 // digits and this end. (The journal's copies written anew by an undo end in ".new".)
 inline constexpr Char kPlaylistPartEnd[] = u".tmp";

@@ -1,6 +1,7 @@
 #include "engine/reorder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +18,10 @@ using Kind = JournalLine::Kind;
 
 // The syncs of a reorder take at most an eighth of its moves' time.
 constexpr uint32_t kMovesPerSyncShare = 8;
+// The passes that put right names taken out of order, and the fillers of one gap: a FAT name
+// takes at most 21 slots, a filler one (on exFAT 19 entries and 3).
+constexpr uint32_t kMostSettlePasses = 8;
+constexpr uint32_t kMostFillers = 32;
 
 std::u16string Inside(const std::u16string& folder, const std::u16string& name) {
     return folder + platform::kPathSeparator + name;
@@ -79,13 +84,17 @@ bool ByTime(const FinalEntry& a, const FinalEntry& b) {
     return ByName(a, b);
 }
 
-// A name of the program's own numbered form that is free in the folder now.
-std::u16string FreeNumberedName() {
-    static const char kDigits[] = "0123456789ABCDEF";
+constexpr char kCapitalDigits[] = "0123456789ABCDEF";
+constexpr char kSmallDigits[] = "0123456789abcdef";
+
+// A name of the program's own form (start, four hex digits, end) that is free in the folder now.
+std::u16string FreeOwnName(const Char* start = kNumberedNameStart, const Char* end = u"",
+                           const char* digits = kCapitalDigits) {
     uint32_t number = uint32_t(platform::TimeStampCounter() ^ platform::MonotonicMicroseconds());
     for (uint32_t attempt = 0; attempt < 64; ++attempt, number = number * 1103515245u + 12345u) {
-        std::u16string name = kNumberedNameStart;
-        for (int shift = 28; shift >= 16; shift -= 4) name += Char(kDigits[number >> shift & 0xF]);
+        std::u16string name = start;
+        for (int shift = 28; shift >= 16; shift -= 4) name += Char(digits[number >> shift & 0xF]);
+        name += end;
         if (platform::MemberKind(name.c_str()) == platform::Member::None) return name;
     }
     return std::u16string();
@@ -101,6 +110,8 @@ struct Reorder {
     bool orderFolders = false;
     std::vector<std::u16string> folders;  // the first made first; the files are in the last
     uint32_t notMoved = 0;
+    // The empty files that fill gaps in front of an entry in the way, gone at the end.
+    std::vector<std::u16string> fillers;
     SyncPacer pacer{kMovesPerSyncShare};
 
     const std::u16string& Current() const { return folders.back(); }
@@ -155,19 +166,29 @@ void MoveOut(Reorder& reorder, const std::vector<std::u16string>& names) {
     }
 }
 
+// An empty file of the name (free now) in the folder, or in the reorder's subfolder `inside`, named
+// in the journal first (as the reorder's subfolders are), so that a stop leaves nothing the next
+// run's recovery cannot tell for the program's own and take away; empty when it cannot be made.
+std::u16string MakeOwnEmptyFile(Reorder& reorder, const std::u16string& name,
+                                const std::u16string& inside = std::u16string()) {
+    JournalLine line;
+    line.kind = Kind::Subfolder;
+    line.name = name;
+    if (line.name.empty() || !reorder.Note(line)) return std::u16string();
+    const std::u16string path = inside.empty() ? line.name : Inside(inside, line.name);
+    platform::OwnedFile file(platform::CreateNewForWriting(path.c_str()));
+    if (!file.IsOpen()) return std::u16string();
+    platform::Close(file.Release());
+    return line.name;
+}
+
 // Where the subfolder's entry stands after a gap that a name could fill, a second subfolder
 // made now takes that gap, and the files move over into it. A folder is never renamed: fusefat
 // loses a folder's files when it renames it. The gap is found with an empty file of the second
 // folder's name, which the journal names first.
 void MoveFolderToFront(Reorder& reorder) {
-    const std::u16string second = FreeNumberedName();
-    JournalLine line;
-    line.kind = Kind::Subfolder;
-    line.name = second;
-    if (second.empty() || !reorder.Note(line)) return;
-    platform::OwnedFile probe(platform::CreateNewForWriting(second.c_str()));
-    if (!probe.IsOpen()) return;
-    platform::Close(probe.Release());
+    const std::u16string second = MakeOwnEmptyFile(reorder, FreeOwnName());
+    if (second.empty()) return;
     std::vector<std::u16string> order = AllEntries(reorder.run.searchMask);
     platform::RemoveFile(second.c_str());
     auto probeAt = std::find(order.begin(), order.end(), second);
@@ -188,7 +209,8 @@ void MoveFolderToFront(Reorder& reorder) {
 
 // The files of the subfolder come back, the wanted ones first in the order given, then the rest
 // in the order the subfolder holds them. A file that cannot come back stays in the subfolder.
-void MoveBack(Reorder& reorder, const std::vector<std::u16string>& wanted) {
+// Returns the order they were moved back in.
+std::vector<std::u16string> MoveBack(Reorder& reorder, const std::vector<std::u16string>& wanted) {
     const std::u16string folder = reorder.Current();
     const std::vector<std::u16string> inside = reorder.InsideOf(folder);
     const std::unordered_set<std::u16string> present(inside.begin(), inside.end());
@@ -202,6 +224,96 @@ void MoveBack(Reorder& reorder, const std::vector<std::u16string>& wanted) {
         if (reorder.Move(Inside(folder, name), name)) continue;
         LogFailure(reorder.run, name.c_str(), u"FAILED (move back)", platform::LastError());
         ++reorder.notMoved;
+    }
+    return order;
+}
+
+// The first of `order`'s names that the folder does not hold in that order, as an index into
+// *placed: the names of `order` the folder holds (the rest stayed in the subfolder); the size
+// of *placed when the order is right.
+size_t FirstOutOfOrder(const std::vector<std::u16string>& entries, const std::vector<std::u16string>& order,
+                       std::vector<std::u16string>* placed) {
+    const std::unordered_set<std::u16string> present(entries.begin(), entries.end());
+    const std::unordered_set<std::u16string> wanted(order.begin(), order.end());
+    placed->clear();
+    for (const std::u16string& name : order)
+        if (present.count(name)) placed->push_back(name);
+    size_t k = 0;
+    for (const std::u16string& name : entries) {
+        if (!wanted.count(name)) continue;
+        if (name != (*placed)[k]) return k;
+        ++k;
+    }
+    return placed->size();
+}
+
+size_t IndexOf(const std::vector<std::u16string>& names, const std::u16string& name) {
+    return size_t(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+// The entry that stays in the folder (the journal, a subfolder that does not move) and stood in
+// the way of the name after `before` (none: of the first name): the first one after it that
+// is not among the names moved back and not a filler; empty when there is none.
+std::u16string EntryInTheWay(const Reorder& reorder, const std::vector<std::u16string>& entries,
+                             const std::vector<std::u16string>& order, const std::u16string* before) {
+    const std::unordered_set<std::u16string> passed(order.begin(), order.end());
+    for (size_t k = before ? IndexOf(entries, *before) + 1 : 0; k < entries.size(); ++k) {
+        const std::u16string& name = entries[k];
+        const bool filler = IndexOf(reorder.fillers, name) < reorder.fillers.size();
+        if (name == u"." || name == u".." || passed.count(name) || filler) continue;
+        // The reorder's own subfolder stands at the front, before the first name's place.
+        if (!before && IndexOf(reorder.folders, name) < reorder.folders.size()) continue;
+        return name;
+    }
+    return std::u16string();
+}
+
+// Fills the gaps in front of `inTheWay` with empty files of the program's own until one lands
+// after it (that one goes again: the free room after it is what the names are to take).
+void FillGapsBefore(Reorder& reorder, const std::u16string& inTheWay) {
+    for (uint32_t k = 0; k < kMostFillers; ++k) {
+        // Made in the subfolder and moved in, a filler takes its place as the names coming back
+        // do (through FUSE, fusefat puts a new file at the end, a moved one in the first gap).
+        const std::u16string filler =
+            MakeOwnEmptyFile(reorder, FreeOwnName(kFillerNameStart, kFillerNameEnd, kSmallDigits), reorder.Current());
+        if (filler.empty()) return;
+        const std::u16string made = Inside(reorder.Current(), filler);
+        if (!reorder.Move(made, filler)) {
+            platform::RemoveFile(made.c_str());
+            return;
+        }
+        const std::vector<std::u16string> entries = AllEntries(reorder.run.searchMask);
+        if (IndexOf(entries, filler) > IndexOf(entries, inTheWay)) {
+            platform::RemoveFile(filler.c_str());
+            return;
+        }
+        reorder.fillers.push_back(filler);
+    }
+}
+
+// A FAT driver puts each name that comes back into the first gap it fits. Where an entry that
+// stays in the folder (the journal above all) stands among the places the names take, a long
+// name passes the gap in front of it, and a later, shorter one takes that gap, out of order.
+// Then the names from the first one out of order on go into the subfolder again, the gap is
+// filled, and they come back after the entry in the way; the fillers go at the end.
+// Only after a move-back that brought every name back: a name left in the subfolder is the
+// next run's to bring back, and a second try would be reported twice.
+void SettleOrder(Reorder& reorder, const std::vector<std::u16string>& order) {
+    if (reorder.notMoved != 0) return;
+    std::vector<std::u16string> placed;
+    for (uint32_t pass = 0; pass < kMostSettlePasses; ++pass) {
+        const std::vector<std::u16string> entries = AllEntries(reorder.run.searchMask);
+        const size_t first = FirstOutOfOrder(entries, order, &placed);
+        if (first == placed.size()) return;
+        const std::u16string inTheWay = EntryInTheWay(reorder, entries, order, first ? &placed[first - 1] : nullptr);
+        if (inTheWay.empty()) return;
+        const std::vector<std::u16string> rest(placed.begin() + ptrdiff_t(first), placed.end());
+        bool allOut = true;
+        for (const std::u16string& name : rest)
+            if (!(allOut = reorder.Move(name, Inside(reorder.Current(), name)))) break;
+        if (allOut) FillGapsBefore(reorder, inTheWay);
+        MoveBack(reorder, rest);
+        if (!allOut) return;
     }
 }
 
@@ -217,10 +329,13 @@ bool LeftInSubfolders(const Reorder& reorder) {
 ReorderOutcome Carry(Reorder& reorder, const std::vector<std::u16string>& wanted) {
     MoveOut(reorder, reorder.Outside());
     MoveFolderToFront(reorder);
-    MoveBack(reorder, wanted);
+    SettleOrder(reorder, MoveBack(reorder, wanted));
+    bool left = false;
+    for (const std::u16string& filler : reorder.fillers)
+        if (!platform::RemoveFile(filler.c_str())) left = true;
     for (const std::u16string& folder : reorder.folders)
         if (platform::MemberKind(folder.c_str()) == platform::Member::Folder) platform::RemoveFolder(folder.c_str());
-    const bool left = LeftInSubfolders(reorder);
+    left = LeftInSubfolders(reorder) || left;
     SyncRun(reorder.run);
     if (!left) reorder.Note(Kind::Reordered);
     return reorder.notMoved == 0 && !left ? ReorderOutcome::Done : ReorderOutcome::Failed;
@@ -230,7 +345,7 @@ ReorderOutcome Carry(Reorder& reorder, const std::vector<std::u16string>& wanted
 ReorderOutcome Begin(Reorder& reorder, const char* order, const std::vector<std::u16string>& wanted) {
     JournalLine line;
     line.kind = Kind::Reorder;
-    line.name = FreeNumberedName();
+    line.name = FreeOwnName();
     line.word = order;
     line.mark = reorder.run.journal.mark;
     line.folders = reorder.orderFolders;
@@ -252,15 +367,20 @@ void ShowOrder(RunState& run, const std::vector<std::u16string>& order, size_t f
         LogLine(run, (u"  " + order[k] + (k < folders ? std::u16string(1, platform::kPathSeparator) : u"")).c_str());
 }
 
-// The program's numbered form: the start and four hex digits.
-bool IsNumberedName(const std::u16string& name) {
-    const size_t start = sizeof kNumberedNameStart / sizeof(Char) - 1;
-    if (name.size() != start + 4 || name.compare(0, start, kNumberedNameStart) != 0) return false;
-    for (size_t k = start; k < name.size(); ++k) {
-        Char c = name[k];
-        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'))) return false;
-    }
+// A name of the program's own form: the start, four hex digits and the end.
+bool IsOwnName(const std::u16string& name, const Char* start, const Char* end, const char* digits) {
+    const std::u16string head(start), tail(end);
+    if (name.size() != head.size() + 4 + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(head.size() + 4, tail.size(), tail) != 0)
+        return false;
+    for (size_t k = head.size(); k < head.size() + 4; ++k)
+        if (name[k] == 0 || name[k] > 0x7F || !std::strchr(digits, int(name[k]))) return false;
     return true;
+}
+
+bool IsNumberedName(const std::u16string& name) { return IsOwnName(name, kNumberedNameStart, u"", kCapitalDigits); }
+bool IsFillerName(const std::u16string& name) {
+    return IsOwnName(name, kFillerNameStart, kFillerNameEnd, kSmallDigits);
 }
 
 // The music files a reorder moves, wherever they are now, with their times.
@@ -358,11 +478,18 @@ uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector
     *finished = true;
     Reorder reorder(run);
     DropReservations(run, tail.reorder.mark, tail.subfolders);
-    for (const std::u16string& folder : tail.subfolders) {
-        if (!IsNumberedName(folder)) continue;
-        if (IsLeftProbe(folder.c_str())) platform::RemoveFile(folder.c_str());
-        if (platform::MemberKind(folder.c_str()) == platform::Member::Folder) reorder.folders.push_back(folder);
+    for (const std::u16string& name : tail.subfolders) {
+        const bool filler = IsFillerName(name);
+        if (!filler && !IsNumberedName(name)) continue;
+        if (IsLeftProbe(name.c_str())) platform::RemoveFile(name.c_str());
+        if (!filler && platform::MemberKind(name.c_str()) == platform::Member::Folder) reorder.folders.push_back(name);
     }
+    // A filler a stop left in a subfolder before it moved into the folder.
+    for (const std::u16string& folder : reorder.folders)
+        for (const std::u16string& name : tail.subfolders) {
+            const std::u16string path = Inside(folder, name);
+            if (IsFillerName(name) && IsLeftProbe(path.c_str())) platform::RemoveFile(path.c_str());
+        }
     if (reorder.folders.empty()) {
         // Nothing of the reorder is left: it never began, or only its last line is missing.
         reorder.Note(Kind::Reordered);

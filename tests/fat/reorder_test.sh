@@ -53,6 +53,39 @@ for type in $(stand_types FAT16 FAT32); do
   "$volume" unmount "$dir"
 done
 
+# The journal in the way: a first run makes it after the songs and moves their longer new names
+# past it, so that the reorder's names have to pass it, and a gap is left in front of it that the
+# next song does not fit. The cover, made later and shorter, would take that gap, out of order.
+# Folders of 3 to 6 songs of one name length leave gaps of every size there.
+counts=(3 4 5 6)
+for type in $(stand_types FAT16 FAT32); do
+  image=$work/$type-journal.img
+  mount_new_image "$image" 64 "$type"
+  for n in "${counts[@]}"; do
+    mkdir "$dir/n$n"
+    for i in $(seq 1 "$n"); do printf 'song %02d' "$i" >"$dir/n$n/$(printf 's%02d with a longer title.mp3' "$i")"; done
+    "$korvane" -q "$dir/n$n" >"$work/out" 2>&1 || fail "$type: the first run in n$n failed: $(cat "$work/out")"
+    printf 'cover' >"$dir/n$n/cover.jpg"
+    "$korvane" -q --reorder "$dir/n$n" >"$work/out" 2>&1 || fail "$type: the reorder of n$n failed: $(cat "$work/out")"
+    music[n]=$(cd "$dir/n$n" && ls | grep '\.mp3$' | LC_ALL=C sort)
+  done
+  "$volume" unmount "$dir"
+  for n in "${counts[@]}"; do
+    order=$("$volume" order "$image" "/n$n" | grep -v '^\.korvane-journal$')
+    if [ "${FAT_DRIVER:-fusefat}" = kernel ]; then
+      expect_equal "$type: n$n: the songs in the order of their new names, then the cover, the journal left out" \
+        "$(printf '%s\ncover.jpg' "${music[n]}")" "$order"
+    else
+      # fusefat does not put a moved name into the first gap it fits, as the drivers do: there
+      # the songs keep their order among themselves, and the cover may stand between them.
+      expect_equal "$type: n$n: the songs in the order of their new names" "${music[n]}" "$(grep '\.mp3$' <<<"$order")"
+      expect_equal "$type: n$n: every file there" "$(printf '%s\ncover.jpg' "${music[n]}" | LC_ALL=C sort)" \
+        "$(LC_ALL=C sort <<<"$order")"
+    fi
+  done
+  "$volume" check "$image" || fail "$type: fsck found the volume damaged"
+done
+
 # A folder on a file system that keeps no entry order: said once, nothing moved.
 plain=$work/plain
 mkdir "$plain"
