@@ -7,7 +7,9 @@
 // order of their names, so that a player that plays folders in entry order plays them by name;
 // only where the file system moves a folder with its files (not through FUSE: fusefat loses a
 // moved folder's files). A move never replaces
-// a file; a file that cannot move keeps its place and is reported. The journal names the
+// a file; a file that cannot move keeps its place and is reported. A driver puts each name into
+// the first gap it fits: where a long name passes the gap in front of an entry that stays (the
+// journal), the names after it go out and back again with that gap filled for the moment. The journal names the
 // subfolder (a numbered name of the program's own, free when it is made) before it is made, so
 // that a reorder a stop cut short is finished by the next run, and nothing else is ever taken
 // for the program's own.
