@@ -22,6 +22,9 @@ constexpr uint32_t kMovesPerSyncShare = 8;
 // takes at most 21 slots, a filler one (on exFAT 19 entries and 3).
 constexpr uint32_t kMostSettlePasses = 8;
 constexpr uint32_t kMostFillers = 32;
+// The moves between two looks at the order while names come back: the names a look may send
+// out again, and a listing of the folder per so many moves.
+constexpr size_t kMovesBetweenLooks = 32;
 
 std::u16string Inside(const std::u16string& folder, const std::u16string& name) {
     return folder + platform::kPathSeparator + name;
@@ -207,12 +210,10 @@ void MoveFolderToFront(Reorder& reorder) {
     reorder.folders.push_back(second);
 }
 
-// The files of the subfolder come back, the wanted ones first in the order given, then the rest
-// in the order the subfolder holds them. A file that cannot come back stays in the subfolder.
-// Returns the order they were moved back in.
-std::vector<std::u16string> MoveBack(Reorder& reorder, const std::vector<std::u16string>& wanted) {
-    const std::u16string folder = reorder.Current();
-    const std::vector<std::u16string> inside = reorder.InsideOf(folder);
+// The order the subfolder's files come back in: the wanted ones first in the order given, then
+// the rest in the order the subfolder holds them.
+std::vector<std::u16string> ReturnOrder(const Reorder& reorder, const std::vector<std::u16string>& wanted) {
+    const std::vector<std::u16string> inside = reorder.InsideOf(reorder.Current());
     const std::unordered_set<std::u16string> present(inside.begin(), inside.end());
     std::vector<std::u16string> order;
     std::unordered_set<std::u16string> placed;
@@ -220,12 +221,20 @@ std::vector<std::u16string> MoveBack(Reorder& reorder, const std::vector<std::u1
         if (present.count(name) && placed.insert(name).second) order.push_back(name);
     for (const std::u16string& name : inside)
         if (placed.insert(name).second) order.push_back(name);
-    for (const std::u16string& name : order) {
-        if (reorder.Move(Inside(folder, name), name)) continue;
-        LogFailure(reorder.run, name.c_str(), u"FAILED (move back)", platform::LastError());
-        ++reorder.notMoved;
-    }
     return order;
+}
+
+// One file back from the subfolder; one that cannot come back stays there and is reported.
+void MoveBackOne(Reorder& reorder, const std::u16string& name) {
+    if (reorder.Move(Inside(reorder.Current(), name), name)) return;
+    LogFailure(reorder.run, name.c_str(), u"FAILED (move back)", platform::LastError());
+    ++reorder.notMoved;
+}
+
+// The files of the subfolder come back in their return order, with no look at the order they
+// take (the subfolders of a stopped reorder, before the last one's files come back).
+void MoveBack(Reorder& reorder, const std::vector<std::u16string>& wanted) {
+    for (const std::u16string& name : ReturnOrder(reorder, wanted)) MoveBackOne(reorder, name);
 }
 
 // The first of `order`'s names that the folder does not hold in that order, as an index into
@@ -291,29 +300,70 @@ void FillGapsBefore(Reorder& reorder, const std::u16string& inTheWay) {
     }
 }
 
-// A FAT driver puts each name that comes back into the first gap it fits. Where an entry that
-// stays in the folder (the journal above all) stands among the places the names take, a long
-// name passes the gap in front of it, and a later, shorter one takes that gap, out of order.
-// Then the names from the first one out of order on go into the subfolder again, the gap is
-// filled, and they come back after the entry in the way; the fillers go at the end.
-// Only after a move-back that brought every name back: a name left in the subfolder is the
-// next run's to bring back, and a second try would be reported twice.
-void SettleOrder(Reorder& reorder, const std::vector<std::u16string>& order) {
-    if (reorder.notMoved != 0) return;
-    std::vector<std::u16string> placed;
-    for (uint32_t pass = 0; pass < kMostSettlePasses; ++pass) {
-        const std::vector<std::u16string> entries = AllEntries(reorder.run.searchMask);
-        const size_t first = FirstOutOfOrder(entries, order, &placed);
-        if (first == placed.size()) return;
-        const std::u16string inTheWay = EntryInTheWay(reorder, entries, order, first ? &placed[first - 1] : nullptr);
-        if (inTheWay.empty()) return;
-        const std::vector<std::u16string> rest(placed.begin() + ptrdiff_t(first), placed.end());
-        bool allOut = true;
-        for (const std::u16string& name : rest)
-            if (!(allOut = reorder.Move(name, Inside(reorder.Current(), name)))) break;
-        if (allOut) FillGapsBefore(reorder, inTheWay);
-        MoveBack(reorder, rest);
-        if (!allOut) return;
+// The entries that stay in the folder (the journal, a subfolder that does not move) with one of
+// the names back after them: the gap in front of each is no place for the names still to come.
+std::vector<std::u16string> PassedEntries(const Reorder& reorder, const std::vector<std::u16string>& entries,
+                                          const std::vector<std::u16string>& order,
+                                          const std::vector<std::u16string>& back) {
+    const std::unordered_set<std::u16string> moving(order.begin(), order.end()), moved(back.begin(), back.end());
+    std::vector<std::u16string> passed, before;
+    for (const std::u16string& name : entries) {
+        if (moved.count(name)) {
+            passed.insert(passed.end(), before.begin(), before.end());
+            before.clear();
+            continue;
+        }
+        const bool own = IndexOf(reorder.fillers, name) < reorder.fillers.size() ||
+                         IndexOf(reorder.folders, name) < reorder.folders.size();
+        if (name != u"." && name != u".." && !moving.count(name) && !own) before.push_back(name);
+    }
+    return passed;
+}
+
+// The files of the subfolder come back in their return order. A FAT driver puts each name into
+// the first gap it fits; where an entry that stays in the folder (the journal above all) stands
+// among the places the names take, a long name passes the gap in front of it, and a later,
+// shorter one would take that gap, out of order. So every few moves the reorder looks at the
+// order: the gap in front of an entry a name has passed is filled, and the names from the first
+// one out of order on go into the subfolder again and come back after it. The fillers go at the
+// end. The looks stop once a file could not come back (it is the next run's to bring back).
+void MoveBackInOrder(Reorder& reorder, const std::vector<std::u16string>& wanted) {
+    const std::vector<std::u16string> order = ReturnOrder(reorder, wanted);
+    std::unordered_set<std::u16string> filled;
+    uint32_t putRight = 0;
+    size_t next = 0;
+    while (next < order.size()) {
+        const size_t end = std::min(order.size(), next + kMovesBetweenLooks);
+        for (; next < end; ++next) MoveBackOne(reorder, order[next]);
+        if (reorder.notMoved != 0 || putRight >= kMostSettlePasses) continue;
+        const std::vector<std::u16string> back(order.begin(), order.begin() + ptrdiff_t(end));
+        std::vector<std::u16string> entries = AllEntries(reorder.run.searchMask);
+        bool fills = false;
+        for (const std::u16string& passed : PassedEntries(reorder, entries, order, back))
+            if (filled.insert(passed).second) {
+                FillGapsBefore(reorder, passed);
+                fills = true;
+            }
+        if (fills) entries = AllEntries(reorder.run.searchMask);
+        std::vector<std::u16string> placed;
+        const size_t first = FirstOutOfOrder(entries, back, &placed);
+        if (first == placed.size()) continue;
+        if (placed.size() != back.size()) {
+            putRight = kMostSettlePasses;  // a name back is not in the listing as it was moved
+            continue;
+        }
+        ++putRight;
+        const std::u16string inTheWay = EntryInTheWay(reorder, entries, back, first ? &placed[first - 1] : nullptr);
+        size_t out = first;
+        while (out < end && reorder.Move(order[out], Inside(reorder.Current(), order[out]))) ++out;
+        if (out < end) {
+            // One stays where it is: what went out comes back, and the order is left as it is.
+            for (size_t k = first; k < out; ++k) MoveBackOne(reorder, order[k]);
+            putRight = kMostSettlePasses;
+            continue;
+        }
+        if (!inTheWay.empty()) FillGapsBefore(reorder, inTheWay);
+        next = first;
     }
 }
 
@@ -329,7 +379,7 @@ bool LeftInSubfolders(const Reorder& reorder) {
 ReorderOutcome Carry(Reorder& reorder, const std::vector<std::u16string>& wanted) {
     MoveOut(reorder, reorder.Outside());
     MoveFolderToFront(reorder);
-    SettleOrder(reorder, MoveBack(reorder, wanted));
+    MoveBackInOrder(reorder, wanted);
     bool left = false;
     for (const std::u16string& filler : reorder.fillers)
         if (!platform::RemoveFile(filler.c_str())) left = true;
