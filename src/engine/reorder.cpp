@@ -292,7 +292,8 @@ void FillGapsBefore(Reorder& reorder, const std::u16string& inTheWay) {
             return;
         }
         const std::vector<std::u16string> entries = AllEntries(reorder.run.searchMask);
-        if (IndexOf(entries, filler) > IndexOf(entries, inTheWay)) {
+        const size_t wayAt = IndexOf(entries, inTheWay);
+        if (wayAt == entries.size() || IndexOf(entries, filler) > wayAt) {
             platform::RemoveFile(filler.c_str());
             return;
         }
