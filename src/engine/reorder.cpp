@@ -20,7 +20,7 @@ using Kind = JournalLine::Kind;
 constexpr uint32_t kMovesPerSyncShare = 8;
 // The passes that put right names taken out of order, and the fillers of one gap: a FAT name
 // takes at most 21 slots, a filler one (on exFAT 19 entries and 3).
-constexpr uint32_t kMostSettlePasses = 8;
+constexpr uint32_t kMostPutsRight = 8;
 constexpr uint32_t kMostFillers = 32;
 // The moves between two looks at the order while names come back: the names a look may send
 // out again, and a listing of the folder per so many moves.
@@ -260,6 +260,14 @@ size_t IndexOf(const std::vector<std::u16string>& names, const std::u16string& n
     return size_t(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
+// A filler of the reorder's, or one of its subfolders.
+bool IsFiller(const Reorder& reorder, const std::u16string& name) {
+    return IndexOf(reorder.fillers, name) < reorder.fillers.size();
+}
+bool IsOwnSubfolder(const Reorder& reorder, const std::u16string& name) {
+    return IndexOf(reorder.folders, name) < reorder.folders.size();
+}
+
 // The entry that stays in the folder (the journal, a subfolder that does not move) and stood in
 // the way of the name after `before` (none: of the first name): the first one after it that
 // is not among the names moved back and not a filler; empty when there is none.
@@ -268,10 +276,9 @@ std::u16string EntryInTheWay(const Reorder& reorder, const std::vector<std::u16s
     const std::unordered_set<std::u16string> passed(order.begin(), order.end());
     for (size_t k = before ? IndexOf(entries, *before) + 1 : 0; k < entries.size(); ++k) {
         const std::u16string& name = entries[k];
-        const bool filler = IndexOf(reorder.fillers, name) < reorder.fillers.size();
-        if (name == u"." || name == u".." || passed.count(name) || filler) continue;
+        if (name == u"." || name == u".." || passed.count(name) || IsFiller(reorder, name)) continue;
         // The reorder's own subfolder stands at the front, before the first name's place.
-        if (!before && IndexOf(reorder.folders, name) < reorder.folders.size()) continue;
+        if (!before && IsOwnSubfolder(reorder, name)) continue;
         return name;
     }
     return std::u16string();
@@ -303,20 +310,18 @@ void FillGapsBefore(Reorder& reorder, const std::u16string& inTheWay) {
 
 // The entries that stay in the folder (the journal, a subfolder that does not move) with one of
 // the names back after them: the gap in front of each is no place for the names still to come.
+// (The names still to come are in the subfolder, not among the entries.)
 std::vector<std::u16string> PassedEntries(const Reorder& reorder, const std::vector<std::u16string>& entries,
-                                          const std::vector<std::u16string>& order,
                                           const std::vector<std::u16string>& back) {
-    const std::unordered_set<std::u16string> moving(order.begin(), order.end()), moved(back.begin(), back.end());
+    const std::unordered_set<std::u16string> moved(back.begin(), back.end());
     std::vector<std::u16string> passed, before;
     for (const std::u16string& name : entries) {
         if (moved.count(name)) {
             passed.insert(passed.end(), before.begin(), before.end());
             before.clear();
-            continue;
+        } else if (name != u"." && name != u".." && !IsFiller(reorder, name) && !IsOwnSubfolder(reorder, name)) {
+            before.push_back(name);
         }
-        const bool own = IndexOf(reorder.fillers, name) < reorder.fillers.size() ||
-                         IndexOf(reorder.folders, name) < reorder.folders.size();
-        if (name != u"." && name != u".." && !moving.count(name) && !own) before.push_back(name);
     }
     return passed;
 }
@@ -336,11 +341,11 @@ void MoveBackInOrder(Reorder& reorder, const std::vector<std::u16string>& wanted
     while (next < order.size()) {
         const size_t end = std::min(order.size(), next + kMovesBetweenLooks);
         for (; next < end; ++next) MoveBackOne(reorder, order[next]);
-        if (reorder.notMoved != 0 || putRight >= kMostSettlePasses) continue;
+        if (reorder.notMoved != 0 || putRight >= kMostPutsRight) continue;
         const std::vector<std::u16string> back(order.begin(), order.begin() + ptrdiff_t(end));
         std::vector<std::u16string> entries = AllEntries(reorder.run.searchMask);
         bool fills = false;
-        for (const std::u16string& passed : PassedEntries(reorder, entries, order, back))
+        for (const std::u16string& passed : PassedEntries(reorder, entries, back))
             if (filled.insert(passed).second) {
                 FillGapsBefore(reorder, passed);
                 fills = true;
@@ -350,7 +355,7 @@ void MoveBackInOrder(Reorder& reorder, const std::vector<std::u16string>& wanted
         const size_t first = FirstOutOfOrder(entries, back, &placed);
         if (first == placed.size()) continue;
         if (placed.size() != back.size()) {
-            putRight = kMostSettlePasses;  // a name back is not in the listing as it was moved
+            putRight = kMostPutsRight;  // a name back is not in the listing as it was moved
             continue;
         }
         ++putRight;
@@ -360,7 +365,7 @@ void MoveBackInOrder(Reorder& reorder, const std::vector<std::u16string>& wanted
         if (out < end) {
             // One stays where it is: what went out comes back, and the order is left as it is.
             for (size_t k = first; k < out; ++k) MoveBackOne(reorder, order[k]);
-            putRight = kMostSettlePasses;
+            putRight = kMostPutsRight;
             continue;
         }
         if (!inTheWay.empty()) FillGapsBefore(reorder, inTheWay);
