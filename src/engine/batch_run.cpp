@@ -320,6 +320,7 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     TextCopy(run.searchMask, sizeof run.searchMask / sizeof(Char), folderPath);
     TextAppend(run.searchMask, sizeof run.searchMask / sizeof(Char), u"*.*");
     MakePlaylistPath(run.playlist, folderPath);
+    run.writeOutEachRename = !run.settings.preview && platform::RenameLeavesEntryEmpty(folderPath);
     const bool undo = run.settings.task == RunSettings::Task::Undo;
     if (run.settings.journal || undo) {
         // The journal is opened once and used through that handle alone; what is not the

@@ -142,7 +142,7 @@ struct Reorder {
 
     // A move that reaches the medium before the moves long after it can remove anything else.
     bool Move(const std::u16string& from, const std::u16string& to) {
-        if (!platform::RenameNoReplace(from.c_str(), to.c_str())) return false;
+        if (!RenameInRun(run, from.c_str(), to.c_str())) return false;
         if (pacer.Counted()) {
             uint64_t start = platform::MonotonicMicroseconds();
             SyncRun(run);

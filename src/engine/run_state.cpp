@@ -19,3 +19,16 @@ bool SyncRun(RunState& run) {
     run.halted = true;
     return false;
 }
+
+bool RenameInRun(RunState& run, const Char* from, const Char* to) {
+    if (!platform::RenameNoReplace(from, to)) return false;
+    // Without this, whatever wrote the folder's blocks before the renamed file's inode (the
+    // kernel's periodic writeback, a flush of another file of the folder) would put the file
+    // on the medium as an empty entry, its old entry already gone. A failure here is the
+    // medium's: the run stops as it does when a sync fails.
+    if (run.writeOutEachRename && run.syncError == 0 && !platform::WriteOutFolder(run.hold)) {
+        run.syncError = platform::LastError();
+        run.halted = true;
+    }
+    return true;
+}

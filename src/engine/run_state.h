@@ -137,6 +137,8 @@ struct RunState {
     std::vector<FinalEntry> finalEntries;  // kept only for a reorder
     ChangeBatch batch;
     platform::FolderHold hold;
+    // Every rename is written out at once (platform::RenameLeavesEntryEmpty).
+    bool writeOutEachRename = false;
     bool halted = false;                   // a change could not be recorded (or made durable): the run stops
     uint32_t syncError = 0;                // what stopped the run when the medium failed
     Char savedDirectory[platform::kPathCapacity] = {};
@@ -156,3 +158,6 @@ bool IsMusicName(const Char* name, bool skipDotNames);
 bool StopAsked(const RunState& run);
 // Makes everything the run changed durable, and stops the run when that fails.
 bool SyncRun(RunState& run);
+// A rename (or a move into or out of a subfolder) of the run that never replaces a file, written
+// out at once where the file system would otherwise leave its new entry empty for a while.
+bool RenameInRun(RunState& run, const Char* from, const Char* to);

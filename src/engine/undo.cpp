@@ -104,9 +104,9 @@ Outcome UndoRename(RunState& run, const JournalLine& record, bool unsettled, con
             return Outcome::Undone;
         }
     }
-    if (run.settings.preview || platform::RenameNoReplace(newName, oldName) ||
+    if (run.settings.preview || RenameInRun(run, newName, oldName) ||
         (platform::LastError() == platform::kErrorNameTaken && DropLeftUndoReservation(record, last) &&
-         platform::RenameNoReplace(newName, oldName))) {
+         RenameInRun(run, newName, oldName))) {
         ReportChange(run, newName, oldName, oldName);
         return Outcome::Undone;
     }

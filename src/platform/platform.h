@@ -218,6 +218,16 @@ bool HoldFolder(const Char* folderPath, FolderHold* hold);
 // medium before this returns (syncfs and the folder's own flush; on Windows the flush of the
 // open file given, which may be kInvalidFile, and the folder's, where the system allows it).
 bool SyncFolder(const FolderHold& hold, FileHandle open);
+// True when the folder's file system writes where a renamed file's content begins (its first
+// cluster and its size) into the new entry only with the file's inode, while the removal of its
+// old entry waits in the same buffers at once (the Linux kernel's vfat and msdos drivers): a
+// write of the folder's blocks before the inode's, by anyone, puts an empty file on the medium.
+// Every rename there is followed at once by WriteOutFolder.
+bool RenameLeavesEntryEmpty(const Char* folderPath);
+// Writes everything changed on the held folder's file system to the device, the inodes before
+// the blocks that hold them (syncfs), without asking the device to empty its cache: a rename's
+// new entry then reaches the medium whole, before any other write can take the folder's blocks.
+bool WriteOutFolder(const FolderHold& hold);
 void ReleaseFolder(FolderHold* hold);
 
 // ---- the program's own files in the run's folder ----

@@ -89,6 +89,8 @@ bool SyncFolder(const FolderHold& hold, FileHandle) {
     return fsync(int(hold.folder)) == 0 || errno == EINVAL || errno == EROFS;
 }
 
+bool WriteOutFolder(const FolderHold& hold) { return hold.folder < 0 || syncfs(int(hold.folder)) == 0; }
+
 void ReleaseFolder(FolderHold* hold) {
     if (hold->lock >= 0) close(int(hold->lock));
     hold->lock = hold->folder = -1;
@@ -125,6 +127,14 @@ std::string FileSystemType(const Char* folderPath) {
 }  // namespace
 
 bool KeepsEntryOrder(const Char* folderPath) { return KeepsOrder(FileSystemType(folderPath)); }
+
+bool RenameLeavesEntryEmpty(const Char* folderPath) {
+    // vfat_rename makes the new entry with cluster 0 and size 0 and only marks the inode dirty;
+    // fat_write_inode writes the start and the size into it later. exFAT copies both into the
+    // new entry set at once; fusefat writes the image itself.
+    const std::string type = FileSystemType(folderPath);
+    return type == "vfat" || type == "msdos";
+}
 
 bool MovesFoldersSafely(const Char* folderPath) {
     const std::string type = FileSystemType(folderPath);

@@ -426,6 +426,10 @@ bool SyncFolder(const FolderHold& hold, FileHandle open) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_HANDLE;
 }
 
+// Windows' FAT makes a rename's new entry as a copy of the old one, its first cluster with it.
+bool RenameLeavesEntryEmpty(const Char*) { return false; }
+bool WriteOutFolder(const FolderHold&) { return true; }
+
 void ReleaseFolder(FolderHold* hold) {
     if (hold->lock != -1) {
         ReleaseMutex(reinterpret_cast<HANDLE>(hold->lock));
