@@ -87,6 +87,11 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool un
     if (result.reorder == ReorderOutcome::Failed)
         fails("--reorder could not move " + std::to_string(result.notMoved) +
               (result.notMoved == 1 ? " file; it kept its place" : " files; they kept their places"));
+    if (result.emptied)
+        fails(std::to_string(result.emptied) + (result.emptied == 1 ? " song" : " songs") +
+              " lost the content to a pull of the stick (see above); what is left of it may still be on the stick: "
+              "unmount it and, before anything else is written to it, run 'fsck.fat -a -f' on it, which keeps "
+              "lost cluster chains as files (FSCK0000.REC, ...)");
     if (result.journalNotWritten) fails("the journal could not be written: " + SystemText(result.journalError));
     if (result.end == RunEnd::NotDurable) fails("stopped: the changes could not be made durable: " + SystemText(result.error));
     if (result.end == RunEnd::JournalFailed) fails("stopped: a change could not be recorded in the journal first");

@@ -195,6 +195,8 @@ void AddToBatch(RunState& run, PlannedChange& change) {
         record.kind = JournalLine::Kind::Rename;
         record.name = change.name;
         record.newName = change.newName;
+        // Its length now, so that an undo or a recovery can tell a song that a pull emptied.
+        record.hasSize = platform::FileSize(change.name.c_str(), &record.size);
     } else if (change.kind == PlannedChange::Kind::Times) {
         record.kind = JournalLine::Kind::Times;
         record.name = change.name;
@@ -391,6 +393,7 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
     host.EndRun(host.context);
     platform::ComUninitialize();
     result.counts = run.counts;
+    result.emptied = run.emptied;
     result.playlist = run.playlist.outcome;
     result.playlistError = run.playlist.error;
     return result;

@@ -69,6 +69,19 @@ bool ParseCount(const std::string& field, uint32_t* count) {
     return true;
 }
 
+// A length in bytes: decimal digits, no sign, no more than fit 64 bits.
+bool ParseLength(const std::string& field, uint64_t* length) {
+    if (field.empty() || field.size() > 20) return false;
+    *length = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = uint64_t(c - '0');
+        if (*length > (UINT64_MAX - digit) / 10) return false;
+        *length = *length * 10 + digit;
+    }
+    return true;
+}
+
 // The name a field stands for; false for a field that no name gives (an empty one, a broken escape).
 bool ParseName(const std::string& field, std::u16string* name) {
     name->clear();
@@ -160,7 +173,11 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
         case Kind::Batch:
             // Its moment came with the batches whose reservations could be cut off undated.
             return (n == 2 || (n == 3 && ParseTime(fields[2], &line->time))) && IsWord(line->mark = fields[1]);
-        case Kind::Rename: return n == 3 && ParseName(fields[1], &line->name) && ParseName(fields[2], &line->newName);
+        case Kind::Rename:
+            // The size came with the records that tell a song a pull emptied.
+            line->hasSize = n == 4;
+            return (n == 3 || (n == 4 && ParseLength(fields[3], &line->size))) && ParseName(fields[1], &line->name) &&
+                   ParseName(fields[2], &line->newName);
         case Kind::Times: return n == 7 && ParseTimes(fields, line);
         case Kind::Failed:
             line->count = 1;
@@ -234,6 +251,7 @@ std::string JournalLineText(const JournalLine& line) {
         case Kind::Rename:
             AppendField(out, line.name.c_str());
             AppendField(out, line.newName.c_str());
+            if (line.hasSize) out += '\t' + std::to_string(line.size);
             break;
         case Kind::Times: {
             const platform::FileState& old = line.old;

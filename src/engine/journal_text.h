@@ -12,7 +12,9 @@
 //                                            any of their changes; MARK is the run's mark, which
 //                                            a reservation of a new name carries; TIME, when
 //                                            they were written
-//   rename	OLD	NEW                            a rename, recorded before it is made
+//   rename	OLD	NEW	[SIZE]                     a rename, recorded before it is made; SIZE: the
+//                                            file's length in bytes then (older journals have
+//                                            none), so that a file a pull emptied is told
 //   times	NAME	ACCESS	WRITE	CREATION|-	ATTRIBUTES	NEW|-
 //                                            a change of times (and of the read-only marks)
 //   failed	[K]                               the change of the K-th record before this line
@@ -65,6 +67,8 @@ struct JournalLine {
     std::u16string newName;     // Rename
     platform::FileState old{};  // Times: what the change replaced
     bool hasNewTime = false;    // Times
+    bool hasSize = false;       // Rename: its SIZE is given
+    uint64_t size = 0;          // Rename: the file's length when it was recorded
     platform::PreciseTime time{};  // Times: the new time; Run, Undo, Batch: when it began
     std::string word;           // Run: the mode; Reorder: the order
     std::string mark;           // Batch, Reorder, Undo: the mark of the run (or undo) that wrote it;

@@ -5,6 +5,12 @@
 #include "engine/reorder.h"
 #include "engine/run_report.h"
 
+namespace {
+
+bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str()) != platform::Member::None; }
+
+}  // namespace
+
 uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     *settled = true;
     const JournalTail tail = ReadJournalTail(run.journal);
@@ -17,6 +23,10 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
             if (record.kind != JournalLine::Kind::Rename || RecordRefusal(run, record) != 0) continue;
             if (IsLeftReservation(record.newName.c_str(), record.name.c_str(), marks, tail.batchTime.seconds))
                 changed = platform::RemoveFile(record.newName.c_str()) || changed;
+            // Renamed, and emptied by the pull that stopped the run: said once here; the name
+            // stays, so that an undo gives the song its old name back and says it again.
+            else if (!Exists(record.name) && EmptiedByPull(record, record.newName.c_str()))
+                ReportEmptied(run, record.newName.c_str(), false);
         }
     }
     uint32_t recovered = 0;

@@ -62,6 +62,8 @@ struct RunResult {
     bool foldersLeft = false;  // a reorder of a walk left the subfolders where they are: their file
                                // system does not move folders safely
     uint32_t recovered = 0;  // files brought back from a reorder that a stop cut short
+    uint32_t emptied = 0;    // songs of the journal's records that a pull emptied (their content is
+                             // lost to the program), found by the recovery or the undo
     bool journalNotWritten = false;  // the journal could not be written anew at the end of an undo
     uint32_t journalError = 0;
     bool endedSynced = false;  // its last step was a sync of the folder that succeeded
@@ -139,6 +141,7 @@ struct RunState {
     platform::FolderHold hold;
     // Every rename is written out at once (platform::RenameLeavesEntryEmpty).
     bool writeOutEachRename = false;
+    uint32_t emptied = 0;                  // songs of the journal's records a pull emptied, found so far
     bool halted = false;                   // a change could not be recorded (or made durable): the run stops
     uint32_t syncError = 0;                // what stopped the run when the medium failed
     Char savedDirectory[platform::kPathCapacity] = {};

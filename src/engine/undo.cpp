@@ -75,7 +75,7 @@ LastRun FindLastRun(Journal& journal) {
     return LastRun{};
 }
 
-enum class Outcome { Undone, NeverMade, Failed, Refused, Gone };
+enum class Outcome { Undone, NeverMade, Failed, Refused, Gone, Emptied };
 
 bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str()) != platform::Member::None; }
 
@@ -100,13 +100,25 @@ Outcome UndoRename(RunState& run, const JournalLine& record, bool unsettled, con
     if ((!Exists(record.newName) && Exists(record.name)) || cutAtItsReservation) {
         if (unsettled) return Outcome::NeverMade;
         if (!run.settings.preview) {
+            // Taken back by an undo that a pull then cut off, the song emptied on the way.
+            if (EmptiedByPull(record, oldName)) {
+                ReportEmptied(run, newName, true);
+                return Outcome::Emptied;
+            }
             ReportChange(run, newName, oldName, oldName);
             return Outcome::Undone;
         }
     }
+    // A song the pull emptied gets its name back all the same, so that the user sees which
+    // one it was; its entry says what became of it, never "OK".
+    const bool emptied = EmptiedByPull(record, newName);
     if (run.settings.preview || RenameInRun(run, newName, oldName) ||
         (platform::LastError() == platform::kErrorNameTaken && DropLeftUndoReservation(record, last) &&
          RenameInRun(run, newName, oldName))) {
+        if (emptied) {
+            ReportEmptied(run, newName, true);
+            return Outcome::Emptied;
+        }
         ReportChange(run, newName, oldName, oldName);
         return Outcome::Undone;
     }

@@ -160,6 +160,8 @@ FileHandle OpenForAppending(const Char* path);
 bool IsFolder(const Char* path);
 // True when path names a regular file of no bytes (not a link to one).
 bool IsEmptyFile(const Char* path);
+// The size of the regular file at path itself (not through a link); false for anything else.
+bool FileSize(const Char* path, uint64_t* size);
 // Full path of name; returns its length, 0 on failure, or the needed size when it does not fit.
 uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity);
 // The 8.3 alias of a path (GetShortPathNameW): the same contract as FullPath.
@@ -296,6 +298,9 @@ extern const uint32_t kErrorNotOwnFile;
 // program's own codes): it is never carried out.
 extern const uint32_t kErrorOutsideFolder;
 extern const uint32_t kErrorNotMusicFile;
+// A file that the journal recorded with content and that has none now (the program's own code):
+// a pull of the stick emptied it.
+extern const uint32_t kErrorContentLost;
 // Writes the system's text for code, ending with CR LF, cut to capacity-1 units; returns its
 // length, 0 when the system has no text for the code.
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity);

@@ -257,6 +257,7 @@ const uint32_t kErrorFolderBusy = 0x4B560003;
 const uint32_t kErrorNotOwnFile = 0x4B560004;
 const uint32_t kErrorOutsideFolder = 0x4B560005;
 const uint32_t kErrorNotMusicFile = 0x4B560006;
+const uint32_t kErrorContentLost = 0x4B560010;
 
 // The texts of the program's own codes, where the system has none.
 static const char* OwnErrorText(uint32_t code) {
@@ -266,6 +267,7 @@ static const char* OwnErrorText(uint32_t code) {
     if (code == kErrorNotOwnFile) return "Not a regular file of the folder with a single link";
     if (code == kErrorOutsideFolder) return "The journal's record names something outside the folder";
     if (code == kErrorNotMusicFile) return "The journal's record names no music file of the folder";
+    if (code == kErrorContentLost) return "The file is empty now; it had content when its rename was recorded";
     return nullptr;
 }
 void SetLastError(uint32_t code) { errno = int(code); }

@@ -296,6 +296,14 @@ bool IsEmptyFile(const Char* path) {
     return !(data.dwFileAttributes & notPlain) && data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
 }
 
+bool FileSize(const Char* path, uint64_t* size) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data)) return false;
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    *size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    return true;
+}
+
 bool IsFolder(const Char* path) {
     DWORD attributes = GetFileAttributesW(W(path));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -336,6 +344,7 @@ const uint32_t kErrorFolderBusy = ERROR_LOCK_VIOLATION;
 const uint32_t kErrorNotOwnFile = 0x20004B01;
 const uint32_t kErrorOutsideFolder = 0x20004B02;
 const uint32_t kErrorNotMusicFile = 0x20004B03;
+const uint32_t kErrorContentLost = 0x20004B10;
 void SetLastError(uint32_t code) { ::SetLastError(code); }
 
 namespace {
@@ -345,6 +354,7 @@ const wchar_t* OwnErrorText(uint32_t code) {
     if (code == kErrorNotOwnFile) return L"Not a regular file of the folder with a single link.\r\n";
     if (code == kErrorOutsideFolder) return L"The journal's record names something outside the folder.\r\n";
     if (code == kErrorNotMusicFile) return L"The journal's record names no music file of the folder.\r\n";
+    if (code == kErrorContentLost) return L"The file is empty now; it had content when its rename was recorded.\r\n";
     return nullptr;
 }
 }  // namespace

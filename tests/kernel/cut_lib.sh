@@ -182,7 +182,8 @@ EOF
 # (a song in another folder than its own and that folder's reorder subfolders, .korvane- and
 # four hex digits, at any depth), misnamed (neither its old name nor a prefix and its old name),
 # renamed (songs whole under a new name), undone (MODE run: songs not under their new name in
-# their own folder; MODE undo: not under their old name there; MODE during: 0). Songs are told
+# their own folder; MODE undo: not under their old name there; MODE during: 0), own (the empty
+# files of the reorder's own, its fillers and probes: left by a cut during it). Songs are told
 # apart by their content (md5), so a song whose content is gone counts as missing. The journal
 # and the other files of no song (covers) are left out.
 songs_after() {
@@ -196,6 +197,8 @@ songs_after() {
     {
       path = $1; base = base_of(path); dir = folder_of(path)
       if (base ~ /^\.korvane-journal/ || ($3 in cover)) next
+      # The empty files of the reorder itself (its fillers, the probe of its second subfolder).
+      if ($2 == 0 && (base ~ /^korv[0-9a-f][0-9a-f][0-9a-f][0-9a-f]\.tmp$/ || base ~ /^\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F]$/)) { own++; next }
       if ($2 == 0) { empty++; if (substr(base, 8) in known && is_new(base, substr(base, 8))) emptynew++; next }
       if (!($3 in name)) { foreign++; next }
       seen[$3]++
@@ -208,8 +211,8 @@ songs_after() {
     }
     END {
       for (m in name) { if (!(m in seen)) missing++; else if (seen[m] > 1) doubled++; else whole++ }
-      printf "whole=%d missing=%d doubled=%d empty=%d (under new names: %d) foreign=%d misplaced=%d misnamed=%d renamed=%d undone=%d\n",
-        whole, missing, doubled, empty, emptynew, foreign, misplaced, misnamed, renamed, undone
+      printf "whole=%d missing=%d doubled=%d empty=%d (under new names: %d) foreign=%d misplaced=%d misnamed=%d renamed=%d undone=%d own=%d\n",
+        whole, missing, doubled, empty, emptynew, foreign, misplaced, misnamed, renamed, undone, own
     }' "$1" "$2"
 }
 
@@ -282,6 +285,7 @@ judge() {
   for word in missing doubled empty foreign misplaced misnamed undone; do
     [ "$(count_of "$word" "$found")" -eq 0 ] || problems+=("$word $(count_of "$word" "$found")")
   done
+  [ "$mode" = during ] || [ "$(count_of own "$found")" -eq 0 ] || problems+=("own files left $(count_of own "$found")")
   if [ "$mode" = run ] && [ "$reorders" -eq 1 ] && [ -n "$(out_of_order "$(out "$n" after-cut.orders)")" ]; then
     problems+=("a reorder that said it was done left folders out of order: $(out_of_order "$(out "$n" after-cut.orders)" | head -n 3 | tr '\n' ' ')")
   fi
