@@ -96,7 +96,13 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool un
     if (result.end == RunEnd::NotDurable) fails("stopped: the changes could not be made durable: " + SystemText(result.error));
     if (result.end == RunEnd::JournalFailed) fails("stopped: a change could not be recorded in the journal first");
     if (result.end == RunEnd::Interrupted) {
-        Say(in + "interrupted after " + std::to_string(counts.index) + " of " + std::to_string(counts.nameCount) + " files");
+        // A reorder stops only where the folder has one of its two orders.
+        if (result.reorder == ReorderOutcome::Interrupted)
+            Say(in + "interrupted during the reorder: the entries went back into the order they had before it");
+        else if (result.reorder == ReorderOutcome::Done)
+            Say(in + "interrupted while the reorder brought the files back: it was finished first");
+        else
+            Say(in + "interrupted after " + std::to_string(counts.index) + " of " + std::to_string(counts.nameCount) + " files");
         ending.status = kExitInterrupted;
     }
     ending.endedBadly = counts.errorCount || result.end == RunEnd::Interrupted || result.end == RunEnd::JournalFailed ||

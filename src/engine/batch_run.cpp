@@ -297,8 +297,8 @@ void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
     }
     // A reorder's undo puts the folder's order back as it was before the run.
     if (run.settings.reorder && Batching(run) && platform::KeepsEntryOrder(folderPath))
-        run.journal.entries =
-            FolderOrder(run, run.settings.reorderFolders && platform::MovesFoldersSafely(folderPath));
+        run.journal.entries = FolderOrder(
+            run, run.settings.reorderFolders && platform::HowFoldersMove(folderPath) != platform::FolderMoves::Never);
     static const Char kNoNames[1] = {0};
     const Char* rest = music ? WalkFileList(run, list) : kNoNames;
     if (run.counts.index < run.counts.nameCount)
@@ -307,9 +307,12 @@ void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
     list.units.reset();
     ClosePlaylist(run.playlist);
     // The renames are on the medium before the reorder moves a file.
-    if (run.settings.reorder && result.end == RunEnd::Done && SyncRun(run))
+    if (run.settings.reorder && result.end == RunEnd::Done && SyncRun(run)) {
         result.reorder = ReorderFolder(run, folderPath, IsOptionChecked(run, IDC_MODE_DATES), &result.notMoved,
                                        &result.foldersLeft);
+        // A stop asked while the names came back waited for the last of them.
+        if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
+    }
     FinishRun(run, result);
     WriteSummary(run);
 }

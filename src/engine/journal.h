@@ -88,10 +88,12 @@ struct JournalTail {
     std::vector<JournalLine> unsettled;
     std::string mark;
     platform::PreciseTime batchTime{};  // when that batch was written (0: not said)
-    // A reorder begun and not done (the run's own, or an undo's), its subfolders.
+    // A reorder begun and not done (the run's own, or an undo's), its subfolders (and the empty
+    // files of its own), and what it recorded taking out: its "out" and "aside" lines.
     bool reorderOpen = false;
     JournalLine reorder;
     std::vector<std::u16string> subfolders;
+    std::vector<JournalLine> moves;
 };
 // Reads the journal's end, back to its last run's last batch at most.
 JournalTail ReadJournalTail(Journal& journal);

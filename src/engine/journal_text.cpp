@@ -11,8 +11,8 @@ namespace {
 using Kind = JournalLine::Kind;
 
 // Each kind's first field, in the order of the enumeration (Other has none).
-const char* const kKindWords[] = {"",       "run",     "entry",     "batch",     "rename", "times", "failed",
-                                  "synced", "reorder", "subfolder", "reordered", "end",    "undo",  "undone"};
+const char* const kKindWords[] = {"",       "run",       "entry",     "batch", "rename", "times", "failed",   "synced",
+                                  "reorder", "subfolder", "out", "aside", "reordered", "end", "undo", "undone"};
 
 // ---- writing ----
 
@@ -182,11 +182,22 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
         case Kind::Failed:
             line->count = 1;
             return n == 1 || (n == 2 && ParseCount(fields[1], &line->count) && line->count > 0);
-        case Kind::Reorder:
-            line->folders = n == 5;
-            return (n == 4 || (n == 5 && fields[4] == "folders")) && ParseName(fields[1], &line->name) &&
-                   IsWord(line->word = fields[2]) && IsWord(line->mark = fields[3]);
+        case Kind::Reorder: {
+            // "moves" came with the reorders that record every name they take out.
+            if (n < 4 || n > 6) return false;
+            size_t at = 4;
+            line->folders = at < n && fields[at] == "folders";
+            if (line->folders) ++at;
+            line->moves = at < n && fields[at] == "moves";
+            if (line->moves) ++at;
+            return at == n && ParseName(fields[1], &line->name) && IsWord(line->word = fields[2]) &&
+                   IsWord(line->mark = fields[3]);
+        }
         case Kind::Subfolder: return n == 2 && ParseName(fields[1], &line->name);
+        case Kind::Out:
+            line->folders = n == 3;
+            return (n == 2 || (n == 3 && fields[2] == "folder")) && ParseName(fields[1], &line->name);
+        case Kind::Aside: return n == 3 && ParseName(fields[1], &line->name) && ParseName(fields[2], &line->newName);
         case Kind::Undo:
             // The mark came with the undos that could reserve names for their renames.
             return (n == 3 || (n == 4 && IsWord(line->mark = fields[3]))) && ParseTime(fields[1], &line->time) &&
@@ -241,6 +252,14 @@ std::string JournalLineText(const JournalLine& line) {
             if (line.folders) out += "\tfolder";
             break;
         case Kind::Subfolder: AppendField(out, line.name.c_str()); break;
+        case Kind::Out:
+            AppendField(out, line.name.c_str());
+            if (line.folders) out += "\tfolder";
+            break;
+        case Kind::Aside:
+            AppendField(out, line.name.c_str());
+            AppendField(out, line.newName.c_str());
+            break;
         case Kind::Batch:
             out += '\t' + line.mark;
             if (line.time.seconds != 0) {
@@ -276,6 +295,7 @@ std::string JournalLineText(const JournalLine& line) {
             AppendField(out, line.name.c_str());
             out += '\t' + line.word + '\t' + line.mark;
             if (line.folders) out += "\tfolders";
+            if (line.moves) out += "\tmoves";
             break;
         case Kind::Undo:
             out += '\t';

@@ -47,7 +47,8 @@ enum class RunEnd {
 };
 
 // What became of a reorder of the folder's entries.
-enum class ReorderOutcome { NotAsked, NoOrderKept, Done, Failed };
+// Interrupted: a stop was asked while the names went out; they came back in the order they had.
+enum class ReorderOutcome { NotAsked, NoOrderKept, Done, Failed, Interrupted };
 
 // What a run did: its counts, how it ended (with the system's code when it ended early), and
 // what became of its playlist and its reorder.

@@ -306,12 +306,15 @@ void UndoLastRun(RunState& run, RunResult& result) {
     } else if (!run.settings.preview) {
         // A run that wrote the folder's entries anew gets the order before it back too; files
         // of that reorder left in its subfolder keep the run in the journal, for the next run
-        // to finish.
+        // to finish, and so does a stop that left the order as it was: the next undo, its
+        // records all done, writes the order.
         bool left = false;
         if (undo.last.entries && platform::KeepsEntryOrder(run.folderPath)) {
             bool folders = false;
             const std::vector<std::u16string> order = ReadRunEntries(journal, undo.last.start, &folders);
             result.reorder = RestoreOrder(run, order, folders, &result.notMoved, &left);
+            if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
+            left = left || result.reorder == ReorderOutcome::Interrupted;
         }
         if (!left && !CloseUndoneRun(undo)) {
             result.journalNotWritten = true;

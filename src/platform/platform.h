@@ -68,6 +68,10 @@ FileHandle OpenForSettingTimes(const Char* path);
 FileHandle CreateForWriting(const Char* path);
 // Write access, no sharing, a new file: fails when the name is taken (by a link too).
 FileHandle CreateNewForWriting(const Char* path);
+// A new empty file, made and held without write access (the kernel's FAT driver mounted with
+// "flush" writes the whole volume out and waits a tenth of a second when a file opened for
+// writing closes): fails when the name is taken (by a link too).
+FileHandle CreateNewEmpty(const Char* path);
 // Count of bytes read, 0 at the end of the file, -1 on failure.
 int32_t Read(FileHandle file, void* buffer, uint32_t count);
 // The same at offset, without a seek of its own (pread, ReadFile at an offset): 0 at or past the
@@ -195,9 +199,30 @@ struct FolderIdentity {
 // for a link to a folder (on Windows a junction or a mounted folder too, which lead elsewhere),
 // or with the system's error (for anything but a folder too).
 bool ReadFolderIdentity(const Char* path, FolderIdentity* identity);
-// True when the folder's file system moves a folder with everything in it, so that a reorder may
-// move subfolders: not through FUSE, where fusefat loses a moved folder's files.
-bool MovesFoldersSafely(const Char* folderPath);
+// How a reorder may move the folder's subfolders to write them in a new order.
+enum class FolderMoves {
+    Never,          // a moved folder loses its files (fusefat through FUSE): they keep their places
+    IntoSubfolder,  // into another folder and back, whole (exFAT, Windows), as its files move
+    WithinFolder,   // only renamed within the folder: moved into another one, the kernel's vfat
+                    // writes the folder's ".." anew apart from its entries, and a stop between
+                    // loses the folder with everything in it
+};
+FolderMoves HowFoldersMove(const Char* folderPath);
+
+// Where the folder's file system keeps a name in a set of entries that a torn write hides every
+// later entry of its folder behind (exFAT lists nothing after a set whose parts reached the
+// medium apart, and nothing after a never-written entry of a cluster the folder grew by): the
+// size of an entry, the unit a set written at once lies within (a page of the kernel's cache),
+// and of a cluster; all 0 where names are kept otherwise.
+struct EntrySetLayout {
+    uint32_t entry = 0;
+    uint32_t unit = 0;
+    uint32_t cluster = 0;
+};
+EntrySetLayout EntrySets(const Char* folderPath);
+// The number of entries the folder can ever hold where that number is fixed (the root folder of
+// a FAT12 or FAT16 volume); 0 where the folder grows as it needs.
+uint32_t FixedFolderEntries(const Char* folderPath);
 
 // True when the sync of a run's folder (SyncFolder) makes everything of its file system durable
 // (syncfs on Linux), so that a run right after one on the same file system has nothing of

@@ -116,6 +116,7 @@ FileHandle CreateForWriting(const Char* path) { return OpenWith(path, O_WRONLY |
 FileHandle CreateNewForWriting(const Char* path) {
     return OpenWith(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
+FileHandle CreateNewEmpty(const Char* path) { return OpenWith(path, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW); }
 FileHandle OpenForAppending(const Char* path) {
     return OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW);
 }

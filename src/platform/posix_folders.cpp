@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <string>
@@ -98,13 +99,20 @@ void ReleaseFolder(FolderHold* hold) {
 
 namespace {
 
-// The type of the file system that holds the folder, from the mount table; empty when unknown.
-std::string FileSystemType(const Char* folderPath) {
+// The mount that holds a folder: its file system's type and its mount point, and the folder's
+// own real path; empty when unknown.
+struct MountOf {
+    std::string type;
+    std::string point;
+    std::string folder;
+};
+
+MountOf FindMount(const Char* folderPath) {
     SystemName name;
     char real[PATH_MAX];
-    if (!ToSystemName(folderPath, &name) || !realpath(name.bytes, real)) return std::string();
+    if (!ToSystemName(folderPath, &name) || !realpath(name.bytes, real)) return MountOf{};
     FILE* info = fopen("/proc/self/mountinfo", "re");
-    if (!info) return std::string();
+    if (!info) return MountOf{};
     // The mount whose point is the longest start of the folder's path holds it.
     std::string best, bestType;
     char line[4096];
@@ -121,8 +129,11 @@ std::string FileSystemType(const Char* folderPath) {
         }
     }
     fclose(info);
-    return bestType;
+    return MountOf{bestType, best, real};
 }
+
+// The type of the file system that holds the folder, from the mount table; empty when unknown.
+std::string FileSystemType(const Char* folderPath) { return FindMount(folderPath).type; }
 
 }  // namespace
 
@@ -136,9 +147,37 @@ bool RenameLeavesEntryEmpty(const Char* folderPath) {
     return type == "vfat" || type == "msdos";
 }
 
-bool MovesFoldersSafely(const Char* folderPath) {
+FolderMoves HowFoldersMove(const Char* folderPath) {
     const std::string type = FileSystemType(folderPath);
-    return !type.empty() && type.compare(0, 4, "fuse") != 0;
+    if (type.empty() || type.compare(0, 4, "fuse") == 0) return FolderMoves::Never;
+    // vfat_rename into another folder rewrites the moved folder's ".." in its own first cluster
+    // and makes its new entry with cluster 0: no order of syncs makes that one step.
+    return type == "vfat" || type == "msdos" ? FolderMoves::WithinFolder : FolderMoves::IntoSubfolder;
+}
+
+EntrySetLayout EntrySets(const Char* folderPath) {
+    SystemName name;
+    struct statfs fs;
+    if (FileSystemType(folderPath) != "exfat" || !ToSystemName(folderPath, &name) || statfs(name.bytes, &fs) != 0)
+        return EntrySetLayout{};
+    // The kernel writes a folder's entries through the block device's page cache, a page in one
+    // request; exfat_zeroed_cluster zeroes a cluster the folder grows by in the cache alone.
+    const uint32_t page = uint32_t(sysconf(_SC_PAGESIZE));
+    const uint32_t cluster = uint32_t(fs.f_bsize);
+    return EntrySetLayout{32, cluster < page ? cluster : page, cluster};
+}
+
+uint32_t FixedFolderEntries(const Char* folderPath) {
+    const MountOf mount = FindMount(folderPath);
+    if ((mount.type != "vfat" && mount.type != "msdos") || mount.point != mount.folder) return 0;
+    // The kernel gives a FAT12 or FAT16 root the size of its fixed area (fat_read_root), and a
+    // FAT32 one, whose clusters grow as it needs, has more than FAT16 could count.
+    SystemName name;
+    struct statfs fs;
+    struct stat st;
+    if (!ToSystemName(folderPath, &name) || statfs(name.bytes, &fs) != 0 || stat(name.bytes, &st) != 0) return 0;
+    if (fs.f_blocks >= 65525) return 0;
+    return uint32_t(uint64_t(st.st_size) / 32);
 }
 
 bool ReadFolderIdentity(const Char* path, FolderIdentity* identity) {

@@ -125,6 +125,10 @@ FileHandle CreateNewForWriting(const Char* path) {
     return FromHandle(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+FileHandle CreateNewEmpty(const Char* path) {
+    return FromHandle(CreateFileW(W(path), GENERIC_READ, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 int32_t Read(FileHandle file, void* buffer, uint32_t count) {
     DWORD done = 0;
     if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;
@@ -287,7 +291,9 @@ bool ReadFolderIdentity(const Char* path, FolderIdentity* identity) {
 }
 
 // The system's own FAT and exFAT drivers move a folder as one entry, with its files.
-bool MovesFoldersSafely(const Char*) { return true; }
+FolderMoves HowFoldersMove(const Char*) { return FolderMoves::IntoSubfolder; }
+EntrySetLayout EntrySets(const Char*) { return EntrySetLayout{}; }
+uint32_t FixedFolderEntries(const Char*) { return 0; }
 
 bool IsEmptyFile(const Char* path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
