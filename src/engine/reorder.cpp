@@ -123,7 +123,7 @@ bool RoomToComeBack(Reorder& reorder, const std::vector<std::u16string>& outside
         else largest = std::max(largest, uint32_t(1 + (name.size() + 12) / 13));
     }
     const uint32_t asides = reorder.orderFolders ? uint32_t(WalkedSubfolders(reorder.run).size()) : 0;
-    const uint32_t needed = 4 + 2 * asides + (staying + 1) * largest;
+    const uint32_t needed = 4 + 12 * asides + (staying + 1) * largest;
     // A filler takes two slots: one for its long name, one for its 8.3 alias. Their names go
     // into the journal together, made durable before any of them is made.
     std::vector<std::u16string> made, names;
@@ -332,7 +332,7 @@ std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits,
 }
 
 bool IsNumberedName(const std::u16string& name) {
-    return IsOwnName(name, kNumberedNameStart, u"", kCapitalDigits, false);
+    return IsOwnName(name, kNumberedNameStart, u"", kCapitalDigits, true);
 }
 bool IsFillerName(const std::u16string& name) { return IsOwnName(name, kFillerNameStart, kFillerNameEnd, kSmallDigits, true); }
 

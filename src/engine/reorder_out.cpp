@@ -138,12 +138,15 @@ void DropPaddings(Reorder& reorder, const std::u16string& folder) {
 }
 
 void SetAside(Reorder& reorder, const std::vector<std::u16string>& subfolders) {
+    // A long name (130 units, eleven slots), which takes a gap at the folder's end, not one at
+    // its front that the names coming back are to fill.
+    const std::u16string tail(117, u'-');
     std::vector<std::u16string> temps;
     for (const std::u16string& name : subfolders) {
         JournalLine line;
         line.kind = Kind::Aside;
         line.name = name;
-        line.newName = FreeOwnName(kNumberedNameStart, u"", false, temps);
+        line.newName = FreeOwnName(kNumberedNameStart, tail.c_str(), false, temps);
         if (line.newName.empty() || !reorder.NoteLater(line)) break;
         temps.push_back(line.newName);
     }

@@ -74,9 +74,9 @@ std::vector<std::u16string> WalkedSubfolders(const RunState& run);
 // folder now and not among `chosen`; empty when none is found.
 std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits,
                            const std::vector<std::u16string>& chosen = {});
-// The reorder's subfolders and the names it sets aside (".korvane-" and four capital hex digits),
-// and its empty files that fill a gap or pad a set ("korv", four small hex digits, dashes,
-// ".tmp").
+// The reorder's subfolders and the names it sets aside subfolders under (".korvane-", four
+// capital hex digits, dashes), and its empty files that fill a gap or pad a set ("korv", four
+// small hex digits, dashes, ".tmp").
 bool IsNumberedName(const std::u16string& name);
 bool IsFillerName(const std::u16string& name);
 // An empty file of the program's own under the name (free now) in the folder, or in the

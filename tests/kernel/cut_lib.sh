@@ -235,10 +235,14 @@ out() { local file=$work/check-$1/.boot/out/$2; [ -f "$file" ] && echo "$file" |
 # without_own ORDERS: every folder's entries of an .orders listing without the program's own
 # names (the journal, the reorder's subfolders) and without those folders' blocks.
 without_own() { awk '/^\[/ { skip = ($0 ~ /(\[|\/)\.korvane-/) } !skip && !/^\.korvane-/' "$1"; }
+# music_orders ORDERS: the same without the files that are no music (the covers, which a reorder
+# does not move): every folder's order of subfolders and songs.
+music_orders() { without_own "$1" | grep -v '\.jpg$' || true; }
 
 # out_of_order ORDERS: the folders of an .orders listing whose entries are not the reorder's
 # order: the subfolders first, in the order of their names, then the songs in the order of
-# their names, then the other files (a cover). Prints one line a folder, nothing when all are.
+# their names (the other files, a cover, which the reorder does not move, anywhere). Prints one
+# line a folder, nothing when all are.
 out_of_order() {
   without_own "$1" | LC_ALL=C awk '
     function check() {
@@ -248,6 +252,7 @@ out_of_order() {
         e = entry[k]
         key = folder == "[]" ? e : substr(folder, 2, length(folder) - 2) "/" e
         s = (key in folders) ? 0 : e ~ /\.(mp3|flac|ogg)$/ ? 1 : 2
+        if (s == 2) continue
         if (s < stage) ok = 0
         if (s == stage && s < 2 && last != "" && tolower(e) < tolower(last)) ok = 0
         if (s != stage) last = ""
@@ -295,8 +300,8 @@ judge() {
   for word in names-not-back contents-lost times-differ extra; do
     [ "$(count_of "$word" "$differ")" -eq 0 ] || problems+=("after --undo: $word $(count_of "$word" "$differ")")
   done
-  if [ "$reorders" -eq 1 ] && [ "$(without_own "$work/original.orders")" != "$(without_own "$(out "$n" after-undo.orders)")" ]; then
-    problems+=("after --undo of a reorder the entry order is not the old one")
+  if [ "$reorders" -eq 1 ] && [ "$(music_orders "$work/original.orders")" != "$(music_orders "$(out "$n" after-undo.orders)")" ]; then
+    problems+=("after --undo of a reorder the order of subfolders and songs is not the old one")
   fi
   grep -q FAILED "$work/check-$n.fsck" && problems+=("fsck after the undo boot: $(fsck_findings "$work/check-$n.fsck")")
   echo "$line"
