@@ -33,7 +33,8 @@ void ExpectSame(const JournalLine& a, const JournalLine& b, const std::string& w
     EXPECT_EQ(a.hasNewTime, b.hasNewTime) << what;
     EXPECT_EQ(a.hasSize, b.hasSize) << what;
     EXPECT_EQ(a.size, b.size) << what;
-    if (a.kind == Kind::Run || a.kind == Kind::Undo || a.hasNewTime) {
+    EXPECT_EQ(a.moves, b.moves) << what;
+    if (a.kind == Kind::Run || a.kind == Kind::Undo || a.hasNewTime || a.moves) {
         EXPECT_EQ(a.time.seconds, b.time.seconds) << what;
         EXPECT_EQ(a.time.nanoseconds, b.time.nanoseconds) << what;
     }
@@ -131,9 +132,25 @@ TEST(JournalText, EveryKindOfLineReadsBackAsItWas) {
     JournalLine reorderFolders = reorder;
     reorderFolders.folders = true;
     lines.push_back(reorderFolders);
+    JournalLine recording = reorderFolders;  // a reorder that records every name it takes out
+    recording.moves = true;
+    recording.time = {1798160002, 250};
+    lines.push_back(recording);
+    recording.folders = false;
+    lines.push_back(recording);
     JournalLine subfolder = Line(Kind::Subfolder);
     subfolder.name = u".korvane-0001";
     lines.push_back(subfolder);
+    JournalLine out = Line(Kind::Out);
+    out.name = u"0417 - Song.mp3";
+    lines.push_back(out);
+    out.name = u"Bonus\tDisc";
+    out.folders = true;
+    lines.push_back(out);
+    JournalLine aside = Line(Kind::Aside);
+    aside.name = u"Bonus";
+    aside.newName = u".korvane-3F9A" + Text(117, u'-');
+    lines.push_back(aside);
     JournalLine undo = Line(Kind::Undo);
     undo.time = run.time;
     undo.count = 12;
@@ -170,6 +187,13 @@ TEST(JournalText, WhatTheProgramDoesNotWriteReadsAsNothing) {
         "reorder\t.korvane-0001\tnames",
         "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tfiles",
         "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tfolders\tmore",
+        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves",
+        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves\tyesterday",
+        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves\tfolders\t2026-01-01T00:00:00.000000000Z",
+        "out",
+        "out\ta.mp3\tfile",
+        "aside\tBonus",
+        "aside\tBonus\t.korvane-0001\tmore",
         "entry\tcover.jpg\tfile",
         "entry\tAlbum\tfolder\tmore",
         "run\t2026-01-01T00:00:00.000000000Z\trename\twalk mark",

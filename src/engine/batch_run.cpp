@@ -326,6 +326,10 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     TextAppend(run.searchMask, sizeof run.searchMask / sizeof(Char), u"*.*");
     MakePlaylistPath(run.playlist, folderPath);
     run.writeOutEachRename = !run.settings.preview && platform::RenameLeavesEntryEmpty(folderPath);
+    // Where a flush of the journal or the playlist would write the folder's blocks before the
+    // inodes that belong in them, the folder's sync makes them durable instead.
+    if (run.hold.folder >= 0 && platform::FileFlushTearsFolder(folderPath))
+        run.journal.file.durableThrough = run.playlist.durableThrough = &run.hold;
     const bool undo = run.settings.task == RunSettings::Task::Undo;
     if (run.settings.journal || undo) {
         // The journal is opened once and used through that handle alone; what is not the

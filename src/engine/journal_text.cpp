@@ -184,12 +184,13 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
             return n == 1 || (n == 2 && ParseCount(fields[1], &line->count) && line->count > 0);
         case Kind::Reorder: {
             // "moves" came with the reorders that record every name they take out.
-            if (n < 4 || n > 6) return false;
+            if (n < 4 || n > 7) return false;
             size_t at = 4;
             line->folders = at < n && fields[at] == "folders";
             if (line->folders) ++at;
             line->moves = at < n && fields[at] == "moves";
-            if (line->moves) ++at;
+            // With "moves", the moment the reorder began.
+            if (line->moves && (++at >= n || !ParseTime(fields[at++], &line->time))) return false;
             return at == n && ParseName(fields[1], &line->name) && IsWord(line->word = fields[2]) &&
                    IsWord(line->mark = fields[3]);
         }
@@ -295,7 +296,10 @@ std::string JournalLineText(const JournalLine& line) {
             AppendField(out, line.name.c_str());
             out += '\t' + line.word + '\t' + line.mark;
             if (line.folders) out += "\tfolders";
-            if (line.moves) out += "\tmoves";
+            if (line.moves) {
+                out += "\tmoves\t";
+                AppendTime(out, line.time);
+            }
             break;
         case Kind::Undo:
             out += '\t';

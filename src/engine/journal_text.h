@@ -20,13 +20,14 @@
 //   failed	[K]                               the change of the K-th record before this line
 //                                            (1 when K is left out) was not made
 //   synced                                   the changes of the batch are on the medium
-//   reorder	FOLDER	names|times|original	MARK	[folders]	[moves]
+//   reorder	FOLDER	names|times|original	MARK	[folders]	[moves	TIME]
 //                                            the folder's entries are written anew in that
 //                                            order through the subfolder FOLDER; the moves'
 //                                            reservations hold MARK; with "folders", the
 //                                            folder's subfolders move too; with "moves", every
 //                                            name it takes out is recorded ("out", "aside"),
-//                                            and a recovery brings back nothing else
+//                                            and a recovery brings back nothing else; TIME,
+//                                            when it began
 //   subfolder	FOLDER                          the reorder's files move over into FOLDER (or an
 //                                            empty file of the reorder's own of that name:
 //                                            a filler, a probe)
@@ -82,7 +83,7 @@ struct JournalLine {
     bool hasNewTime = false;    // Times
     bool hasSize = false;       // Rename: its SIZE is given
     uint64_t size = 0;          // Rename: the file's length when it was recorded
-    platform::PreciseTime time{};  // Times: the new time; Run, Undo, Batch: when it began
+    platform::PreciseTime time{};  // Times: the new time; Run, Undo, Batch, Reorder: when it began
     std::string word;           // Run: the mode; Reorder: the order
     std::string mark;           // Batch, Reorder, Undo: the mark of the run (or undo) that wrote it;
                                 // Run: the mark of its walk (empty: a run of its own)

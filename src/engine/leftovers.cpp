@@ -19,7 +19,7 @@ bool IsLeftReservation(const Char* reserved, const Char* whole, const std::vecto
     return since != 0 && platform::IsEmptyFileSince(reserved, since - kTimeStep);
 }
 
-void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const ReorderRecords& records) {
+void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const ReorderRecords& records, int64_t since) {
     for (auto& entry : places) {
         std::vector<std::u16string>& paths = entry.second;
         for (auto path = paths.begin(); path != paths.end();) {
@@ -32,15 +32,17 @@ void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const Reo
         size_t full = 0;
         for (const std::u16string& path : paths) full += platform::IsEmptyFile(path.c_str()) ? 0 : 1;
         if (full > 1) continue;  // no twin of the program's: left as it is
-        // The one with content stays (where all are empty, the first); the empty twins in the
-        // subfolders go. One in the folder itself may be a user's: it stays.
+        // The one with content stays (where all are empty, the first); the empty twins go, one
+        // in the folder itself only where it was written while the stopped run was at work.
         bool kept = false;
         for (const std::u16string& path : paths) {
             if (!platform::IsEmptyFile(path.c_str()) || (full == 0 && !kept)) {
                 kept = true;
                 continue;
             }
-            if (path.find(platform::kPathSeparator) != std::u16string::npos) platform::RemoveFile(path.c_str());
+            const bool inFolder = path.find(platform::kPathSeparator) == std::u16string::npos;
+            if (!inFolder || (since != 0 && platform::IsEmptyFileSince(path.c_str(), since - kTimeStep)))
+                platform::RemoveFile(path.c_str());
         }
     }
 }

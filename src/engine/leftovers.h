@@ -8,9 +8,10 @@
 //     earlier than that run's batch (or undo) began. Either only while the file the rename was
 //     to move still stands whole under its other name.
 //  2. In a reorder's subfolder (a numbered name the journal holds) and in the folder it empties:
-//     a reservation of the reorder's mark; in the subfolder, the empty twin of a file the
-//     reorder was moving (a name that stands twice among them, once with content; where the
-//     reorder recorded what it took out, a name it recorded).
+//     a reservation of the reorder's mark, and the empty twin of a file the reorder was moving
+//     (a name that stands twice among them, once with content; where the reorder recorded what
+//     it took out, a name it recorded); in the folder itself only one written no earlier than
+//     the stopped run's last batch began, as rule 1 tells an undated reservation.
 //  3. The probe of a reorder's second subfolder: an empty file under that subfolder's name; a
 //     filler or a padding file: an empty file under a name of that form the journal holds.
 // And a recovery moves back into the folder only by these:
@@ -48,7 +49,7 @@ struct ReorderRecords {
 // Rule 2: of every name, the paths it stands under in the folder (bare names) and a reorder's
 // subfolders; the reorder's leftovers among them are removed.
 using NamePlaces = std::unordered_map<std::u16string, std::vector<std::u16string>>;
-void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const ReorderRecords& records);
+void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const ReorderRecords& records, int64_t since);
 
 // Rule 3: name, the name of a reorder's second subfolder, a filler or a padding file that the
 // journal holds, is left behind by it.

@@ -26,6 +26,9 @@ struct Playlist {
     platform::FileHandle PlaylistFile = platform::kInvalidFile;  // open while the run writes it
     uint32_t error = 0;  // the system's code for the first thing that failed, 0 while all went well
     PlaylistOutcome outcome = PlaylistOutcome::NotAsked;
+    // Where a file's flush would tear its folder (platform::FileFlushTearsFolder): the held
+    // folder, whose sync makes the playlist durable before it takes the playlist's name.
+    const platform::FolderHold* durableThrough = nullptr;
 };
 
 // The folder path, the folder's own last component and ".m3u".

@@ -11,6 +11,7 @@
 #include "engine/reorder_state.h"
 #include "engine/run_report.h"
 #include "engine/subfolders.h"
+#include "engine/time_text.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ ReorderOutcome Begin(Reorder& reorder, const char* order, const std::vector<std:
     line.mark = reorder.run.journal.mark;
     line.folders = reorder.orderFolders;
     line.moves = true;
+    line.time = FromFileTime(platform::CurrentUtcTime());
     if (line.name.empty()) platform::SetLastError(platform::kErrorNameTaken);
     if (line.name.empty() || !reorder.Note(line) || !platform::MakeFolder(line.name.c_str())) {
         LogFailure(reorder.run, line.name.empty() ? kNumberedNameStart : line.name.c_str(), u"FAILED (make folder)",
@@ -214,7 +216,8 @@ std::vector<FinalEntry> MusicNow(Reorder& reorder) {
 }
 
 // A stopped reorder's leftovers in the folder and its subfolders (leftovers.h, rule 2).
-void DropReservations(Reorder& reorder, const std::string& mark, const std::vector<std::u16string>& folders) {
+void DropReservations(Reorder& reorder, const std::string& mark, const std::vector<std::u16string>& folders,
+                      int64_t since) {
     NamePlaces places;
     for (const std::u16string& name : Files(reorder.run.searchMask)) places[name].push_back(name);
     for (const std::u16string& folder : folders) {
@@ -222,7 +225,7 @@ void DropReservations(Reorder& reorder, const std::string& mark, const std::vect
         std::u16string mask = Inside(folder, u"*.*");
         for (const std::u16string& name : Files(mask.c_str())) places[name].push_back(Inside(folder, name));
     }
-    DropReorderLeftovers(places, mark, reorder.records);
+    DropReorderLeftovers(places, mark, reorder.records, since);
 }
 
 std::vector<std::u16string> Names(std::vector<FinalEntry> entries, bool byTime) {
@@ -420,7 +423,7 @@ uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector
         else if (line.kind == Kind::Aside && MayComeBackAside(line.newName, IsNumberedName(line.newName)))
             reorder.aside[line.name] = line.newName;
     }
-    DropReservations(reorder, tail.reorder.mark, tail.subfolders);
+    DropReservations(reorder, tail.reorder.mark, tail.subfolders, tail.reorder.time.seconds);
     for (const std::u16string& name : tail.subfolders) {
         const bool filler = IsFillerName(name);
         if (!filler && !IsNumberedName(name)) continue;

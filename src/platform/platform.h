@@ -251,6 +251,12 @@ bool SyncFolder(const FolderHold& hold, FileHandle open);
 // write of the folder's blocks before the inode's, by anyone, puts an empty file on the medium.
 // Every rename there is followed at once by WriteOutFolder.
 bool RenameLeavesEntryEmpty(const Char* folderPath);
+// True when the flush of one file writes its folder's blocks but not the inodes of the other
+// files and folders that belong in them (the Linux kernel's vfat, msdos and exfat drivers: an
+// fsync there writes the block device's pages, so a rename's new entry, or the clusters a folder
+// grew by, reach the medium without what completes them): the program makes its own files
+// durable with SyncFolder there, which writes the inodes first.
+bool FileFlushTearsFolder(const Char* folderPath);
 // Writes everything changed on the held folder's file system to the device, the inodes before
 // the blocks that hold them (syncfs), without asking the device to empty its cache: a rename's
 // new entry then reaches the medium whole, before any other write can take the folder's blocks.

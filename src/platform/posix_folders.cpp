@@ -147,6 +147,13 @@ bool RenameLeavesEntryEmpty(const Char* folderPath) {
     return type == "vfat" || type == "msdos";
 }
 
+bool FileFlushTearsFolder(const Char* folderPath) {
+    // fat_file_fsync writes the file's own entry block (with neighbours renamed moments ago and
+    // not yet written) and exfat_file_fsync the whole block device, before the inodes.
+    const std::string type = FileSystemType(folderPath);
+    return type == "vfat" || type == "msdos" || type == "exfat";
+}
+
 FolderMoves HowFoldersMove(const Char* folderPath) {
     const std::string type = FileSystemType(folderPath);
     if (type.empty() || type.compare(0, 4, "fuse") == 0) return FolderMoves::Never;

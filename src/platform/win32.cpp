@@ -292,6 +292,7 @@ bool ReadFolderIdentity(const Char* path, FolderIdentity* identity) {
 
 // The system's own FAT and exFAT drivers move a folder as one entry, with its files.
 FolderMoves HowFoldersMove(const Char*) { return FolderMoves::IntoSubfolder; }
+bool FileFlushTearsFolder(const Char*) { return false; }
 EntrySetLayout EntrySets(const Char*) { return EntrySetLayout{}; }
 uint32_t FixedFolderEntries(const Char*) { return 0; }
 
