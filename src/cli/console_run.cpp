@@ -97,7 +97,10 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool un
     if (result.end == RunEnd::JournalFailed) fails("stopped: a change could not be recorded in the journal first");
     if (result.end == RunEnd::Interrupted) {
         // A reorder stops only where the folder has one of its two orders.
-        if (result.reorder == ReorderOutcome::Interrupted)
+        if (result.reorder == ReorderOutcome::Interrupted && undo)
+            Say(in + "interrupted while the undo wrote the old entry order: the entries keep the order they had; "
+                     "--undo again writes the old one");
+        else if (result.reorder == ReorderOutcome::Interrupted)
             Say(in + "interrupted during the reorder: the entries went back into the order they had before it");
         else if (result.reorder == ReorderOutcome::Done)
             Say(in + "interrupted while the reorder brought the files back: it was finished first");
