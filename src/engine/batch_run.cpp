@@ -326,6 +326,9 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     TextAppend(run.searchMask, sizeof run.searchMask / sizeof(Char), u"*.*");
     MakePlaylistPath(run.playlist, folderPath);
     run.writeOutEachRename = !run.settings.preview && platform::RenameLeavesEntryEmpty(folderPath);
+    run.writeOutGrowth = !run.settings.preview && platform::EntrySets(folderPath).unit != 0;
+    uint64_t size = 0;
+    if (run.writeOutGrowth && platform::FolderSize(u".", &size)) run.folderSizes[u"."] = size;
     // Where a flush of the journal or the playlist would write the folder's blocks before the
     // inodes that belong in them, the folder's sync makes them durable instead.
     if (run.hold.folder >= 0 && platform::FileFlushTearsFolder(folderPath))

@@ -36,7 +36,9 @@
 //     writes the folder's blocks later (the kernel's periodic writeback, which takes the block
 //     device whatever syncs came between) finds it empty. There, and on exfat, a flush of one
 //     file writes the folder's blocks without the inodes that belong in them: the journal and
-//     the playlist are made durable by the folder's sync instead. A subfolder on vfat is never
+//     the playlist are made durable by the folder's sync instead, and on exfat a rename that
+//     grew a folder is written out at once (the folder's new size goes with its inode, apart
+//     from the entries in the new cluster). A subfolder on vfat is never
 //     moved into another folder (its ".." is written apart from its entries) but renamed within
 //     its own; exFAT's entry sets in the reorder's subfolders never cross a page, and a cluster
 //     they grow by is on the medium before a name lands in it. A record's SIZE tells a song a

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -142,6 +143,10 @@ struct RunState {
     platform::FolderHold hold;
     // Every rename is written out at once (platform::RenameLeavesEntryEmpty).
     bool writeOutEachRename = false;
+    // A rename that grew a folder is written out at once (where a name's entries form a set:
+    // exFAT writes a folder's new size only with its inode), and the sizes seen so far.
+    bool writeOutGrowth = false;
+    std::unordered_map<std::u16string, uint64_t> folderSizes;
     uint32_t emptied = 0;                  // songs of the journal's records a pull emptied, found so far
     bool halted = false;                   // a change could not be recorded (or made durable): the run stops
     uint32_t syncError = 0;                // what stopped the run when the medium failed

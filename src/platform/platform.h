@@ -166,6 +166,9 @@ bool IsFolder(const Char* path);
 bool IsEmptyFile(const Char* path);
 // The size of the regular file at path itself (not through a link); false for anything else.
 bool FileSize(const Char* path, uint64_t* size);
+// The size the system gives the folder at path itself (its entries' room); false for anything
+// but a folder.
+bool FolderSize(const Char* path, uint64_t* size);
 // Full path of name; returns its length, 0 on failure, or the needed size when it does not fit.
 uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity);
 // The 8.3 alias of a path (GetShortPathNameW): the same contract as FullPath.

@@ -189,6 +189,14 @@ bool FileSize(const Char* path, uint64_t* size) {
     return true;
 }
 
+bool FolderSize(const Char* path, uint64_t* size) {
+    SystemName name;
+    struct stat st;
+    if (!ToSystemName(path, &name) || lstat(name.bytes, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    *size = uint64_t(st.st_size);
+    return true;
+}
+
 bool IsFolder(const Char* path) {
     SystemName name;
     struct stat st;

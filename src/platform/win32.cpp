@@ -311,6 +311,8 @@ bool FileSize(const Char* path, uint64_t* size) {
     return true;
 }
 
+bool FolderSize(const Char*, uint64_t*) { return false; }
+
 bool IsFolder(const Char* path) {
     DWORD attributes = GetFileAttributesW(W(path));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
