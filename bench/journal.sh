@@ -2,13 +2,15 @@
 # What a journal's size costs: a run over a folder of three songs whose journal holds hundreds of
 # megabytes of older runs (a stranger's, or years of runs), and the undo of one run that long.
 # A run reads only the end of the journal it needs and the journal drops its older runs, so the
-# plain run's time and memory must not follow the journal's size; the undo of a long run takes
-# time after its records, but its memory must not follow them either.
+# plain run's time and memory must not follow the journal's size; the undo of a long run (and its
+# preview) takes time after its records, but its memory must not follow them either; a journal
+# of that size without a run's own line is given up at once.
 #
 #   bench/journal.sh [--sizes "1 200 1000"] [--rounds N]     sizes in MB (default: 1 200 1000)
 #
 # Prints a table of medians (wall seconds, peak resident KB by /usr/bin/time -v) against the
-# goals: a plain run under 1 s and 16 MB at every size; the undo under 16 MB.
+# goals: a plain run under 1 s and 16 MB at every size; the undo and its preview under 16 MB; a
+# journal without a run under 1 s.
 set -euo pipefail
 
 sizes="1 200 1000"
@@ -17,7 +19,7 @@ while [ $# -gt 0 ]; do
   case $1 in
   --sizes) sizes=$2; shift 2 ;;
   --rounds) rounds=$2; shift 2 ;;
-  -h | --help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "journal.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -77,5 +79,13 @@ done
 big=${sizes##* }
 make_journal "$out/journal-one-run.pristine" "$big" 1
 setup="rm -rf '$folder'; mkdir '$folder'; cp '$out/journal-one-run.pristine' '$folder/.korvane-journal'"
+measure "--undo -n of one run of $big MB" "$setup" "$korvane" -q --undo -n "$folder"
 measure "--undo of one run of $big MB" "$setup" "$korvane" -q --undo "$folder"
-echo "goals: a plain run under 1 s and 16384 KB whatever the journal's size; the undo under 16384 KB"
+# A journal of that size without a run's own line (a stranger's): given up at once.
+awk -v mb="$big" -v header="$header" 'BEGIN { print header; n = mb * 1048576 / 64
+  for (k = 0; k < n; k++) printf "rename\t%06d Song that no run recorded.mp3\t%06d Song.mp3\n", k, k }' >"$out/journal-no-run.pristine"
+setup="rm -rf '$folder'; mkdir '$folder'; cp '$out/journal-no-run.pristine' '$folder/.korvane-journal'"
+measure "--undo -n, $big MB and no run" "$setup" "$korvane" -q --undo -n "$folder"
+measure "--undo, $big MB and no run" "$setup" "$korvane" -q --undo "$folder"
+echo "goals: a plain run under 1 s and 16384 KB whatever the journal's size; the undo and its preview under"
+echo "16384 KB; a journal without a run given up under 1 s"

@@ -8,22 +8,8 @@
 #include <cwchar>
 
 #include "engine/batch_run.h"
-#include "engine/control_ids.h"
 
 namespace {
-
-bool TagsWanted = false;
-bool ArtistWanted = false;
-
-bool IsChecked(void*, int control) {
-    switch (control) {
-        case IDC_MODE_RENAME: return true;
-        case IDC_SEP_MINUS: return true;
-        case IDC_TAG_TITLE: return TagsWanted;
-        case IDC_TAG_ARTIST: return ArtistWanted;
-        default: return false;
-    }
-}
 
 void AppendLog(void*, const Char* text) {
     char bytes[4 * 560];
@@ -40,11 +26,13 @@ void EndRun(void*) { std::fflush(stdout); }
 
 int wmain(int argc, wchar_t** argv) {
     const wchar_t* folder = nullptr;
+    RunSettings settings;  // rename mode, the minus separator
     for (int i = 1; i < argc; ++i) {
-        if (std::wcscmp(argv[i], L"--tags") == 0) TagsWanted = true;
-        else if (std::wcscmp(argv[i], L"--artist") == 0) ArtistWanted = true;
+        if (std::wcscmp(argv[i], L"--tags") == 0) settings.options.tags = true;
+        else if (std::wcscmp(argv[i], L"--artist") == 0) settings.options.artist = true;
         else folder = argv[i];
     }
+    settings.options.artist = settings.options.artist && settings.options.tags;
     size_t length = folder ? std::wcslen(folder) : 0;
     if (length == 0 || length + 2 > platform::kPathCapacity) {
         std::fputs("usage: win-console [--tags] [--artist] FOLDER\n", stderr);
@@ -54,7 +42,7 @@ int wmain(int argc, wchar_t** argv) {
     for (size_t i = 0; i < length; ++i) folderPath[i] = Char(folder[i]);
     if (folder[length - 1] != L'\\') folderPath[length++] = u'\\';
     folderPath[length] = 0;
-    RunHost host{nullptr, IsChecked, AppendLog, ClearLog, SetProgress, EndRun};
-    BatchRun(host, folderPath);
+    RunHost host{nullptr, AppendLog, ClearLog, SetProgress, EndRun};
+    BatchRun(host, folderPath, settings);
     return 0;
 }

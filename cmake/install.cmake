@@ -7,7 +7,6 @@ endif()
 include(GNUInstallDirs)
 
 set(korvane_contact "Korvane maintainers <maintainers@korvane.org>")
-set(korvane_homepage "https://korvane.org/")
 
 # The manual page carries the version of this build; it is installed compressed, as Debian
 # wants it (gzip -n: no name or time in the file, so that the same page gives the same bytes).

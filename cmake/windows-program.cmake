@@ -9,6 +9,7 @@ add_library(korvane_ui STATIC
   src/ui/center_on_monitor.cpp
   src/ui/command_line.cpp
   src/ui/dialog_host.cpp
+  src/ui/dialog_options.cpp
   src/ui/dropped_path.cpp
   src/ui/folder_browser.cpp
   src/ui/hide_focus.cpp
@@ -25,7 +26,7 @@ target_compile_definitions(korvane_ui PUBLIC UNICODE _UNICODE WINVER=0x0601 _WIN
 configure_file(${CMAKE_SOURCE_DIR}/res/korvane.manifest.in ${PROJECT_BINARY_DIR}/generated/korvane.manifest @ONLY)
 set(korvane_resources ${CMAKE_SOURCE_DIR}/res/korvane.rc)
 set_source_files_properties(${korvane_resources} PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/res/korvane.ico;${PROJECT_BINARY_DIR}/generated/korvane.manifest;${PROJECT_BINARY_DIR}/generated/korvane_version.h;${CMAKE_SOURCE_DIR}/src/engine/control_ids.h")
+  "${CMAKE_SOURCE_DIR}/res/korvane.ico;${PROJECT_BINARY_DIR}/generated/korvane.manifest;${PROJECT_BINARY_DIR}/generated/korvane_version.h;${CMAKE_SOURCE_DIR}/src/ui/control_ids.h")
 
 add_executable(korvane WIN32 ${CMAKE_SOURCE_DIR}/src/ui/entry.cpp ${korvane_resources})
 target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/res)
@@ -38,7 +39,7 @@ target_link_options(korvane PRIVATE -Wl,--no-insert-timestamp)
 
 # korvane-cli.exe: the console program for Windows, one self-contained console executable.
 add_executable(korvane-cli ${korvane_console_sources} ${CMAKE_SOURCE_DIR}/src/cli/console_win32.cpp
-               ${CMAKE_SOURCE_DIR}/src/cli/usage_windows.cpp)
+               ${CMAKE_SOURCE_DIR}/src/cli/command_line_win32.cpp ${CMAKE_SOURCE_DIR}/src/cli/usage_windows.cpp)
 target_link_libraries(korvane-cli PRIVATE korvane_core korvane_version shell32)
 target_link_options(korvane-cli PRIVATE -mconsole $<$<NOT:$<CONFIG:Debug>>:-s> -Wl,--no-insert-timestamp)
 

@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ googletest libgtest-dev clang libclang-rt-14-dev
           g++-mingw-w64-i686-posix mingw-w64-i686-dev
           wine wine32:i386 xvfb xauth x11-utils imagemagick xdotool
-          man-db groff-base zsh dpkg-dev file zip unzip lintian
+          man-db groff-base zsh tmux dpkg-dev file zip unzip lintian
           fuse fusefat fatsort dosfstools mtools exfatprogs qemu-system-x86 cpio "$@")
 
 missing=()

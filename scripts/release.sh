@@ -37,7 +37,7 @@ echo "== building $commit from a fresh export"
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) bash scripts/release-files.sh "$source" "$work/out" >/dev/null
 deb=$(ls "$work"/out/korvane_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
-said=$("$source/build/release/korvane" --version)
+said=$("$source/build/release/korvane" --version | head -n1)
 if [ "$said" != "korvane $version" ]; then
   echo "release: the program says '$said', but the build's version is $version" >&2
   exit 1
@@ -68,7 +68,7 @@ echo "$renamed" | sed 's/^/  /'
 
 echo "== korvane-cli.exe from the zip, under Wine"
 cli() { "$source/tests/ui/display.sh" run "$display_state" 120 "$check/korvane-cli.exe" "$@" </dev/null; }
-said=$(cli --version | tr -d '\r')
+said=$(cli --version | tr -d '\r' | head -n1)
 if [ "$said" != "korvane-cli $version" ]; then
   echo "release: korvane-cli.exe from the zip says '$said', not 'korvane-cli $version'" >&2
   exit 1

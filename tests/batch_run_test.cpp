@@ -4,20 +4,15 @@
 
 #include <algorithm>
 
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "engine/random_source.h"
+#include "engine/run_policy.h"
 #include "engine/run_report.h"
 #include "file_state.h"
+#include "id3_fixture.h"
 #include "test_support.h"
 
 namespace {
-
-std::vector<std::string> Asked(const RecordingHost& recorder) {
-    std::vector<std::string> asked;
-    for (const std::string& call : recorder.calls)
-        if (call.rfind("ask ", 0) == 0) asked.push_back(call.substr(4));
-    return asked;
-}
 
 // Names the run reported, in report order, without the " - OK" and the summary.
 std::vector<Text> ReportedNames(const RecordingHost& recorder) {
@@ -113,29 +108,46 @@ TEST(BatchRun, ASuccessNamesTheNewNameAndTheSummaryCountsSuccessesOnly) {
     EXPECT_EQ(counts.errorCount, 1u);
 }
 
-TEST(BatchRun, AsksThePlaylistOnceBeforeTheScanAndTheModePerFile) {
+// The options are the run's from its start: the playlist is made before the folder is scanned
+// (a file that comes meanwhile is no reason to miss it), and every file gets the one mode.
+TEST(BatchRun, TakesItsOptionsOnceAndTheModeForEveryFile) {
     TempFolder folder;
+    const Text playlist = file_state::PlaylistPathFor(folder.path);
     RecordingHost recorder;
-    RunOverFiles(folder, {u"a.mp3", u"b.mp3"}, {IDC_MODE_CLEAN}, recorder);
-    const std::string dates = std::to_string(IDC_MODE_DATES), rename = std::to_string(IDC_MODE_RENAME),
-                      clean = std::to_string(IDC_MODE_CLEAN), playlist = std::to_string(IDC_PLAYLIST);
-    EXPECT_EQ(Asked(recorder), (std::vector<std::string>{playlist, dates, rename, clean, dates, rename, clean}));
-    // The playlist question comes after the report is cleared and before the first progress.
-    std::vector<std::string> start(recorder.calls.begin(), recorder.calls.begin() + 3);
-    EXPECT_EQ(start, (std::vector<std::string>{"clear", "ask " + playlist, "progress 0"}));
+    bool playlistBeforeFirstEntry = false;
+    recorder.onLog = [&](const Text&) {
+        if (recorder.log.size() == 1) playlistBeforeFirstEntry = ListFolder(folder.path).size() == 3;
+    };
+    RunOverFiles(folder, {u"01 a.mp3", u"02 b.mp3"}, {IDC_MODE_CLEAN, IDC_PLAYLIST}, recorder);
+    // The playlist's file of its own stood beside the two songs before the first entry.
+    EXPECT_TRUE(playlistBeforeFirstEntry);
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"a.mp3", u"b.mp3", playlist.substr(folder.path.size())}));
+    // The report is cleared first, the progress starts at 0 before any file.
+    ASSERT_GE(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[0], "clear");
+    EXPECT_EQ(recorder.calls[1], "progress 0");
 }
 
-TEST(BatchRun, AsksForTagsOnlyInRenameMode) {
-    TempFolder folder;
-    RecordingHost recorder;
-    RandomState = StateForNextPrefix(5);
-    RunOverFiles(folder, {u"a.mp3"}, {IDC_MODE_RENAME, IDC_TAG_TITLE, IDC_SEP_MINUS}, recorder);
-    std::vector<std::string> asked = Asked(recorder);
-    std::vector<std::string> perFile(asked.begin() + 1, asked.end());
-    EXPECT_EQ(perFile, (std::vector<std::string>{std::to_string(IDC_MODE_DATES), std::to_string(IDC_MODE_RENAME),
-                                                 std::to_string(IDC_TAG_TITLE), std::to_string(IDC_MODE_CLEAN),
-                                                 std::to_string(IDC_SEP_MINUS), std::to_string(IDC_TRANSLIT)}));
-    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"0005 - a.mp3"});
+// "Get Title from tags" counts in the rename mode alone: a file with a Title keeps its own base
+// name in the date and clean modes, and gets the Title's in the rename mode.
+TEST(BatchRun, ReadsTagsOnlyInRenameMode) {
+    const std::string tagged = id3fixture::Audio() + id3fixture::Trailer("Tagged Title", "Artist");
+    const struct {
+        std::initializer_list<int> checked;
+        const char16_t* name;
+    } cases[] = {
+        {{IDC_MODE_RENAME, IDC_TAG_TITLE, IDC_SEP_MINUS}, u"0005 - Tagged Title.mp3"},
+        {{IDC_MODE_CLEAN, IDC_TAG_TITLE}, u"a.mp3"},
+        {{IDC_MODE_DATES, IDC_TAG_TITLE}, u"01 a.mp3"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        WriteFileBytes(folder / u"01 a.mp3", tagged);
+        RecordingHost recorder;
+        RandomState = StateForNextPrefix(5);
+        RunChecked(folder, c.checked, recorder);
+        EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{c.name});
+    }
 }
 
 TEST(BatchRun, RestoresTheCurrentDirectory) {
@@ -188,6 +200,51 @@ TEST(ReportFailure, EntryHasThePhraseTheSystemTextAndALineEnd) {
         EXPECT_EQ(entry.substr(entry.size() - 2), "\r\n");
     }
     EXPECT_EQ(run.counts.errorCount, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's policy: the journal is kept where it can be; a journal that cannot be used (a
+// folder under its name) is no reason to refuse the run, which then goes as a run without one
+// (its report the same), where the consoles' policy refuses before any change.
+TEST(BatchRun, TheWindowsRunGoesOnWithoutAJournalItCannotUse) {
+    for (bool optional : {true, false}) {
+        TempFolder folder;
+        WriteFiles(folder, {u"01 a.mp3", u"02 b.mp3"});
+        MakeFolder(folder / u".korvane-journal");
+        RecordingHost recorder;
+        recorder.checked = {{IDC_MODE_CLEAN, true}};
+        RunSettings settings = KeptRunSettings();
+        settings.journalOptional = optional;
+        settings.options = recorder.Options();
+        RunHost host = recorder.host();
+        const RunResult result = BatchRun(host, folder.path.c_str(), settings);
+        if (optional) {
+            EXPECT_EQ(result.end, RunEnd::Done);
+            EXPECT_EQ(Utf8(recorder.LogText()), "a.mp3 - OK\r\nb.mp3 - OK\r\nProcessed: 2 files, errors: 0\r\n");
+        } else {
+            EXPECT_EQ(result.end, RunEnd::JournalRefused);
+            EXPECT_TRUE(FileExists(folder / u"01 a.mp3"));
+        }
+    }
+}
+
+// Recorded where it can be: the window's run leaves a journal of the run, which the undo takes back.
+TEST(BatchRun, TheWindowsRunIsRecordedAndUndone) {
+    TempFolder folder;
+    WriteFiles(folder, {u"01 a.mp3", u"02 b.mp3"});
+    RecordingHost recorder;
+    recorder.checked = {{IDC_MODE_CLEAN, true}};
+    RunSettings settings = KeptRunSettings();
+    settings.journalOptional = true;
+    settings.options = recorder.Options();
+    RunHost host = recorder.host();
+    BatchRun(host, folder.path.c_str(), settings);
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u".korvane-journal", u"a.mp3", u"b.mp3"}));
+    BatchRun(host, folder.path.c_str(), KeptRunSettings(RunSettings::Task::Undo));
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"01 a.mp3", u"02 b.mp3"}));
 }
 
 }  // namespace

@@ -175,6 +175,14 @@ TEST(HostileJournal, AnUndoOnWindowsCarriesOutNoDrivePathDeviceOrDroppedEnding) 
         {"a forward slash", [](const Place&) { return Rename(u"../pushed.mp3", u"song.mp3"); }, kOutsideText},
         {"a device", [](const Place&) { return Rename(u"NUL.mp3", u"song.mp3"); }, kOutsideText},
         {"a device in small letters", [](const Place&) { return Rename(u"com1.mp3", u"song.mp3"); }, kOutsideText},
+        {"a device and a blank", [](const Place&) { return Rename(u"NUL .mp3", u"song.mp3"); }, kOutsideText},
+        {"a port and a blank", [](const Place&) { return Rename(u"COM1 .mp3", u"song.mp3"); }, kOutsideText},
+        {"blanks before a flac", [](const Place&) { return Rename(u"AUX  .flac", u"song.mp3"); }, kOutsideText},
+        {"the console's input", [](const Place&) { return Rename(u"CONIN$.mp3", u"song.mp3"); }, kOutsideText},
+        {"the console's output", [](const Place&) { return Rename(u"song.mp3", u"conout$.mp3"); }, kOutsideText},
+        {"a superscript port", [](const Place&) { return Rename(u"COM\u00B9.mp3", u"song.mp3"); }, kOutsideText},
+        {"a superscript printer", [](const Place&) { return Rename(u"lpt\u00B3.mp3", u"song.mp3"); }, kOutsideText},
+        {"times of a device", [](const Place&) { return Times(u"LPT\u00B2 .mp3", "00000001"); }, kOutsideText},
         {"a trailing dot", [](const Place&) { return Rename(u"new.mp3", u"song.mp3."); }, kOutsideText},
         {"a trailing blank", [](const Place&) { return Rename(u"new.mp3", u"song.mp3 "); }, kOutsideText},
     };
@@ -223,6 +231,65 @@ TEST(HostileJournal, NoRunRemovesAFileAStoppedRunsRecordNamesUnlessItHoldsTheRun
     size_t empty = 0;
     for (const auto& file : LookAt(place.folder)) empty += file.second.bytes.empty() && file.first != u"empty.txt" ? 1 : 0;
     EXPECT_EQ(empty, reservations ? 1u : 2u);
+}
+
+// Sets a file's write time to a moment in seconds since 1970.
+void DateFile(const Text& path, int64_t seconds) {
+    const uint64_t units = uint64_t(seconds) * 10000000u + 116444736000000000u;
+    platform::OwnedFile file(platform::OpenForWriting(path.c_str()));
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(platform::SetFileTimes(file.get(), platform::FileTime{uint32_t(units), uint32_t(units >> 32)}));
+}
+
+// The date a reservation of a mark would have if the program dated it by the mark alone (FNV-1a):
+// what anyone can compute for a mark of their choosing.
+int64_t DateOfMarkAlone(const char* mark) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char* at = mark; *at; ++at) hash = (hash ^ uint8_t(*at)) * 1099511628211ull;
+    return 946684800 + int64_t(hash % (uint64_t(1) << 28)) * 2;
+}
+
+// A journal's words are a stranger's as much as the user's: a batch or an undo dated 1970, and a
+// file dated as a mark of the journal's would be, prove nothing. The user's empty songs stay,
+// the recovery says so, and nothing is renamed onto them.
+TEST(HostileJournal, NoTimeOrMarkAJournalNamesMakesAnEmptyFileTheProgramsOwn) {
+    const char kMark[] = "0123456789ABCDEF";
+    const char kLongAgo[] = "1970-01-01T00:00:01.000000000Z";
+    auto prepare = [&](Place& place) {
+        WriteFileBytes(place.folder + u"empty.mp3", "");
+        DateFile(place.folder + u"empty.mp3", 1262304000);  // 2010-01-01
+        WriteFileBytes(place.folder + u"dated.mp3", "");
+        DateFile(place.folder + u"dated.mp3", DateOfMarkAlone(kMark));
+    };
+    {
+        SCOPED_TRACE("a stopped run's batch");
+        Place place;
+        prepare(place);
+        place.Journal({kRun, "batch\t" + std::string(kMark) + "\t" + kLongAgo, Rename(u"song.mp3", u"empty.mp3"),
+                       Rename(u"other.ogg", u"dated.mp3")});
+        ConsoleResult run = RunConsole({"--mode", "dates", place.Argument()});
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_TRUE(FileExists(place.folder + u"empty.mp3"));
+        EXPECT_TRUE(FileExists(place.folder + u"dated.mp3"));
+        if (platform::ReservationTime(kMark).seconds != 0) {
+            for (const char* name : {"empty.mp3", "dated.mp3"})
+                EXPECT_NE(run.out.find(std::string(name) + " - left alone: an empty file under a name a stopped run"),
+                          std::string::npos)
+                    << run.out;
+        }
+    }
+    for (const Text& empty : {Text(u"empty.mp3"), Text(u"dated.mp3")}) {
+        SCOPED_TRACE("an undo's line, " + Utf8(empty));
+        Place place;
+        prepare(place);
+        place.Journal({kRun, kBatch, Rename(empty, u"song.mp3"), "synced", "end",
+                       "undo\t" + std::string(kLongAgo) + "\t0\t" + kMark});
+        ConsoleResult undo = RunConsole({"-q", "--undo", place.Argument()});
+        EXPECT_EQ(undo.exitCode, 1) << undo.out << undo.err;
+        EXPECT_NE(undo.out.find("song.mp3 - FAILED (undo rename)"), std::string::npos) << undo.out;
+        EXPECT_EQ(ReadFileBytes(place.folder + empty), "");
+        EXPECT_EQ(ReadFileBytes(place.folder + u"song.mp3"), "song");
+    }
 }
 
 // A journal whose last run "began a reorder" in a hidden folder of the user's that is named like
@@ -326,7 +393,8 @@ TEST(HostileJournal, AJournalThatIsAFolderIsRefusedBeforeAnyChange) {
 TEST(HostileJournal, ASecondRunOnAFolderInUseIsRefusedAtOnce) {
     Place place;
     platform::FolderHold hold;
-    ASSERT_TRUE(platform::HoldFolder(place.folder.c_str(), &hold));
+    platform::OwnedFolder folder(platform::OpenFolder(place.folder.c_str()));
+    ASSERT_TRUE(platform::HoldFolder(folder.get(), &hold));
     const TreeView before = LookAt(place.folder);
     ConsoleResult second = RunConsole({"-q", place.Argument()});
     EXPECT_EQ(second.exitCode, 2);
@@ -367,6 +435,46 @@ TEST(HostileJournal, TheJournalKeepsTheLastRunsOnceItHoldsTooMany) {
     EXPECT_EQ(journal.find("old 23.mp3"), std::string::npos);  // the 24th of 40 went
     EXPECT_NE(journal.find("old 24.mp3"), std::string::npos);  // the 25th stayed
     EXPECT_EQ(journal.rfind("# Korvane's journal", 0), 0u);
+}
+
+// The older runs go through a copy of the journal; a file of someone else's under the name of
+// the journal's copy (the user's notes, a folder) stays as it is, and the run goes on, keeps
+// the journal bounded and can be undone.
+TEST(HostileJournal, ASomeoneElsesFileUnderTheCopysNameStopsNoRun) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a file");
+        Place place;
+        std::vector<std::string> lines;
+        for (int run = 0; run < 40; ++run) {
+            lines.push_back("run\t2026-01-01T00:00:" + std::string(run < 10 ? "0" : "") + std::to_string(run) +
+                            ".000000000Z\trename");
+            lines.push_back(kBatch);
+            lines.push_back(Rename(u"old " + Utf16(std::to_string(run)) + u".mp3", u"new " + Utf16(std::to_string(run)) + u".mp3"));
+            lines.push_back("synced");
+            lines.push_back("end");
+        }
+        place.Journal(lines);
+        const Text copy = place.folder + u".korvane-journal.new";
+        if (folder) MakeFolder(copy);
+        else WriteFileBytes(copy, "my own notes\n");
+        const TreeView before = LookAt(place.folder);
+        ConsoleResult run = RunConsole({"-q", "--mode", "dates", place.Argument()});
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_EQ(run.err.find("could not be recorded"), std::string::npos) << run.err;
+        EXPECT_EQ(Runs(ReadFileBytes(place.folder + u".korvane-journal")), 17u);
+        EXPECT_TRUE(folder ? platform::IsFolder(copy.c_str()) : ReadFileBytes(copy) == "my own notes\n");
+        ConsoleResult undo = RunConsole({"-q", "--undo", place.Argument()});
+        EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+        TreeView after = LookAt(place.folder);
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& entry : before) EXPECT_TRUE(after.count(entry.first)) << Utf8(entry.first);
+        // No numbered copy of the journal is left behind.
+        for (const auto& entry : after) {
+            EXPECT_FALSE(entry.first.rfind(u".korvane-", 0) == 0 && entry.first.size() == 17 &&
+                         entry.first.compare(13, 4, u".new") == 0)
+                << Utf8(entry.first);
+        }
+    }
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ TEST(ConsoleOptions, ARefusedCommandLineSaysWhatIsWrongAndWhatWouldBeRight) {
         {{"-r", "--undo", "--reorder", "DIR", "DIR"},
          "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet"},
         {{"--re", "DIR"}, "--re is ambiguous: --reorder or --recursive"},
+        {{"--spread", "-m", "clean", "DIR"},
+         "--spread goes with --mode rename or dates: a clean run puts nothing in a new order"},
+        {{"--undo", "--spread", "DIR"}, "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet"},
     };
     for (const Refusal& c : cases) {
         const Words words = WithFolder(c.words, Utf8(folder.path));

@@ -303,6 +303,19 @@ TEST(ConsoleScenarios, CyrillicNamesSurviveARunAndAnUndoAndAreReportedInUtf8) {
                                         "Undone: 2 files, errors: 0"}));
 }
 
+// -x writes the new names in Latin letters, each Cyrillic alphabet by its own scheme, a name in
+// decomposed form (as a Mac writes it) too.
+TEST(ConsoleScenarios, TranslitWritesEachCyrillicAlphabetInLatinLetters) {
+    const std::vector<Renaming> music = {
+        {u"01 Москва.mp3", u"Moskva.mp3"},    {u"02 - Київ.mp3", u"Kyiv.mp3"},
+        {u"Праўда.ogg", u"Prawda.ogg"},       {u"Ѓорѓи.flac", u"Gjorgji.flac"},
+        {u"Ђорђе Балашевић.mp3", u"Djordje Balasevic.mp3"}, {u"Мои\u0306 е\u0308ж.mp3", u"Moy yozh.mp3"},
+    };
+    MusicFolder folder(AllFiles(music, kOthers));
+    ConsoleResult run = RunConsole({"-q", "-x", folder.Argument()});
+    ExpectShuffled(folder, music, kOthers, run);
+}
+
 TEST(ConsoleScenarios, UsageErrorsAndMissingFoldersExitTwoWithOneReason) {
     MusicFolder folder({u"01 a.mp3"});
     const std::string missing = Utf8(folder.root / u"missing");
@@ -332,7 +345,13 @@ TEST(ConsoleScenarios, UsageErrorsAndMissingFoldersExitTwoWithOneReason) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: " KORVANE_CLI_NAME " [options] FOLDER...\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--undo"), std::string::npos);
-    EXPECT_EQ(RunConsole({"-V"}).out, KORVANE_CLI_NAME " " KORVANE_VERSION_TEXT "\n");
+    // The version alone on the first line, then the licence and the home page: the one address
+    // the About box and the package name too.
+    const std::string version = RunConsole({"-V"}).out;
+    EXPECT_EQ(version.substr(0, version.find('\n') + 1), KORVANE_CLI_NAME " " KORVANE_VERSION_TEXT "\n");
+    EXPECT_NE(version.find("\nReleased under the MIT licence"), std::string::npos) << version;
+    EXPECT_NE(version.find("\nHome page: " KORVANE_HOMEPAGE "\n"), std::string::npos) << version;
+    EXPECT_EQ(RunConsole({"--version"}).out, version);
 }
 
 }  // namespace

@@ -188,3 +188,45 @@ TEST(UndoTruth, AJournalThatCannotBeWrittenIsNoFileThatFailed) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an undo says of the records it could not do is what the journal then holds: a record it
+// refused (it names no music file of the folder) is not kept, and the journal without it goes;
+// a rename onto a name taken since is kept for the next undo.
+TEST(UndoTruth, WhatAnUndoSaysItKeptIsWhatTheJournalHolds) {
+    const std::string run = "run\t2026-01-01T00:00:00.000000000Z\trename";
+    {
+        SCOPED_TRACE("refused records alone");
+        Folder folder;
+        folder.Write(u"song.mp3", "song");
+        folder.Journal({run, "batch\t0123456789ABCDEF", Rename(u"notes.txt", u"song.mp3"), "synced", "end"});
+        ConsoleResult undo = RunConsole({"-q", "--undo", folder.Argument()});
+        EXPECT_EQ(undo.exitCode, 1) << undo.out;
+        EXPECT_FALSE(FileExists(folder.dir.path + u".korvane-journal"));
+        EXPECT_EQ(undo.err.find("stays in the journal"), std::string::npos) << undo.err;
+        EXPECT_NE(undo.err.find("what could not be undone is not kept in the journal: no later --undo takes it back\n"),
+                  std::string::npos)
+            << undo.err;
+    }
+    {
+        SCOPED_TRACE("a refused record and one kept");
+        Folder folder;
+        folder.Write(u"song.mp3", "song");
+        folder.Write(u"other.mp3", "other");
+        folder.Write(u"taken.mp3", "someone else's");
+        folder.Journal({run, "batch\t0123456789ABCDEF", Rename(u"notes.txt", u"song.mp3"), Rename(u"taken.mp3", u"other.mp3"),
+                        "synced", "end"});
+        ConsoleResult undo = RunConsole({"-q", "--undo", folder.Argument()});
+        EXPECT_EQ(undo.exitCode, 1) << undo.out;
+        const std::string journal = ReadFileBytes(folder.dir.path + u".korvane-journal");
+        EXPECT_NE(journal.find(Rename(u"taken.mp3", u"other.mp3")), std::string::npos) << journal;
+        EXPECT_EQ(journal.find("notes.txt"), std::string::npos) << journal;
+        EXPECT_NE(undo.err.find("what could not be undone stays in the journal, but for 1 record, which is not kept: once "
+                                "that is put right, --undo again does the rest\n"),
+                  std::string::npos)
+            << undo.err;
+    }
+}
+
+}  // namespace

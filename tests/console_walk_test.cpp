@@ -251,26 +251,92 @@ TEST(ConsoleWalk, SeveralFoldersAreEachARunOfTheirOwnAndEachFolderIsWorkedOnOnce
     EXPECT_TRUE(FileExists(tree.Path(u"Beta/01 C.mp3")));
 }
 
-// -p in a tree: each folder with music files gets its own playlist of its own files; a folder
-// without any gets none.
-TEST(ConsoleWalk, EachFolderOfATreeGetsAPlaylistOfItsOwnFiles) {
+// The lines of a playlist below the tree's root, each a path from the playlist's folder.
+std::vector<std::string> PlaylistLines(const Tree& tree, const Text& playlist) {
+    std::vector<std::string> lines;
+    const std::string text = ReadFileBytes(tree.Path(playlist));
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+
+// The file a line names, from the playlist's folder (below the root, ending with "/"): the lines
+// put a backslash between folders, as playlists on FAT sticks have them.
+Text Named(const Text& folder, const std::string& line) {
+    Text path = folder + Utf16(line);
+    std::replace(path.begin(), path.end(), u'\\', u'/');
+    return path;
+}
+
+// -p in a tree: each folder with music files below the one given gets its own playlist of its
+// own files, a folder without any gets none, and the folder given gets the playlist of its
+// whole tree: every song the walk did, by its path from there.
+TEST(ConsoleWalk, EachFolderOfATreeGetsAPlaylistOfItsOwnFilesAndTheFolderGivenOneOfTheWholeTree) {
     Tree tree;
     ConsoleResult run = RunConsole({"-q", "-r", "-p", tree.Argument()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    const std::map<Text, size_t> playlists = {{u"music tree.m3u", 1}, {u"alpha/alpha.m3u", 2}, {u"Beta/Beta.m3u", 1},
+    const std::map<Text, size_t> playlists = {{u"music tree.m3u", 6}, {u"alpha/alpha.m3u", 2}, {u"Beta/Beta.m3u", 1},
                                               {u"Beta/deep/deep.m3u", 1}, {u"gamma/inner/inner.m3u", 1}};
     for (const auto& playlist : playlists) {
-        const std::string text = ReadFileBytes(tree.Path(playlist.first));
         const Text folder = playlist.first.substr(0, playlist.first.rfind(u'/') + 1);
-        size_t lines = 0;
-        for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2, ++lines) {
-            const std::string name = text.substr(at, end - at);
-            EXPECT_TRUE(FileExists(tree.Path(folder + Utf16(name)))) << name << " in " << Utf8(playlist.first);
-        }
-        EXPECT_EQ(lines, playlist.second) << Utf8(playlist.first) << ":\n" << text;
+        const std::vector<std::string> lines = PlaylistLines(tree, playlist.first);
+        for (const std::string& line : lines)
+            EXPECT_TRUE(FileExists(tree.Path(Named(folder, line)))) << line << " in " << Utf8(playlist.first);
+        EXPECT_EQ(lines.size(), playlist.second) << Utf8(playlist.first);
     }
+    std::vector<std::string> whole = PlaylistLines(tree, u"music tree.m3u");
+    std::sort(whole.begin(), whole.end());
+    EXPECT_EQ(std::unique(whole.begin(), whole.end()), whole.end());
+    EXPECT_EQ(std::count_if(whole.begin(), whole.end(), [](const std::string& line) { return line.find('\\') == line.npos; }),
+              1);
     EXPECT_FALSE(FileExists(tree.Path(u"gamma/gamma.m3u")));
     EXPECT_FALSE(FileExists(tree.Path(u"empty/empty.m3u")));
+}
+
+// The playlist of the whole tree is one shuffled order across all folders, not the walk's order
+// folder by folder (which a shuffle of these six songs gives two times in 720: four runs all in
+// it would be a chance of one in ten thousand million).
+TEST(ConsoleWalk, ThePlaylistOfTheWholeTreeIsShuffledAcrossItsFolders) {
+    Tree tree;
+    const std::vector<std::string> walkOrder = {"", "alpha", "Beta", "Beta\\deep", "gamma\\inner"};
+    bool shuffled = false;
+    for (int run = 0; run < 4 && !shuffled; ++run) {
+        ASSERT_EQ(RunConsole({"-q", "-r", "-p", tree.Argument()}).exitCode, 0);
+        std::vector<std::string> folders;  // the folder of each line, one for each stretch of them
+        for (const std::string& line : PlaylistLines(tree, u"music tree.m3u")) {
+            const size_t cut = line.rfind('\\');
+            const std::string folder = cut == line.npos ? std::string() : line.substr(0, cut);
+            if (folders.empty() || folders.back() != folder) folders.push_back(folder);
+        }
+        shuffled = folders != walkOrder;
+    }
+    EXPECT_TRUE(shuffled);
+}
+
+// With --spread the playlist of the whole tree keeps each artist's songs apart across its folders
+// (an album of each of three artists: a shuffle puts two of one album side by side almost always).
+TEST(ConsoleWalk, ThePlaylistOfTheWholeTreeSpreadsTheArtistsAcrossItsFolders) {
+    TempFolder root;
+    const Text stick = root / u"stick" + kSeparator;
+    MakeFolder(root / u"stick");
+    const char* artists[] = {"Xavier", "Yolanda", "Zed"};
+    for (const char* artist : artists) {
+        const Text album = stick + Utf16(artist);
+        MakeFolder(album);
+        for (int k = 0; k < 5; ++k)
+            WriteFileBytes(album + kSeparator + Utf16("Song " + std::to_string(k) + ".mp3"),
+                           std::string(300, 'U') + "TAG" + (std::string("Song") + std::string(26, '\0')) +
+                               (artist + std::string(30, '\0')).substr(0, 30) + std::string(65, '\0'));
+    }
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_EQ(RunConsole({"-q", "-r", "-p", "--spread", Utf8(stick)}).exitCode, 0);
+        const std::string text = ReadFileBytes(stick + u"stick.m3u");
+        std::vector<std::string> albums;
+        for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+            albums.push_back(text.substr(at, text.find('\\', at) - at));
+        ASSERT_EQ(albums.size(), 15u) << text;
+        for (size_t k = 1; k < albums.size(); ++k) EXPECT_NE(albums[k], albums[k - 1]) << "run " << run << ":\n" << text;
+    }
 }
 
 // --reorder -r where the file system keeps no entry order: said once for the walk.
@@ -280,6 +346,26 @@ TEST(ConsoleWalk, AReorderWithoutAnEntryOrderIsSaidOnceForTheWalk) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, KORVANE_CLI_NAME ": --reorder did nothing in 5 folders: their file system keeps no entry order "
                        "(not FAT or exFAT)\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A heading shows each folder apart from every other: on Windows, where a backslash can only be
+// a path's separator, it stays one but before a name that reads as an escape ("uD800", the
+// escape of a lone surrogate), where it is written twice.
+TEST(ConsoleWalk, AHeadingShowsASeparatorBeforeANameThatReadsAsAnEscapeApart) {
+    if (platform::kPathSeparator != u'\\') GTEST_SKIP() << "POSIX writes every backslash twice (ConsoleGuidance)";
+    Tree tree;
+    for (const Char* folder : {u"uD800", u"users", u"x41"}) {
+        MakeFolder(tree.Path(folder));
+        WriteFileBytes(tree.Path(Text(folder) + u"/01 Song.mp3"), "x");
+    }
+    ConsoleResult run = RunConsole({"-n", tree.Argument(u"uD800"), tree.Argument(u"users"), tree.Argument(u"x41")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const char* shown : {"\\\\uD800\n", "\\users\n", "\\\\x41\n"})
+        EXPECT_NE(run.out.find(Utf8(tree.path.substr(0, tree.path.size() - 1)) + shown), std::string::npos) << shown << run.out;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/batch_run.h"
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "engine/random_source.h"
 #include "file_state.h"
 #include "test_support.h"

@@ -34,7 +34,7 @@ void ExpectSame(const JournalLine& a, const JournalLine& b, const std::string& w
     EXPECT_EQ(a.hasSize, b.hasSize) << what;
     EXPECT_EQ(a.size, b.size) << what;
     EXPECT_EQ(a.moves, b.moves) << what;
-    if (a.kind == Kind::Run || a.kind == Kind::Undo || a.hasNewTime || a.moves) {
+    if (a.kind == Kind::Run || a.kind == Kind::Undo || a.hasNewTime) {
         EXPECT_EQ(a.time.seconds, b.time.seconds) << what;
         EXPECT_EQ(a.time.nanoseconds, b.time.nanoseconds) << what;
     }
@@ -134,7 +134,6 @@ TEST(JournalText, EveryKindOfLineReadsBackAsItWas) {
     lines.push_back(reorderFolders);
     JournalLine recording = reorderFolders;  // a reorder that records every name it takes out
     recording.moves = true;
-    recording.time = {1798160002, 250};
     lines.push_back(recording);
     recording.folders = false;
     lines.push_back(recording);
@@ -187,9 +186,8 @@ TEST(JournalText, WhatTheProgramDoesNotWriteReadsAsNothing) {
         "reorder\t.korvane-0001\tnames",
         "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tfiles",
         "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tfolders\tmore",
-        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves",
-        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves\tyesterday",
-        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves\tfolders\t2026-01-01T00:00:00.000000000Z",
+        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves\tfolders",
+        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves\tmoves",
         "out",
         "out\ta.mp3\tfile",
         "aside\tBonus",

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/batch_run.h"
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "file_state.h"
 #include "test_support.h"
 
@@ -76,11 +78,24 @@ TEST_F(PlaylistLines, CyrillicIsWrittenInWindows1251) {
     EXPECT_EQ(Bytes(), "0417 - \xCF\xE5\xF1\xED\xFF \xA8\xEB\xEA\xE8.mp3\r\n");
 }
 
-TEST_F(PlaylistLines, LinesFollowInTheOrderGivenWithoutMarkOrHeader) {
-    AppendPlaylistLine(u"b.mp3");
-    AppendPlaylistLine(u"a.flac");
-    AppendPlaylistLine(u"c d.ogg");
-    EXPECT_EQ(Bytes(), "b.mp3\r\na.flac\r\nc d.ogg\r\n");
+// The lines go in the order of the names' bytes, as a player that sorts by name plays them (capitals
+// before small letters, a character past U+FFFF after every other), whatever order they came in;
+// no mark, no header.
+TEST_F(PlaylistLines, LinesFollowTheOrderOfTheNamesWithoutMarkOrHeader) {
+    for (const char16_t* name : {u"b.mp3", u"a.flac", u"c d.ogg", u"B.mp3", u"0417 - x.mp3", u"\U0001F3B5.mp3", u"\uFF01.mp3"})
+        AppendPlaylistLine(name);
+    EXPECT_EQ(Bytes(), "0417 - x.mp3\r\nB.mp3\r\na.flac\r\nb.mp3\r\nc d.ogg\r\n\xEF\xBC\x81.mp3\r\n\xF0\x9F\x8E\xB5.mp3\r\n");
+}
+
+// In the date mode the lines follow the files' new times (names where two share one).
+TEST_F(PlaylistLines, ByTimeTheLinesFollowTheTimesGiven) {
+    playlist_.byTime = true;
+    const platform::PreciseTime late{2000000000, 0}, early{1000000000, 5}, earlier{1000000000, 4};
+    ::AppendPlaylistLine(playlist_, u"a.mp3", &late);
+    ::AppendPlaylistLine(playlist_, u"c.mp3", &early);
+    ::AppendPlaylistLine(playlist_, u"b.mp3", &early);
+    ::AppendPlaylistLine(playlist_, u"d.mp3", &earlier);
+    EXPECT_EQ(Bytes(), "d.mp3\r\nb.mp3\r\nc.mp3\r\na.mp3\r\n");
 }
 
 // Without a file of that name there is no 8.3 alias: the line holds the name in UTF-8, which
@@ -88,7 +103,7 @@ TEST_F(PlaylistLines, LinesFollowInTheOrderGivenWithoutMarkOrHeader) {
 TEST_F(PlaylistLines, ANameWithoutWindows1251FormOrAliasIsWrittenInUtf8) {
     AppendPlaylistLine(u"歌.mp3");
     AppendPlaylistLine(u"Caf\u00e9 \U0001F3B5.mp3");
-    EXPECT_EQ(Bytes(), "\xE6\xAD\x8C.mp3\r\nCaf\xC3\xA9 \xF0\x9F\x8E\xB5.mp3\r\n");
+    EXPECT_EQ(Bytes(), "Caf\xC3\xA9 \xF0\x9F\x8E\xB5.mp3\r\n\xE6\xAD\x8C.mp3\r\n");
 }
 
 // Windows-1251 has no "é": the conversion gives a look-alike "e", which would name another file.
@@ -136,17 +151,46 @@ void ExpectPlaylistEntry(const RecordingHost& recorder, const Text& playlist, co
     EXPECT_EQ(Utf8(recorder.log.back()), summary);
 }
 
-TEST(PlaylistRun, ListsTheSucceededFilesInTheOrderOfTheReport) {
+// The playlist plays the shuffle: its lines are the names the files have after the run, in the
+// order of those names; not the order the folder listed them in before the run.
+TEST(PlaylistRun, ListsTheShuffledFilesInTheOrderOfTheirNewNames) {
     TempFolder folder;
+    std::vector<Text> songs;
+    for (int k = 0; k < 12; ++k) songs.push_back(u"Song " + Utf16(std::to_string(k)) + u".mp3");
+    songs.push_back(u"notes.txt");
     RecordingHost recorder;
-    RunOverFiles(folder, {u"a.mp3", u"Песня.ogg", u"notes.txt"}, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
+    for (const Text& song : songs) WriteFileBytes(folder / song, "x");
+    RunChecked(folder, {IDC_MODE_RENAME, IDC_SEP_MINUS, IDC_PLAYLIST}, recorder);
     const Text playlist = RunPlaylist(folder);
-    ExpectPlaylistEntry(recorder, playlist, "Processed: 2 files, errors: 0\r\n");
+    ExpectPlaylistEntry(recorder, playlist, "Processed: 12 files, errors: 0\r\n");
+    std::vector<Text> music;
+    for (const Text& name : ListFolder(folder.path))
+        if (name != u"notes.txt" && name != playlist.substr(folder.path.size())) music.push_back(name);
+    std::sort(music.begin(), music.end());
     std::string expected;
-    for (size_t i = 0; i + 2 < recorder.log.size(); ++i)
-        expected += recorder.log[i] == u"a.mp3 - OK\r\n" ? "a.mp3\r\n" : "\xCF\xE5\xF1\xED\xFF.ogg\r\n";
+    for (const Text& name : music) expected += Utf8(name) + "\r\n";
     EXPECT_EQ(ReadFileBytes(playlist), expected);
-    EXPECT_EQ(expected.size(), 7u + 11u);
+}
+
+// In the date mode a player that sorts by date plays the files by their new write times: so
+// does the playlist.
+TEST(PlaylistRun, InTheDateModeListsTheFilesInTheOrderOfTheirNewTimes) {
+    TempFolder folder;
+    std::vector<Text> songs;
+    for (int k = 0; k < 12; ++k) songs.push_back(u"Song " + Utf16(std::to_string(k)) + u".mp3");
+    RecordingHost recorder;
+    for (const Text& song : songs) WriteFileBytes(folder / song, "x");
+    RunChecked(folder, {IDC_MODE_DATES, IDC_PLAYLIST}, recorder);
+    std::vector<std::pair<uint64_t, Text>> byTime;
+    for (const Text& song : songs) {
+        file_state::Times times{};
+        ASSERT_TRUE(file_state::ReadTimes(folder / song, &times));
+        byTime.push_back({times.write, song});
+    }
+    std::sort(byTime.begin(), byTime.end());
+    std::string expected;
+    for (const auto& entry : byTime) expected += Utf8(entry.second) + "\r\n";
+    EXPECT_EQ(ReadFileBytes(RunPlaylist(folder)), expected);
 }
 
 TEST(PlaylistRun, CarriesTheNamesFilesHaveAfterTheRun) {

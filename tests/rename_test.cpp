@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/batch_run.h"
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "engine/random_source.h"
 #include "tags/tag_fields.h"
 #include "test_support.h"
@@ -87,18 +87,14 @@ TEST(RenameOneFile, CleanModeDrawsNoNumberAndRenamesANameWithoutPrefixToItself) 
     TempFolder folder;
     WriteFileBytes(folder / u"Song.mp3", "x");
     RecordingHost recorder;
+    // A Cyrillic name too: a clean run builds no new name to turn into Latin letters.
+    WriteFileBytes(folder / u"07 Песня.mp3", "x");
     recorder.checked = {{IDC_MODE_CLEAN, true}, {IDC_TRANSLIT, true}};
     RandomState = 12345;
     RunOver(folder.path, recorder);
     EXPECT_EQ(RandomState, 12345u);
-    EXPECT_EQ(ListFolder(folder.path), std::vector<Text>{u"Song.mp3"});
-    EXPECT_EQ(Utf8(recorder.LogText()), "Song.mp3 - OK\r\nProcessed: 1 files, errors: 0\r\n");
-    // The mode was asked, the transliteration never: a clean run builds no new name to turn.
-    const auto asked = [&](int control) {
-        return std::count(recorder.calls.begin(), recorder.calls.end(), "ask " + std::to_string(control));
-    };
-    EXPECT_GT(asked(IDC_MODE_CLEAN), 0);
-    EXPECT_EQ(asked(IDC_TRANSLIT), 0);
+    EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"Song.mp3", u"Песня.mp3"}));
+    EXPECT_EQ(recorder.log.back(), u"Processed: 2 files, errors: 0\r\n");
 }
 
 TEST(RenameOneFile, TwoFilesThatStripToOneNameLeaveTheSecondUntouched) {
@@ -158,9 +154,11 @@ Text RenameWithTags(const TagCase& c, RecordingHost* recorder) {
     platform::GetCurrentDir(saved, platform::kPathCapacity);
     platform::SetCurrentDir(folder.path.c_str());
     recorder->checked = c.options;
+    recorder->checked[IDC_TAG_TITLE] = true;
     RunHost host = recorder->host();
     RunState run;
     run.host = &host;
+    run.settings.options = recorder->Options();
     TagFieldSet tags{};
     TextCopy(tags.Artist, platform::kPathCapacity, c.artist);
     TextCopy(tags.Title, platform::kPathCapacity, c.title);
@@ -292,17 +290,65 @@ TEST(RenameOneFile, AnOldNameTooLongForThePrefixFailsAndKeepsItsName) {
     EXPECT_EQ(Utf8(recorder.log[1]), "Processed: 0 files, errors: 1\r\n");
 }
 
-TEST(RenameOneFile, AsksItsOptionsInOrderOncePerFile) {
+// What the dialog makes of its controls: the first checked mode and separator win (as the
+// radio buttons' order has it), the Title only in the rename mode, the Artist only with it.
+TEST(DialogOptions, TheControlsGiveTheOptionsOfTheRun) {
+    using Mode = RunOptions::Mode;
+    using Separator = RunOptions::Separator;
+    const struct {
+        std::map<int, bool> checked;
+        Mode mode;
+        Separator separator;
+        bool tags, artist;
+    } cases[] = {
+        {{}, Mode::Rename, Separator::Space, false, false},
+        {Rename({{IDC_SEP_MINUS, true}, {IDC_SEP_DOT, true}}), Mode::Rename, Separator::Minus, false, false},
+        {Rename({{IDC_SEP_DOT, true}, {IDC_SEP_SPACE, true}}), Mode::Rename, Separator::Dot, false, false},
+        {Rename({{IDC_TAG_TITLE, true}, {IDC_TAG_ARTIST, true}}), Mode::Rename, Separator::Space, true, true},
+        {Rename({{IDC_TAG_ARTIST, true}}), Mode::Rename, Separator::Space, false, false},
+        {{{IDC_TAG_TITLE, true}, {IDC_TAG_ARTIST, true}}, Mode::Rename, Separator::Space, false, false},
+        {{{IDC_MODE_CLEAN, true}, {IDC_TAG_TITLE, true}}, Mode::Clean, Separator::Space, false, false},
+        {{{IDC_MODE_DATES, true}, {IDC_MODE_CLEAN, true}, {IDC_MODE_RENAME, true}}, Mode::Dates, Separator::Space, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        RecordingHost recorder;
+        recorder.checked = c.checked;
+        const RunOptions options = recorder.Options();
+        EXPECT_EQ(options.mode, c.mode);
+        EXPECT_EQ(options.separator, c.separator);
+        EXPECT_EQ(options.tags, c.tags);
+        EXPECT_EQ(options.artist, c.artist);
+        EXPECT_FALSE(options.translit);
+        EXPECT_FALSE(options.playlist);
+    }
+    RecordingHost both;
+    both.checked = {{IDC_TRANSLIT, true}, {IDC_PLAYLIST, true}};
+    EXPECT_TRUE(both.Options().translit);
+    EXPECT_TRUE(both.Options().playlist);
+}
+
+// A clean that would leave a name Windows takes for a device (a blank before the dot, CONIN$,
+// a superscript digit after COM or LPT) fails that file, which keeps its name.
+TEST(RenameOneFile, ANewNameThatWindowsTakesForADeviceFailsAndKeepsTheName) {
+    if (platform::kPathSeparator != u'\\') GTEST_SKIP() << "device names are Windows names";
+    const Text names[] = {u"01 - CON.mp3",      u"02 - nul .ogg",    u"03 - Aux  .flac",    u"04 - COM1 .mp3",
+                          u"05 - CONIN$.mp3",   u"06 - conout$.wav", u"07 - COM\u00B9.mp3", u"08 - LPT\u00B3.ogg",
+                          u"09 - com\u00B2.mp3", u"10 - LPT0.mp3"};
+    TempFolder folder;
+    for (const Text& name : names) WriteFileBytes(folder / name, "x");
     RecordingHost recorder;
-    TagCase c{u"Artist", u"Title", Rename({{IDC_TAG_ARTIST, true}, {IDC_SEP_DOT, true}}), u"a.mp3", u""};
-    RenameWithTags(c, &recorder);
-    std::vector<std::string> asked;
-    for (const std::string& call : recorder.calls)
-        if (call.rfind("ask ", 0) == 0) asked.push_back(call.substr(4));
-    std::vector<std::string> expected = {std::to_string(IDC_TAG_ARTIST), std::to_string(IDC_MODE_CLEAN),
-                                         std::to_string(IDC_SEP_MINUS), std::to_string(IDC_SEP_DOT),
-                                         std::to_string(IDC_TRANSLIT)};
-    EXPECT_EQ(asked, expected);
+    RunChecked(folder, {IDC_MODE_CLEAN}, recorder);
+    std::vector<Text> expected(std::begin(names), std::end(names));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ListFolder(folder.path), expected);
+    Char invalid[platform::kPathCapacity] = {};
+    platform::ErrorText(platform::kErrorInvalidName, invalid, platform::kPathCapacity);
+    const std::string log = Utf8(recorder.LogText());
+    for (const Text& name : names)
+        EXPECT_NE(log.find(Utf8(name) + " - FAILED (rename file)\r\n  ERROR: " + Utf8(invalid)), std::string::npos)
+            << Utf8(name) << "\n" << log;
+    EXPECT_EQ(Utf8(recorder.log.back()), "Processed: 0 files, errors: 10\r\n");
 }
 
 }  // namespace

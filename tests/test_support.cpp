@@ -4,6 +4,7 @@
 
 #include "engine/batch_run.h"
 #include "text/utf8.h"
+#include "ui/dialog_options.h"
 
 namespace {
 RecordingHost& Recorder(void* context) { return *static_cast<RecordingHost*>(context); }
@@ -12,11 +13,6 @@ RecordingHost& Recorder(void* context) { return *static_cast<RecordingHost*>(con
 RunHost RecordingHost::host() {
     return RunHost{
         this,
-        [](void* c, int control) {
-            Recorder(c).calls.push_back("ask " + std::to_string(control));
-            auto found = Recorder(c).checked.find(control);
-            return found != Recorder(c).checked.end() && found->second;
-        },
         [](void* c, const Char* text) {
             Recorder(c).calls.push_back("log");
             Recorder(c).log.push_back(text);
@@ -40,9 +36,21 @@ Text RecordingHost::LogText() const {
     return all;
 }
 
+RunOptions RecordingHost::Options() const {
+    return OptionsFromControls(
+        [](const void* c, int control) {
+            const std::map<int, bool>& checked = static_cast<const RecordingHost*>(c)->checked;
+            auto found = checked.find(control);
+            return found != checked.end() && found->second;
+        },
+        this);
+}
+
 RunResult RunOver(const Text& folder, RecordingHost& host) {
     RunHost h = host.host();
-    return BatchRun(h, folder.c_str());
+    RunSettings settings;
+    settings.options = host.Options();
+    return BatchRun(h, folder.c_str(), settings);
 }
 
 void WriteFiles(const TempFolder& folder, std::initializer_list<Text> names) {

@@ -41,8 +41,9 @@ bool RunningUnderWine();
 std::string Utf8(const Text& text);
 Text Utf16(const std::string& utf8);
 
-// Answers IsChecked from a table (unlisted controls are unchecked) and records every call:
-// "ask 104", "clear", "progress 33", "end", and each appended text.
+// Records every call of a run: "clear", "progress 33", "end", and each appended text. checked:
+// the dialog's controls that are checked (unlisted ones are not), which a run over the host
+// takes its options from, as the dialog reads them when a run starts.
 struct RecordingHost {
     std::map<int, bool> checked;
     std::vector<std::string> calls;
@@ -53,6 +54,7 @@ struct RecordingHost {
     std::function<void(const Text&)> onLog;
     RunHost host();
     Text LogText() const;
+    RunOptions Options() const;
 };
 
 // Runs BatchRun over folder with the host; returns what the run did.

@@ -6,28 +6,10 @@
 
 #include "cli/console_system.h"
 #include "cli/report_text.h"
-#include "engine/control_ids.h"
 
 namespace {
 
 ConsoleHost& Console(void* context) { return *static_cast<ConsoleHost*>(context); }
-
-bool IsChecked(void* context, int control) {
-    const CliOptions& o = *Console(context).options;
-    switch (control) {
-        case IDC_MODE_RENAME: return o.mode == CliOptions::Mode::Rename;
-        case IDC_MODE_DATES: return o.mode == CliOptions::Mode::Dates;
-        case IDC_MODE_CLEAN: return o.mode == CliOptions::Mode::Clean;
-        case IDC_TAG_TITLE: return o.tags;
-        case IDC_TAG_ARTIST: return o.artist;
-        case IDC_SEP_MINUS: return o.separator == CliOptions::Separator::Minus;
-        case IDC_SEP_DOT: return o.separator == CliOptions::Separator::Dot;
-        case IDC_SEP_SPACE: return o.separator == CliOptions::Separator::Space;
-        case IDC_TRANSLIT: return o.translit;
-        case IDC_PLAYLIST: return o.playlist;
-        default: return false;
-    }
-}
 
 void ClearBar(ConsoleHost& console) {
     if (!console.barShown) return;
@@ -72,15 +54,25 @@ void SetProgress(void* context, int position) {
         const uint64_t done = console.walkDone + uint64_t(console.folderFiles) * uint64_t(position) / 100;
         position = int(done >= console.walkFiles ? 100 : done * 100 / console.walkFiles);
     }
-    if (!console.showProgress || position == console.barPosition) return;
+    if (!console.showProgress) return;
+    // The bar fits the terminal's line, read again after the terminal may have changed: a bar
+    // wider than the line would leave a line behind at every redraw.
+    bool newWidth = false;
+    if (console::TerminalMayHaveResized()) {
+        const uint32_t columns = console::TerminalColumns(console::Stream::Err);
+        newWidth = columns != console.columns;
+        console.columns = columns;
+    }
+    if (position == console.barPosition && !newWidth) return;
     if (!console.barShown && std::chrono::steady_clock::now() - console.start < kProgressDelay) return;
+    const std::string bar = ProgressBarText(position, console.columns);
+    if (bar.empty()) {
+        ClearBar(console);
+        return;
+    }
     console::Flush(console::Stream::Out);
-    const int width = 40;
-    int filled = position * width / 100;
-    std::string bar = "\r[" + std::string(size_t(filled), '#') + std::string(size_t(width - filled), '.') + "] ";
-    std::string percent = std::to_string(position) + "%";
-    bar += std::string(4 - percent.size(), ' ') + percent;
-    console::Write(console::Stream::Err, bar);
+    // A bar of another width erases the old one first.
+    console::Write(console::Stream::Err, (newWidth && console.barShown ? "\r\033[K" : "\r") + bar);
     console::Flush(console::Stream::Err);
     console.barShown = true;
     console.barPosition = position;
@@ -93,6 +85,18 @@ void EndRun(void* context) {
 }
 
 }  // namespace
+
+std::string ProgressBarText(int position, uint32_t columns) {
+    constexpr uint32_t kBarUnits = 40, kFewestUnits = 10;
+    constexpr uint32_t kAround = 7;  // "[", "] " and the percentage's four columns
+    const uint32_t room = (columns ? columns : 80) - 1;
+    std::string percent = std::to_string(position) + "%";
+    percent.insert(0, 4 - percent.size(), ' ');
+    if (room < kFewestUnits + kAround) return room >= 4 ? percent : "";
+    const uint32_t units = room - kAround < kBarUnits ? room - kAround : kBarUnits;
+    const uint32_t filled = uint32_t(position) * units / 100;
+    return "[" + std::string(filled, '#') + std::string(units - filled, '.') + "] " + percent;
+}
 
 bool ProgressBarWanted(const CliOptions& options) {
     const char* term = std::getenv("TERM");
@@ -114,5 +118,5 @@ void ClearProgress(ConsoleHost& console) {
 }
 
 RunHost MakeConsoleHost(ConsoleHost* console) {
-    return RunHost{console, IsChecked, AppendLog, ClearLog, SetProgress, EndRun};
+    return RunHost{console, AppendLog, ClearLog, SetProgress, EndRun};
 }

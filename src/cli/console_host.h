@@ -1,5 +1,4 @@
-// The console's run host: answers the run's questions from the parsed options, prints the
-// report to standard output (CR LF becomes LF), draws a progress bar on standard error once
+// The console's run host: prints the report to standard output (CR LF becomes LF), draws a progress bar on standard error once
 // the run has taken long enough to need one, and counts the new names the file system refused.
 #pragma once
 
@@ -16,12 +15,12 @@
 constexpr std::chrono::milliseconds kProgressDelay{500};
 
 struct ConsoleHost {
-    const CliOptions* options = nullptr;
     bool showProgress = false;      // see ProgressBarWanted
     bool reportOnTerminal = false;  // standard output is a terminal: the bar makes way for each line
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     bool barShown = false;
     int barPosition = -1;  // the position the bar shows, -1 while it shows none
+    uint32_t columns = 0;  // the terminal's width the bar is drawn for (0: not known)
     // The system's texts for a name its file system refuses, and how many renames met one.
     std::vector<std::string> refusalTexts;
     uint32_t refusedNames = 0;
@@ -38,6 +37,12 @@ struct ConsoleHost {
 // A bar is drawn on standard error when that is a terminal that can take back a line (TERM is
 // not "dumb") and --quiet is not given.
 bool ProgressBarWanted(const CliOptions& options);
+
+// The bar at position (0 to 100) for a terminal of that many columns (0: not known, taken as
+// 80), "[####....]  42%": at most 47 columns and never the terminal's last one, where a
+// console moves to the next line at once; on a narrow terminal the percentage alone, and on
+// one narrower than that nothing.
+std::string ProgressBarText(int position, uint32_t columns);
 
 RunHost MakeConsoleHost(ConsoleHost* console);
 

@@ -9,10 +9,10 @@
 #include "cli/console_run.h"
 #include "cli/console_system.h"
 #include "cli/console_walk.h"
+#include "cli/folder_hints.h"
 #include "cli/options.h"
 #include "cli/usage.h"
 #include "engine/batch_run.h"
-#include "korvane_version.h"
 #include "platform/platform.h"
 
 namespace console {
@@ -22,15 +22,18 @@ namespace {
 volatile std::sig_atomic_t StopRequested = 0;
 
 // The run over one FOLDER, as the window runs it, and what its end says.
-int RunOneFolder(const CliOptions& options, const Char* folderPath, ConsoleHost& console) {
+int RunOneFolder(const CliOptions& options, const WalkRoot& root, ConsoleHost& console) {
+    const Char* folderPath = root.path.c_str();
     RunHost host = MakeConsoleHost(&console);
     RunResult result = BatchRun(host, folderPath, SettingsFor(options, &StopRequested));
     Flush(Stream::Out);
-    const RunEnding ending = TellRunEnd(result, options.folders[0], options.undo, false);
+    const RunEnding ending = TellRunEnd(result, options.folders[0], folderPath, options.undo, false);
+    if (ending.noMusicFiles && MusicBelow(root))
+        Say(options.folders[0] + " has music files in its subfolders: -r works in every folder below it too");
     if (ending.status != kExitDone)
         SayNextStep(options, result.counts.errorCount != 0, ending.endedBadly, result.counts.successCount != 0,
-                    console.refusedNames,
-                    kProgramName + std::string(" --undo ") + CommandLineWord(ShownFolder(folderPath)));
+                    console.refusedNames, kProgramName + std::string(" --undo ") + CommandLineWord(ShownFolder(folderPath)),
+                    result.keptRecords, result.counts.errorCount - result.keptRecords);
     return ending.status;
 }
 
@@ -38,9 +41,11 @@ int RunOneFolder(const CliOptions& options, const Char* folderPath, ConsoleHost&
 
 int ConsoleMain(int argc, char** argv) {
     CliOptions options;
-    std::string error;
-    if (!ParseCommandLine(argc, argv, &options, &error)) {
+    std::string error, refusedWord;
+    if (!ParseCommandLine(argc, argv, &options, &error, &refusedWord)) {
         Say(error);
+        const std::string folderHint = OptionLikeFolderHint(refusedWord);
+        if (!folderHint.empty()) Say(folderHint);
         Write(Stream::Err, std::string("Try '") + kProgramName + " --help'.\n");
         return kExitUsage;
     }
@@ -49,15 +54,24 @@ int ConsoleMain(int argc, char** argv) {
         return kExitDone;
     }
     if (options.version) {
-        Write(Stream::Out, kProgramName + std::string(" " KORVANE_VERSION_TEXT "\n"));
+        Write(Stream::Out, kVersionText);
         return kExitDone;
     }
     // Every FOLDER is found before anything is changed: one that cannot be used ends the command.
     std::vector<WalkRoot> roots;
-    for (const std::string& argument : options.folders) {
+    for (size_t k = 0; k < options.folders.size(); ++k) {
+        const std::string& argument = options.folders[k];
         Char folderPath[platform::kPathCapacity];
         bool namedFile = false;
-        if (!ResolveFolder(argument, folderPath, &namedFile, &error)) return Refuse(error);
+        if (!ResolveFolder(argument, folderPath, &namedFile, &error)) {
+            Say(error);
+            bool afterOptionsEnd = false;
+            for (int at = 1; at < options.folderWords[k]; ++at) afterOptionsEnd = afterOptionsEnd || std::string(argv[at]) == "--";
+            for (const std::string& hint : {FolderWordHint(argument, afterOptionsEnd),
+                                            SplitPathHint(argv, options.folderWords, options.folderWords[k])})
+                if (!hint.empty()) Say(hint);
+            return kExitUsage;
+        }
         // A file stands for its folder: every music file beside it is worked on, so that is said.
         if (namedFile && !options.quiet) Say("using folder " + ShownFolder(folderPath) + " (the folder of " + argument + ")");
         WalkRoot root{folderPath, {}};
@@ -71,12 +85,12 @@ int ConsoleMain(int argc, char** argv) {
     if (!MakeCurrentDirectoryUsable(&error)) return Refuse(error);
 
     ConsoleHost console;
-    console.options = &options;
     console.showProgress = ProgressBarWanted(options);
+    if (console.showProgress) WatchTerminalWidth();
     console.reportOnTerminal = IsTerminal(Stream::Out);
     console.refusalTexts = NameRefusalTexts();
     CatchInterrupts(&StopRequested);
-    if (!options.recursive && options.folders.size() == 1) return RunOneFolder(options, roots[0].path.c_str(), console);
+    if (!options.recursive && options.folders.size() == 1) return RunOneFolder(options, roots[0], console);
     return RunWalk(options, DistinctRoots(roots, options.recursive), console, &StopRequested);
 }
 

@@ -4,12 +4,15 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/console_system.h"
+#include "cli/report_text.h"
 #include "platform/platform.h"
 #include "platform/posix_names.h"
 
@@ -19,6 +22,9 @@ namespace {
 
 volatile std::sig_atomic_t* Stop = nullptr;
 bool Gone[2] = {false, false};
+volatile std::sig_atomic_t Resized = 1;  // the width is read at the first question
+
+void OnResize(int) { Resized = 1; }
 
 // The first Ctrl-C asks the run to stop after the file in hand; a second one ends it at once.
 void OnInterrupt(int signal) {
@@ -68,6 +74,29 @@ bool MakeCurrentDirectoryUsable(std::string* why) {
 
 bool IsTerminal(Stream stream) { return isatty(fileno(FileOf(stream))) != 0; }
 
+uint32_t TerminalColumns(Stream stream) {
+    struct winsize size {};
+    if (ioctl(fileno(FileOf(stream)), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    const char* columns = std::getenv("COLUMNS");
+    char* end = nullptr;
+    const unsigned long number = columns ? std::strtoul(columns, &end, 10) : 0;
+    return end && end != columns && *end == 0 && number < 100000 ? uint32_t(number) : 0;
+}
+
+bool TerminalMayHaveResized() {
+    if (!Resized) return false;
+    Resized = 0;
+    return true;
+}
+
+void WatchTerminalWidth() {
+    // SA_RESTART: a write to the terminal that the signal meets goes on.
+    struct sigaction resize {};
+    resize.sa_handler = OnResize;
+    resize.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &resize, nullptr);
+}
+
 bool Write(Stream stream, const std::string& text) {
     bool& gone = Gone[stream == Stream::Out ? 0 : 1];
     if (gone) return false;
@@ -88,13 +117,43 @@ void CatchInterrupts(volatile std::sig_atomic_t* stop) {
     sigaction(SIGTERM, &once, nullptr);
 }
 
+std::string FolderWordHint(const std::string&, bool) { return ""; }
+
 std::vector<std::string> NameRefusalTexts() { return {SystemText(EINVAL), SystemText(EILSEQ), SystemText(ENAMETOOLONG)}; }
 
 std::string CommandLineWord(const std::string& word) {
     static const char kPlain[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@%+=:,./-";
     if (!word.empty() && word.find_first_not_of(kPlain) == std::string::npos) return word;
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    if (PrintsAsItIs(word)) {
+        std::string quoted = "'";
+        for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted + "'";
+    }
+    // Bytes that are no UTF-8 and control characters cannot stand in the line as they are: the
+    // shell's $'...' (bash, zsh, ksh) takes them as \xHH, and gives back the very bytes.
+    std::string quoted = "$'";
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(word.data());
+    for (size_t at = 0; at < word.size();) {
+        const uint8_t byte = bytes[at];
+        // A whole character that prints as it is goes as it is.
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > 1 && at + length <= word.size() && PrintsAsItIs(word.substr(at, length))) {
+            quoted.append(word, at, length);
+            at += length;
+            continue;
+        }
+        if (byte == '\'' || byte == '\\') {
+            quoted += '\\';
+            quoted += char(byte);
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            quoted += char(byte);
+        } else {
+            char escape[8];
+            snprintf(escape, sizeof escape, "\\x%02X", unsigned(byte));
+            quoted += escape;
+        }
+        ++at;
+    }
     return quoted + "'";
 }
 

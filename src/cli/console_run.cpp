@@ -1,8 +1,10 @@
 #include "cli/console_run.h"
 
 #include "cli/console_system.h"
+#include "cli/folder_hints.h"
 #include "cli/report_text.h"
 #include "cli/usage.h"
+#include "engine/run_policy.h"
 #include "platform/platform.h"
 #include "text/utf8.h"
 
@@ -16,16 +18,22 @@ int Refuse(const std::string& why) {
 }
 
 RunSettings SettingsFor(const CliOptions& options, const volatile std::sig_atomic_t* stop) {
-    RunSettings settings;
-    settings.task = options.undo ? RunSettings::Task::Undo : RunSettings::Task::Shuffle;
+    RunSettings settings = KeptRunSettings(options.undo ? RunSettings::Task::Undo : RunSettings::Task::Shuffle);
+    settings.options.mode = options.mode;
+    settings.options.separator = options.separator;
+    settings.options.tags = options.mode == CliOptions::Mode::Rename && options.tags;
+    settings.options.artist = settings.options.tags && options.artist;
+    settings.options.translit = options.translit;
+    settings.options.playlist = options.playlist;
+    settings.options.spread = options.spread;
     settings.skipDotNames = true;
     settings.preview = options.dryRun;
     settings.journal = !options.noJournal;  // a preview never writes one: the run sees to that
     settings.reorder = options.reorder;
     settings.reorderFolders = options.reorder && options.recursive;
     settings.showChanges = options.verbose;
-    settings.recoverStops = true;
-    settings.holdFolder = true;
+    settings.distinctPrefixes = true;
+    settings.refuseReadOnly = true;
     settings.stop = stop;
     return settings;
 }
@@ -39,7 +47,7 @@ std::string ShownFolder(const Char* folderPath) {
     return shown;
 }
 
-RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool undo, bool inWalk) {
+RunEnding TellRunEnd(const RunResult& result, const std::string& folder, const Char* folderPath, bool undo, bool inWalk) {
     const RunCounts& counts = result.counts;
     RunEnding ending;
     auto failed = [&](const std::string& why) {
@@ -54,6 +62,7 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool un
         case RunEnd::JournalUnreadable:
             return failed("cannot read the journal of " + folder + ": " + SystemText(result.error));
         case RunEnd::FolderBusy: return failed("another korvane run is working in " + folder + "; nothing was changed");
+        case RunEnd::ReadOnly: return failed(folder + " is read-only: nothing can be changed");
         case RunEnd::JournalRefused:
             return failed("cannot use the journal of " + folder + " (.korvane-journal): " + SystemText(result.error) +
                           "; nothing was changed");
@@ -62,10 +71,14 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool un
                    " (see above); nothing else was changed");
             ending.status = kExitSomeFailed;
             return ending;
-        case RunEnd::NothingToUndo:
-            Say("nothing to undo in " + folder);
+        case RunEnd::NothingToUndo: {
+            // A shuffle the names show that no journal records: said, with what can be done.
+            const UnrecordedShuffle shuffle = LookForUnrecordedShuffle(folderPath);
+            Say("nothing to undo in " + folder + NothingToUndoReason(shuffle));
+            if (shuffle.shown) Say(CleanInstead(false));
             ending.status = kExitSomeFailed;
             return ending;
+        }
         case RunEnd::OtherRun: return ending;
         default: break;
     }
@@ -77,8 +90,10 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool un
         ending.folderFailed = true;
     };
     ending.status = counts.errorCount ? kExitSomeFailed : kExitDone;
-    if (!undo && !inWalk && counts.nameCount == 0 && result.end == RunEnd::Done && result.recovered == 0)
+    if (!undo && !inWalk && counts.nameCount == 0 && result.end == RunEnd::Done && result.recovered == 0) {
         Say("no music files in " + folder);
+        ending.noMusicFiles = true;
+    }
     if (counts.errorCount) Say(in + std::to_string(counts.errorCount) + " of " + std::to_string(counts.nameCount) + " files failed");
     if (result.playlist == PlaylistOutcome::NotCreated || result.playlist == PlaylistOutcome::NotSaved)
         fails("the playlist was not saved: " + SystemText(result.playlistError));
@@ -94,7 +109,9 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool un
               "lost cluster chains as files (FSCK0000.REC, ...)");
     if (result.journalNotWritten) fails("the journal could not be written: " + SystemText(result.journalError));
     if (result.end == RunEnd::NotDurable) fails("stopped: the changes could not be made durable: " + SystemText(result.error));
-    if (result.end == RunEnd::JournalFailed) fails("stopped: a change could not be recorded in the journal first");
+    if (result.end == RunEnd::JournalFailed)
+        fails("stopped: a change could not be recorded in the journal first" +
+              (result.error ? ": " + SystemText(result.error) : std::string()));
     if (result.end == RunEnd::Interrupted) {
         // A reorder stops only where the folder has one of its two orders.
         if (result.reorder == ReorderOutcome::Interrupted && undo)
@@ -114,17 +131,28 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool un
 }
 
 void SayNextStep(const CliOptions& options, bool failed, bool endedBadly, bool changed, uint32_t refusedNames,
-                 const std::string& undoCommand) {
+                 const std::string& undoCommand, uint64_t kept, uint64_t notKept) {
     if (options.undo) {
-        if (failed)
-            Say(std::string("what could not be undone stays in the journal: once that is put right, ") +
-                (options.recursive ? "--undo -r" : "--undo") + " again does the rest");
+        // A preview keeps and drops nothing: the undo itself tells.
+        if (!failed || options.dryRun) return;
+        if (kept == 0) {
+            Say("what could not be undone is not kept in the journal: no later --undo takes it back");
+            return;
+        }
+        const std::string again = std::string(options.recursive ? "--undo -r" : "--undo") + " again does the rest";
+        if (notKept == 0) Say("what could not be undone stays in the journal: once that is put right, " + again);
+        else
+            Say("what could not be undone stays in the journal, but for " + std::to_string(notKept) +
+                (notKept == 1 ? " record, which is" : " records, which are") + " not kept: once that is put right, " + again);
         return;
     }
     if (refusedNames && options.mode == CliOptions::Mode::Rename && !options.translit)
         Say("the file system refused " + std::to_string(refusedNames) +
             " new names; if they hold Cyrillic letters, --translit (Latin letters) may help");
-    if (endedBadly && !options.dryRun && !options.noJournal && changed) Say("to take this run back: " + undoCommand);
+    // The command as it is to be typed: the report's escapes would make it another; one that
+    // cannot be printed as it is gets no line.
+    if (endedBadly && !options.dryRun && !options.noJournal && changed && PrintsAsItIs(undoCommand))
+        Write(Stream::Err, kProgramName + std::string(": to take this run back: ") + undoCommand + "\n");
 }
 
 }  // namespace console

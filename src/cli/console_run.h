@@ -28,17 +28,20 @@ struct RunEnding {
     int status = kExitDone;
     bool folderFailed = false;  // it failed as a whole (beyond the failures of files it counted)
     bool endedBadly = false;    // files failed, or it stopped early: its undo may be wanted
+    bool noMusicFiles = false;  // it said that the folder holds no music files
 };
 
 // Says on standard error what the run could not do. folder: the folder as the messages name
-// it. In a walk the messages that name no folder name it first, and a folder without music
-// files or with a file system that keeps no entry order is no news (the walk says it once).
-RunEnding TellRunEnd(const RunResult& result, const std::string& folder, bool undo, bool inWalk);
+// it; folderPath: its full path. In a walk the messages that name no folder name it first, and
+// a folder without music files or with a file system that keeps no entry order is no news (the
+// walk says it once).
+RunEnding TellRunEnd(const RunResult& result, const std::string& folder, const Char* folderPath, bool undo, bool inWalk);
 
 // After a run (or a walk) that did not end well, the option or command that may help next.
 // failed: files failed; changed: some file was changed; undoCommand: the command that takes it
-// back, as typed; refusedNames: new names the file system refused.
+// back, as typed; refusedNames: new names the file system refused; of an undo's failures, kept
+// stay in the journal for a later undo and notKept do not.
 void SayNextStep(const CliOptions& options, bool failed, bool endedBadly, bool changed, uint32_t refusedNames,
-                 const std::string& undoCommand);
+                 const std::string& undoCommand, uint64_t kept = 0, uint64_t notKept = 0);
 
 }  // namespace console

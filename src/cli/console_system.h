@@ -18,11 +18,25 @@ enum class Stream { Out, Err };
 // buffer. False with why.
 bool ResolveFolder(const std::string& argument, Char* folderPath, bool* namedFile, std::string* why);
 
+// For a FOLDER argument that cannot be used, what the system's command line may have made of
+// it (a quote kept in the word, an option written as the system's own commands take theirs,
+// but for a word after "--"), and how to write it; empty when there is nothing to say.
+std::string FolderWordHint(const std::string& argument, bool afterOptionsEnd);
+
 // A current directory that a run can save and restore (one that is gone, or longer than the
 // program's path buffer, is left for the root); false with why when there is none.
 bool MakeCurrentDirectoryUsable(std::string* why);
 
 bool IsTerminal(Stream stream);
+
+// The width in columns of the terminal (the console's screen buffer on Windows) that a stream
+// writes to; 0 when it is not known (on POSIX then COLUMNS, when that is a number).
+uint32_t TerminalColumns(Stream stream);
+// False while the terminal's width is known not to have changed since the last call: POSIX tells
+// a change (SIGWINCH, watched from WatchTerminalWidth on); the Windows console tells none
+// without reading its input, so there it is true at every call.
+bool TerminalMayHaveResized();
+void WatchTerminalWidth();
 
 // Writes UTF-8 text. False once its reader is gone (a pipe closed early): nothing more is
 // written to that stream then, and the run goes on.

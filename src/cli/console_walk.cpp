@@ -7,10 +7,12 @@
 
 #include "cli/console_run.h"
 #include "cli/console_system.h"
+#include "cli/folder_hints.h"
 #include "cli/report_text.h"
 #include "cli/usage.h"
 #include "engine/batch_run.h"
 #include "engine/last_run.h"
+#include "engine/tree_playlist.h"
 #include "platform/platform.h"
 
 namespace console {
@@ -43,15 +45,14 @@ public:
     explicit Survey(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
     UndoTarget target;
 
-    Next Visit(const std::u16string& folderPath, const platform::FolderIdentity& identity,
-               const FolderListing& listing) override {
+    Next Visit(const WalkedFolder& folder, const FolderListing& listing) override {
         if (Stopped(stop_)) return Next::Stop;
         if (!listing.journal) return Next::Descend;
-        const LastRunStamp stamp = ReadLastRunStamp(folderPath.c_str());
+        const LastRunStamp stamp = ReadLastRunStamp(folder.folder);
         if (!stamp.found) return Next::Descend;
         if (!stamp.walkMark.empty()) walkFiles_[stamp.walkMark] += listing.musicFiles;
         if (!target.found || Later(stamp.time, target.time)) {
-            target = UndoTarget{true, stamp.time, stamp.walkMark, identity};
+            target = UndoTarget{true, stamp.time, stamp.walkMark, folder.identity};
             ownFiles_ = listing.musicFiles;
         }
         return Next::Descend;
@@ -72,7 +73,7 @@ public:
     explicit FileCount(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
     uint64_t files = 0;
 
-    Next Visit(const std::u16string&, const platform::FolderIdentity&, const FolderListing& listing) override {
+    Next Visit(const WalkedFolder&, const FolderListing& listing) override {
         if (Stopped(stop_)) return Next::Stop;
         files += listing.musicFiles;
         return Next::Descend;
@@ -89,9 +90,16 @@ public:
     FolderRuns(const CliOptions& options, ConsoleHost& console, const volatile std::sig_atomic_t* stop)
         : options_(options), console_(console), stop_(stop), settings_(SettingsFor(options, stop)),
           host_(MakeConsoleHost(&console)) {
-        withoutPlaylist_ = options;
-        withoutPlaylist_.playlist = false;
         if (!options.undo) settings_.walkMark = NewRunMark();
+        // With -r -p each folder given gets the playlist of its whole tree.
+        treePlaylist_ = options.recursive && options.playlist && !options.undo;
+        settings_.listNames = treePlaylist_ && !options.dryRun;
+    }
+
+    // The walk of a folder given begins.
+    void Begin(const WalkRoot& root) {
+        root_ = &root;
+        tree_ = TreePlaylist{};
     }
 
     void TakeBack(const UndoTarget& target) {
@@ -108,16 +116,16 @@ public:
     bool interrupted = false;
     bool failedFiles = false, endedBadly = false;
     uint32_t noOrderKept = 0, foldersLeft = 0, keptOlder = 0;
+    uint64_t kept = 0, notKept = 0;  // an undo's failed records that stay in the journals, and the others
 
-    Next Visit(const std::u16string& folderPath, const platform::FolderIdentity& identity,
-               const FolderListing& listing) override {
+    Next Visit(const WalkedFolder& folder, const FolderListing& listing) override {
         if (Stopped(stop_)) {
-            Interrupt("interrupted before " + Shown(folderPath));
+            Interrupt("interrupted before " + Shown(folder.path));
             return Next::Stop;
         }
         music += listing.musicFiles;
-        if (!Wanted(folderPath, identity, listing)) return Next::Descend;
-        const bool entered = RunIn(folderPath, identity, listing);
+        if (!Wanted(folder, listing)) return Next::Descend;
+        const bool entered = RunIn(folder, listing);
         if (interrupted) return Next::Stop;
         return entered ? Next::Descend : Next::Leave;
     }
@@ -125,6 +133,29 @@ public:
     bool NotListed(const std::u16string& folderPath, uint32_t error) override {
         FolderFailure(folderPath, "read folder", error);
         return true;
+    }
+
+    // The end of a folder given: its playlist lists every song of its tree.
+    void Left(const WalkedFolder& folder) override {
+        if (!treePlaylist_ || !IsRoot(folder)) return;
+        Playlist named;
+        MakePlaylistPath(named, folder.path.c_str());
+        const std::u16string playlist = named.PlaylistPath;
+        console_.heading.clear();
+        const std::string shown = PrintableMessage(Shown(playlist));
+        if (options_.dryRun) {
+            if (!options_.quiet) PrintReportLine(console_, "Playlist would be saved to:\n" + shown + "\n");
+            return;
+        }
+        uint32_t error = 0;
+        if (tree_.Write(folder.folder, folder.path.c_str(), options_.spread, &error) == PlaylistOutcome::Saved) {
+            if (!options_.quiet) PrintReportLine(console_, "Playlist saved to:\n" + shown + "\n");
+            return;
+        }
+        ClearProgress(console_);
+        Say("the playlist of " + Shown(folder.path) + " was not saved: " + SystemText(error));
+        ++errors;
+        Worse(kExitSomeFailed);
     }
 
     void Passed(const std::u16string& folderPath, const Subfolder& subfolder) override {
@@ -135,43 +166,47 @@ public:
         if (options_.quiet) return;
         ClearProgress(console_);
         Say("left out " + Shown(folderPath) +
-            (subfolder.kind == Subfolder::Kind::Link ? ": a link to a folder, which is not followed"
-                                                     : ": another file system is mounted there"));
+            (subfolder.kind == Subfolder::Kind::Link       ? ": a link to a folder, which is not followed"
+             : subfolder.kind == Subfolder::Kind::Replaced ? ": another folder took its place while the walk went through"
+                                                           : ": another file system is mounted there"));
     }
 
 private:
     // A folder has something for a run: music files, a journal (an earlier run to finish, or to
     // take back), or subfolders to write in order.
-    bool Wanted(const std::u16string& folderPath, const platform::FolderIdentity& identity, const FolderListing& listing) {
+    bool Wanted(const WalkedFolder& folder, const FolderListing& listing) {
         if (options_.undo) {
             if (!listing.journal) return false;
-            const LastRunStamp stamp = ReadLastRunStamp(folderPath.c_str());
-            if (target_.Matches(stamp, identity)) return true;
+            const LastRunStamp stamp = ReadLastRunStamp(folder.folder);
+            if (target_.Matches(stamp, folder.identity)) return true;
             if (stamp.found) ++keptOlder;
             return false;
         }
         if (listing.musicFiles || listing.journal) return true;
-        return settings_.reorderFolders && !WalkedInOrder(listing).empty() && platform::KeepsEntryOrder(folderPath.c_str());
+        return settings_.reorderFolders && !WalkedInOrder(listing).empty() && platform::KeepsEntryOrder(folder.folder);
     }
 
-    // The folder's run; false when it could not be entered.
-    bool RunIn(const std::u16string& folderPath, const platform::FolderIdentity& identity, const FolderListing& listing) {
+    // The folder's run, in the folder the walk holds open; false when it could not be entered.
+    bool RunIn(const WalkedFolder& folder, const FolderListing& listing) {
+        const std::u16string& folderPath = folder.path;
+        const platform::FolderIdentity& identity = folder.identity;
         const std::string shown = Shown(folderPath);
         console_.heading = "Folder: " + PrintableMessage(shown) + "\n";
         console_.folderFiles = listing.musicFiles;
-        // A folder without music files gets no playlist of none.
-        console_.options = listing.musicFiles ? &options_ : &withoutPlaylist_;
+        // A folder without music files gets no playlist of none; a folder given whose playlist
+        // is its whole tree's writes none of its own.
+        settings_.options.playlist = options_.playlist && listing.musicFiles != 0 && !(treePlaylist_ && IsRoot(folder));
         // One sync between two runs on the same file system: the end of the one before makes the
         // start of this one durable too.
         settings_.fileSystemSynced = synced_ && synced_->volume == identity.volume && synced_->mount == identity.mount;
-        const RunResult result = BatchRun(host_, folderPath.c_str(), settings_);
+        const RunResult result = BatchRun(host_, folderPath.c_str(), settings_, folder.folder);
+        if (treePlaylist_) tree_.Add(folderPath.substr(root_->path.size()), result.listed, result.listedArtists);
         synced_.reset();
         if (result.endedSynced) synced_ = identity;
-        console_.options = &options_;
         console_.heading.clear();
         console_.walkDone += listing.musicFiles;
         ClearProgress(console_);
-        const RunEnding ending = TellRunEnd(result, shown, options_.undo, true);
+        const RunEnding ending = TellRunEnd(result, shown, folderPath.c_str(), options_.undo, true);
         if (result.end == RunEnd::FolderNotEntered) {
             FolderFailure(folderPath, "enter folder", result.error, false);
             return false;
@@ -183,6 +218,8 @@ private:
         files += result.counts.successCount;
         errors += result.counts.errorCount + (ending.folderFailed ? 1 : 0);
         failedFiles = failedFiles || result.counts.errorCount;
+        kept += result.keptRecords;
+        notKept += result.counts.errorCount - result.keptRecords;
         endedBadly = endedBadly || ending.endedBadly;
         noOrderKept += result.reorder == ReorderOutcome::NoOrderKept ? 1 : 0;
         foldersLeft += result.foldersLeft ? 1 : 0;
@@ -216,8 +253,12 @@ private:
 
     void Worse(int other) { status = status == kExitInterrupted || other == kExitInterrupted ? kExitInterrupted : std::max(status, other); }
 
+    bool IsRoot(const WalkedFolder& folder) const { return root_ && folder.path == root_->path; }
+
     const CliOptions& options_;
-    CliOptions withoutPlaylist_;
+    bool treePlaylist_ = false;
+    const WalkRoot* root_ = nullptr;
+    TreePlaylist tree_;
     ConsoleHost& console_;
     const volatile std::sig_atomic_t* stop_;
     RunSettings settings_;
@@ -226,15 +267,42 @@ private:
     UndoTarget target_;
 };
 
+std::string Count(uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The folders below a folder given (itself too) whose names show a shuffle that no journal
+// records; an undo that finds nothing says so.
+class UnrecordedShuffles : public WalkVisitor {
+public:
+    explicit UnrecordedShuffles(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
+    uint32_t folders = 0;
+
+    Next Visit(const WalkedFolder& folder, const FolderListing& listing) override {
+        if (Stopped(stop_)) return Next::Stop;
+        if (listing.musicFiles && !listing.journal && LookForUnrecordedShuffle(folder.path.c_str()).shown) ++folders;
+        return Next::Descend;
+    }
+
+private:
+    const volatile std::sig_atomic_t* stop_;
+};
+
+// Why a folder given (and, recursive, the folders below it) has nothing to undo, or nothing.
+std::string UnrecordedShuffleReason(const WalkRoot& root, bool recursive, const volatile std::sig_atomic_t* stop) {
+    if (!recursive) return NothingToUndoReason(LookForUnrecordedShuffle(root.path.c_str()));
+    UnrecordedShuffles shuffles(stop);
+    WalkTree(root, true, WalkOrder::Forward, shuffles);
+    if (shuffles.folders == 0) return "";
+    return ": " + Count(shuffles.folders, "folder there has", "folders there have") +
+           " shuffled names and no journal (runs with --no-journal and shuffles made by older versions of the window keep none)";
+}
+
 // The folders given, typed as the command that takes the walk back names them.
 std::string FolderWords(const std::vector<WalkRoot>& roots) {
     std::string words;
     for (const WalkRoot& root : roots) words += " " + CommandLineWord(Shown(root.path));
     return words;
-}
-
-std::string Count(uint64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -249,7 +317,13 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
         for (const WalkRoot& root : roots)
             if (!WalkTree(root, options.recursive, WalkOrder::Forward, survey)) break;
         if (!Stopped(stop) && !survey.target.found) {
-            for (const WalkRoot& root : roots) Say("nothing to undo in " + Shown(root.path) + (options.recursive ? " or below it" : ""));
+            bool unrecorded = false;
+            for (const WalkRoot& root : roots) {
+                const std::string reason = UnrecordedShuffleReason(root, options.recursive, stop);
+                Say("nothing to undo in " + Shown(root.path) + (options.recursive ? " or below it" : "") + reason);
+                unrecorded = unrecorded || !reason.empty();
+            }
+            if (unrecorded) Say(CleanInstead(options.recursive));
             return kExitSomeFailed;
         }
         runs.TakeBack(survey.target);
@@ -267,9 +341,13 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
     for (const WalkRoot& root : ordered) {
         const uint64_t musicBefore = runs.music;
         const uint64_t errorsBefore = runs.errors;
+        runs.Begin(root);
         if (!WalkTree(root, options.recursive, options.undo ? WalkOrder::Backward : WalkOrder::Forward, runs)) break;
-        if (!options.undo && runs.music == musicBefore && runs.errors == errorsBefore)
+        if (!options.undo && runs.music == musicBefore && runs.errors == errorsBefore) {
             Say("no music files in " + Shown(root.path) + (options.recursive ? " or below it" : ""));
+            if (!options.recursive && MusicBelow(root))
+                Say(Shown(root.path) + " has music files in its subfolders: -r works in every folder below it too");
+        }
     }
     ClearProgress(console);
 
@@ -291,7 +369,8 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
             " last run, which came before the one taken back; --undo again takes back the one before");
     if (runs.status != kExitDone)
         SayNextStep(options, runs.failedFiles, runs.endedBadly, runs.files != 0, console.refusedNames,
-                    kProgramName + std::string(" --undo") + (options.recursive ? " -r" : "") + FolderWords(roots));
+                    kProgramName + std::string(" --undo") + (options.recursive ? " -r" : "") + FolderWords(roots), runs.kept,
+                    runs.notKept);
     return runs.status;
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line_win32.h"
 #include "cli/console_system.h"
+#include "cli/options.h"
 #include "cli/exit_codes.h"
 #include "cli/usage.h"
 #include "platform/platform.h"
@@ -202,6 +204,17 @@ bool MakeCurrentDirectoryUsable(std::string* why) {
 
 bool IsTerminal(Stream stream) { return OutputOf(stream).console; }
 
+uint32_t TerminalColumns(Stream stream) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    const Output& output = OutputOf(stream);
+    if (!output.console || !GetConsoleScreenBufferInfo(output.handle, &info) || info.dwSize.X <= 0) return 0;
+    return uint32_t(info.dwSize.X);
+}
+
+bool TerminalMayHaveResized() { return true; }
+
+void WatchTerminalWidth() {}
+
 bool Write(Stream stream, const std::string& text) {
     Output& output = OutputOf(stream);
     if (output.gone) return false;
@@ -224,6 +237,25 @@ void Flush(Stream stream) {
 void CatchInterrupts(volatile std::sig_atomic_t* stop) {
     Stop = stop;
     SetConsoleCtrlHandler(OnControl, TRUE);
+}
+
+std::string FolderWordHint(const std::string& argument, bool afterOptionsEnd) {
+    // A quote, which no name holds: the backslash before a closing quote kept it in the word.
+    const size_t quote = argument.find('"');
+    if (quote != std::string::npos) {
+        std::string folder = argument.substr(0, quote);
+        while (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
+        const std::string written = folder.size() == 2 && folder[1] == ':' ? folder + "\\" : "\"" + folder + "\"";
+        return "a backslash just before a quote keeps the quote in the word, which no folder's name holds: write " +
+               written + " for that folder";
+    }
+    // An option in the slashes of the system's own commands.
+    if (!afterOptionsEnd && argument.size() >= 2 && argument[0] == '/' &&
+        argument.find_first_of("/\\:.", 1) == std::string::npos) {
+        const std::string option = OptionNamed(argument.substr(1));
+        if (!option.empty()) return std::string(kProgramName) + " takes its options with a minus sign: " + option + ", not " + argument;
+    }
+    return "";
 }
 
 std::vector<std::string> NameRefusalTexts() {
@@ -257,22 +289,30 @@ int main() {
     console::FindOutput(console::Outputs[0], STD_OUTPUT_HANDLE);
     console::FindOutput(console::Outputs[1], STD_ERROR_HANDLE);
 
-    // The command line as the system keeps it, in UTF-16, split by CommandLineToArgvW's rules.
-    int argc = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+    // The command line as the system keeps it, in UTF-16, split by CommandLineToArgvW's rules,
+    // and split again where a word holds a quote (command_line_win32.h).
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!wide) {
         console::Write(console::Stream::Err, std::string(kProgramName) + ": cannot read the command line: " +
                                                  console::SystemText(GetLastError()) + "\n");
         return console::kExitUsage;
     }
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) {
-        const Char* argument = reinterpret_cast<const Char*>(wide[i]);
-        arguments.push_back(console::ToUtf8(argument, TextLength(argument), InvalidUtf8::EscapeBytes));
-    }
+    std::vector<std::u16string> words;
+    for (int i = 0; i < count; ++i) words.push_back(reinterpret_cast<const Char*>(wide[i]));
     LocalFree(wide);
-    // "/?" alone asks for the help, as it does of the system's own commands.
-    if (arguments.size() == 2 && arguments[1] == "/?") arguments[1] = "--help";
+    if (QuoteInWords(words)) words = SplitWithFolderBackslashes(reinterpret_cast<const Char*>(GetCommandLineW()));
+    std::vector<std::string> arguments;
+    bool onlyFolders = false;
+    for (const std::u16string& word : words) {
+        // /?, /h and /help ask for the help, as of the system's own commands; after "--" they
+        // are FOLDERs, as every word is.
+        onlyFolders = onlyFolders || word == u"--";
+        arguments.push_back(!arguments.empty() && !onlyFolders && AsksForHelp(word)
+                                ? "--help"
+                                : console::ToUtf8(word.c_str(), uint32_t(word.size()), InvalidUtf8::EscapeBytes));
+    }
+    const int argc = int(arguments.size());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(&argument[0]);
     argv.push_back(nullptr);

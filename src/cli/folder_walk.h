@@ -14,6 +14,14 @@ struct WalkRoot {
     platform::FolderIdentity identity;
 };
 
+// A folder the walk is in: its path (for the report), what it is, and the folder itself, open
+// while the walk is in it or below it, through which everything in it is reached.
+struct WalkedFolder {
+    const std::u16string& path;  // a full path that ends with the separator
+    const platform::FolderIdentity& identity;
+    platform::FolderHandle folder;
+};
+
 // What the walk meets, as it meets it.
 class WalkVisitor {
 public:
@@ -21,13 +29,16 @@ public:
     virtual ~WalkVisitor() = default;
     // A folder to work in, with what it holds: before its subfolders in the forward order, after
     // them backwards. Leave: its subfolders are not walked (forward only); Stop: nothing more is.
-    virtual Next Visit(const std::u16string& folderPath, const platform::FolderIdentity& identity,
-                       const FolderListing& listing) = 0;
+    virtual Next Visit(const WalkedFolder& folder, const FolderListing& listing) = 0;
     // A folder that cannot be listed: neither it nor anything below it is worked in. False:
     // nothing more is.
     virtual bool NotListed(const std::u16string&, uint32_t) { return true; }
-    // A subfolder the walk does not go into: a link, another file system, or one it cannot look at.
+    // A subfolder the walk does not go into: a link, another file system, one it cannot look at,
+    // or one that another folder took the place of.
     virtual void Passed(const std::u16string&, const Subfolder&) {}
+    // The forward walk is done with a folder and everything below it (also when it was stopped
+    // below it); the folder is still open.
+    virtual void Left(const WalkedFolder&) {}
 };
 
 enum class WalkOrder { Forward, Backward };

@@ -8,8 +8,8 @@
 namespace {
 
 enum class Id {
-    Mode, Tags, Artist, Separator, Translit, Playlist, DryRun, Reorder, Recursive, Undo, NoJournal, Verbose, Quiet, Help,
-    Version
+    Mode, Tags, Artist, Separator, Translit, Playlist, Spread, DryRun, Reorder, Recursive, Undo, NoJournal, Verbose, Quiet,
+    Help, Version
 };
 
 struct OptionSpec {
@@ -27,6 +27,7 @@ const OptionSpec kOptions[] = {
     {Id::Mode, 'm', "mode", true, false, false},          {Id::Tags, 't', "tags", false, false, false},
     {Id::Artist, 'a', "artist", false, false, false},     {Id::Separator, 's', "separator", true, false, false},
     {Id::Translit, 'x', "translit", false, false, false}, {Id::Playlist, 'p', "playlist", false, false, false},
+    {Id::Spread, 0, "spread", false, false, false},
     {Id::DryRun, 'n', "dry-run", false, false, true},     {Id::Reorder, 0, "reorder", false, false, false},
     {Id::Recursive, 'r', "recursive", false, false, true},
     {Id::Undo, 0, "undo", false, false, true},            {Id::NoJournal, 0, "no-journal", false, true, false},
@@ -117,6 +118,7 @@ bool Apply(const OptionSpec& spec, const std::string& value, CliOptions* options
         case Id::Artist: options->artist = true; return true;
         case Id::Translit: options->translit = true; return true;
         case Id::Playlist: options->playlist = true; return true;
+        case Id::Spread: options->spread = true; return true;
         case Id::DryRun: options->dryRun = true; return true;
         case Id::Reorder: options->reorder = true; return true;
         case Id::Recursive: options->recursive = true; return true;
@@ -144,16 +146,29 @@ std::string UndoRefusal() {
 
 }  // namespace
 
-bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* error) {
+std::string OptionNamed(const std::string& name) {
+    if (name.size() == 1) {
+        const OptionSpec* spec = FindShort(name[0]);
+        return spec ? std::string("-") + spec->shortName : "";
+    }
+    std::string ignored;
+    const OptionSpec* spec = name.empty() ? nullptr : FindLong(name, name, &ignored);
+    return spec ? LongForm(*spec) : "";
+}
+
+bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* error, std::string* refusedWord) {
     std::vector<std::string> folders;
+    std::vector<int> folderWords;
     std::vector<const OptionSpec*> given;
     bool onlyFolders = false;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (onlyFolders || word.size() < 2 || word[0] != '-') {
             folders.push_back(word);
+            folderWords.push_back(i);
             continue;
         }
+        if (refusedWord) *refusedWord = word;  // kept only when the word is refused
         if (word == "--") {
             onlyFolders = true;
             continue;
@@ -195,14 +210,18 @@ bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* e
             if (spec->takesValue) break;
         }
     }
+    if (refusedWord) refusedWord->clear();
     if (options->help || options->version) return true;
     if (folders.empty()) return Refuse(error, "no FOLDER given");
     options->folders = folders;
+    options->folderWords = folderWords;
     if (options->undo)
         for (const OptionSpec* spec : given)
             if (!spec->goesWithUndo) return Refuse(error, UndoRefusal());
     if (options->artist && !options->tags) return Refuse(error, "--artist goes with --tags");
     if (options->mode != CliOptions::Mode::Rename && (options->tags || options->translit))
         return Refuse(error, "--tags and --translit go with --mode rename");
+    if (options->mode == CliOptions::Mode::Clean && options->spread)
+        return Refuse(error, "--spread goes with --mode rename or dates: a clean run puts nothing in a new order");
     return true;
 }

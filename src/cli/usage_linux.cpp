@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+#include "korvane_version.h"
+
 const char* const kProgramName = "korvane";
 
 const char* const kUsageText =
@@ -19,8 +21,13 @@ const char* const kUsageText =
     "  -t, --tags                        build the name from the Title tag (rename mode)\n"
     "  -a, --artist                      with --tags: put the Artist before the Title\n"
     "  -s, --separator minus|dot|space   after the number: \" - \", \". \" or \" \". Default: minus\n"
-    "  -x, --translit                    Cyrillic letters of new names in Latin letters\n"
-    "  -p, --playlist                    write the folder's .m3u playlist (it replaces the old one)\n"
+    "  -x, --translit                    Cyrillic letters of new names in Latin letters, by the\n"
+    "                                    scheme of the name's alphabet: Russian, Ukrainian,\n"
+    "                                    Belarusian, Serbian or Macedonian\n"
+    "  -p, --playlist                    write the folder's .m3u playlist (it replaces the old one);\n"
+    "                                    with -r, each FOLDER's lists its whole tree, shuffled\n"
+    "      --spread                      no two songs of one artist (its Artist tag) side by side\n"
+    "                                    in the new order, where the mix allows it\n"
     "  -n, --dry-run                     show what would be done (\"old -> new\"), change nothing\n"
     "      --reorder                     then write the folder's entries in the new order, for\n"
     "                                    players that play a FAT stick in copy order\n"
@@ -35,7 +42,7 @@ const char* const kUsageText =
     "  -q, --quiet                       no progress bar, no \"using folder\" note; of several\n"
     "                                    folders, the failures and the summary alone\n"
     "  -h, --help                        show this help\n"
-    "  -V, --version                     show the version\n"
+    "  -V, --version                     show the version, the licence and the home page\n"
     "\n"
     "Every run that changes FOLDER records each change first in FOLDER/.korvane-journal; --undo\n"
     "puts the names and times of the last run back, never replacing a file.\n"
@@ -55,3 +62,9 @@ const char* const kUsageText =
     "\n"
     "exit status: 0 every file done, 1 some file (or folder) failed, or a playlist was not saved,\n"
     "2 usage error or unusable folder, 130 interrupted\n";
+
+const char* const kVersionText =
+    "korvane " KORVANE_VERSION_TEXT "\n"
+    "Released under the MIT licence.\n"
+    "The manual: man korvane\n"
+    "Home page: " KORVANE_HOMEPAGE "\n";

@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+#include "korvane_version.h"
+
 const char* const kProgramName = "korvane-cli";
 
 const char* const kUsageText =
@@ -20,8 +22,13 @@ const char* const kUsageText =
     "  -t, --tags                        build the name from the Title tag (rename mode)\n"
     "  -a, --artist                      with --tags: put the Artist before the Title\n"
     "  -s, --separator minus|dot|space   after the number: \" - \", \". \" or \" \". Default: minus\n"
-    "  -x, --translit                    Cyrillic letters of new names in Latin letters\n"
-    "  -p, --playlist                    write the folder's .m3u playlist (it replaces the old one)\n"
+    "  -x, --translit                    Cyrillic letters of new names in Latin letters, by the\n"
+    "                                    scheme of the name's alphabet: Russian, Ukrainian,\n"
+    "                                    Belarusian, Serbian or Macedonian\n"
+    "  -p, --playlist                    write the folder's .m3u playlist (it replaces the old one);\n"
+    "                                    with -r, each FOLDER's lists its whole tree, shuffled\n"
+    "      --spread                      no two songs of one artist (its Artist tag) side by side\n"
+    "                                    in the new order, where the mix allows it\n"
     "  -n, --dry-run                     show what would be done (\"old -> new\"), change nothing\n"
     "      --reorder                     then write the folder's entries in the new order, for\n"
     "                                    players that play a FAT stick in copy order\n"
@@ -36,10 +43,11 @@ const char* const kUsageText =
     "  -q, --quiet                       no progress bar, no \"using folder\" note; of several\n"
     "                                    folders, the failures and the summary alone\n"
     "  -h, --help                        show this help\n"
-    "  -V, --version                     show the version\n"
+    "  -V, --version                     show the version, the licence and the home page\n"
     "\n"
-    "Every run that changes FOLDER records each change first in FOLDER\\.korvane-journal; --undo\n"
-    "puts the names and times of the last run back, never replacing a file.\n"
+    "Every run that changes FOLDER (a shuffle made in korvane.exe's window too) records each\n"
+    "change first in FOLDER\\.korvane-journal; --undo puts the names and times of the last run\n"
+    "back, never replacing a file: korvane-cli --undo FOLDER takes back a window's shuffle.\n"
     "\n"
     "The dates mode sets the creation, last-access and last-write times, as korvane.exe does.\n"
     "\n"
@@ -52,7 +60,14 @@ const char* const kUsageText =
     "  korvane-cli --reorder E:\\              shuffled, in that order on the stick\n"
     "  korvane-cli -r --reorder E:\\           every folder of the stick, and its folders by name\n"
     "  korvane-cli --undo -r E:\\              that command taken back in every folder\n"
-    "A folder in quotes ends without a backslash: \"D:\\My Music\", not \"D:\\My Music\\\".\n"
+    "A folder in quotes may end with a backslash, as cmd users write it: \"D:\\My Music\\\".\n"
+    "/?, /h and /help show this help too.\n"
     "\n"
     "exit status: 0 every file done, 1 some file (or folder) failed, or a playlist was not saved,\n"
     "2 usage error or unusable folder, 130 interrupted (Ctrl+C)\n";
+
+const char* const kVersionText =
+    "korvane-cli " KORVANE_VERSION_TEXT "\n"
+    "Released under the MIT licence (LICENSE.txt beside korvane-cli.exe).\n"
+    "The guide: README.txt beside korvane-cli.exe\n"
+    "Home page: " KORVANE_HOMEPAGE "\n";

@@ -1,6 +1,6 @@
 // BatchRun: one run over one folder, from set-up through the two scan passes and the loop over
 // the FileList to the summary and the teardown. The run reaches its front end only through the
-// RunHost, asking each option at the moment it needs it.
+// RunHost; its options come with its settings.
 #include "engine/batch_run.h"
 
 #include <cstring>
@@ -8,13 +8,13 @@
 #include <new>
 
 #include "engine/apple_double.h"
-#include "engine/control_ids.h"
 #include "engine/extension_match.h"
 #include "engine/file_times.h"
 #include "engine/recovery.h"
 #include "engine/rename.h"
 #include "engine/reorder.h"
 #include "engine/run_report.h"
+#include "engine/spread_plan.h"
 #include "engine/undo.h"
 #include "tags/tag_fields.h"
 #include "text/fold_case.h"
@@ -37,7 +37,7 @@ bool IsListed(const RunState& run, const platform::DirEntry& entry) {
 template <typename Visit>
 void ScanEntries(const RunState& run, Visit visit) {
     platform::DirEntry entry;
-    platform::FolderSearch search(run.searchMask, &entry);
+    platform::FolderSearch search(run.folder, &entry);
     if (!search.found()) return;
     do visit(entry);
     while (search.Next(&entry));
@@ -123,18 +123,38 @@ void NoteNotMade(RunState& run, size_t at) {
     JournalNote(run.journal, failed, false);
 }
 
+// The window's run where its journal cannot be written: it goes on as a run without one does.
+// What the journal holds stays as it is, true for what it recorded.
+void LetJournalGo(RunState& run) {
+    CloseJournal(run.journal);
+    run.journal.open = false;
+    run.settings.journal = false;
+    for (PlannedChange& change : run.batch.changes) change.recorded = false;
+}
+
 void FinishBatch(RunState& run) {
     ChangeBatch& batch = run.batch;
     if (batch.changes.empty()) return;
     const uint64_t planned = platform::MonotonicMicroseconds();
-    if (StopAsked(run)) {
+    // The batch's records are on the medium, or it has none to be.
+    bool recorded = true;
+    if (!StopAsked(run) && !JournalBatchIsEmpty(run.journal)) {
+        if (!JournalWriteBatch(run.journal)) {
+            if (run.settings.journalOptional) LetJournalGo(run);
+            else recorded = false;
+        } else if (!SyncRun(run)) {
+            recorded = false;
+        }
+    }
+    if (StopAsked(run) && recorded) {
         // Planned while a stop was asked: none of it was recorded or made.
         DropBatch(run, 0);
-    } else if (!JournalBatchIsEmpty(run.journal) && (!JournalWriteBatch(run.journal) || !SyncRun(run))) {
+    } else if (!recorded) {
         // What cannot be recorded (or made durable) is not done, and the run stops here.
         run.halted = true;
+        run.journalError = platform::LastError();
         ReportFailure(run, batch.changes[0].name.c_str(), run.syncError ? u"FAILED (sync journal)" : u"FAILED (write journal)",
-                      run.syncError ? run.syncError : platform::LastError());
+                      run.syncError ? run.syncError : run.journalError);
         if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{batch.changes[0].name, {}});
         AdvanceProgress(run);
         DropBatch(run, 1);
@@ -211,18 +231,20 @@ void AddToBatch(RunState& run, PlannedChange& change) {
     batch.changes.push_back(std::move(change));
 }
 
-void ProcessFile(RunState& run, const Char* name) {
+void ProcessFile(RunState& run, const Char* name, size_t position) {
     PlannedChange change;
-    if (IsOptionChecked(run, IDC_MODE_DATES)) {
-        run.journal.mode = "dates";
+    if (position < run.spreadNumbers.size()) {
+        change.dealt = true;
+        change.number = run.spreadNumbers[position];
+    }
+    const RunOptions& options = run.settings.options;
+    if (options.mode == RunOptions::Mode::Dates) {
         PlanTimes(run, name, change);
-    } else if (IsOptionChecked(run, IDC_MODE_RENAME) && IsOptionChecked(run, IDC_TAG_TITLE)) {
-        run.journal.mode = "rename";
+    } else if (options.mode == RunOptions::Mode::Rename && options.tags) {
         TagFieldSet tags;
         ReadTags(name, &tags);
         PlanRename(run, name, &tags, change);
     } else {
-        run.journal.mode = "rename";
         PlanRename(run, name, nullptr, change);
     }
     if (Batching(run)) {
@@ -238,12 +260,22 @@ const Char* WalkFileList(RunState& run, const FileList& list) {
     RunCounts& counts = run.counts;
     counts.index = counts.successCount = counts.errorCount = 0;
     const Char* name = list.units.get();
-    while (*name && !StopAsked(run)) {
-        ProcessFile(run, name);
+    for (size_t position = 0; *name && !StopAsked(run); ++position) {
+        ProcessFile(run, name, position);
         name += TextLength(name) + 1;
     }
     FinishBatch(run);
     return name;
+}
+
+// A run that spreads the artists apart deals every file its number before the loop: the
+// artists of the whole folder decide the order.
+void DealSpreadNumbers(RunState& run, const FileList& list) {
+    const RunOptions& options = run.settings.options;
+    if (!options.spread || options.mode == RunOptions::Mode::Clean) return;
+    std::vector<std::u16string> names;
+    for (const Char* name = list.units.get(); *name; name += TextLength(name) + 1) names.push_back(name);
+    run.spreadNumbers = SpreadNumbers(names, options.mode == RunOptions::Mode::Dates, run.prefixes);
 }
 
 // A run that stopped early lists the files it did not reach under their names, so that the
@@ -253,13 +285,15 @@ void ListTheRest(RunState& run, const Char* rest) {
 }
 
 // The playlist is finished before the summary, so that the summary says truly whether it was
-// saved: a playlist that was not completely written gets a failure entry instead.
-void WriteSummary(RunState& run) {
+// saved: a playlist that was not completely written gets a failure entry instead. So does a
+// folder whose changes could not be made durable: the summary never hides it.
+void WriteSummary(RunState& run, const RunResult& result) {
+    if (result.end == RunEnd::NotDurable) LogFailure(run, run.folderPath, u"FAILED (write to disk)", run.syncError);
     if (run.playlist.outcome == PlaylistOutcome::Saved) {
         LogLine(run, (u"Playlist saved to:\r\n" + std::u16string(run.playlist.PlaylistPath)).c_str());
     } else if (run.playlist.outcome == PlaylistOutcome::NotSaved) {
         LogFailure(run, PlaylistName(run.playlist), u"FAILED (write playlist)", run.playlist.error);
-    } else if (run.settings.preview && IsOptionChecked(run, IDC_PLAYLIST)) {
+    } else if (run.settings.preview && run.settings.options.playlist) {
         LogLine(run, (u"Playlist would be saved to:\r\n" + std::u16string(run.playlist.PlaylistPath)).c_str());
     }
     LogSummary(run, run.settings.preview ? u"Would process: " : u"Processed: ");
@@ -281,8 +315,12 @@ void FinishRun(RunState& run, RunResult& result) {
 
 // The shuffle of the folder's music files: the scan, the loop, the playlist, the order of the
 // entries and the summary, said once everything is on the medium.
-void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
-    if (!run.settings.preview && IsOptionChecked(run, IDC_PLAYLIST)) OpenPlaylist(run.playlist);
+void ShuffleFolder(RunState& run, RunResult& result) {
+    const bool byTime = run.settings.options.mode == RunOptions::Mode::Dates;
+    run.journal.mode = JournalModeWord(run.settings.options.mode);
+    run.playlist.byTime = byTime;
+    run.playlist.gather = run.settings.listNames;
+    if (!run.settings.preview && run.settings.options.playlist) OpenPlaylist(run.playlist);
     run.counts = RunCounts{};
     run.host->SetProgress(run.host->context, 0);
 
@@ -290,31 +328,32 @@ void ShuffleFolder(RunState& run, const Char* folderPath, RunResult& result) {
     // A folder without music files is still reordered when the reorder of a walk writes the
     // order of its subfolders.
     const bool music = BuildFileList(run, &list);
-    if (!music && !OrdersSubfolders(run, folderPath)) return;
-    if (!music) {
-        run.counts.nameCount = 0;
-        run.journal.mode = IsOptionChecked(run, IDC_MODE_DATES) ? "dates" : "rename";
-    }
+    if (!music && !OrdersSubfolders(run)) return;
+    if (!music) run.counts.nameCount = 0;
     // A reorder's undo puts the folder's order back as it was before the run.
-    if (run.settings.reorder && Batching(run) && platform::KeepsEntryOrder(folderPath))
+    if (run.settings.reorder && Batching(run) && platform::KeepsEntryOrder(run.folder))
         run.journal.entries = FolderOrder(
-            run, run.settings.reorderFolders && platform::HowFoldersMove(folderPath) != platform::FolderMoves::Never);
+            run, run.settings.reorderFolders && platform::HowFoldersMove(run.folder) != platform::FolderMoves::Never);
+    if (music) DealSpreadNumbers(run, list);
     static const Char kNoNames[1] = {0};
     const Char* rest = music ? WalkFileList(run, list) : kNoNames;
     if (run.counts.index < run.counts.nameCount)
         result.end = run.syncError ? RunEnd::NotDurable : run.halted ? RunEnd::JournalFailed : RunEnd::Interrupted;
+    if (result.end == RunEnd::JournalFailed) result.error = run.journalError;
     ListTheRest(run, rest);
     list.units.reset();
     ClosePlaylist(run.playlist);
+    // The playlist of a whole tree that spreads the artists apart knows each song's artist.
+    if (run.settings.listNames && run.settings.options.spread)
+        for (const std::u16string& name : run.playlist.listed) result.listedArtists.push_back(ArtistOf(name));
     // The renames are on the medium before the reorder moves a file.
     if (run.settings.reorder && result.end == RunEnd::Done && SyncRun(run)) {
-        result.reorder = ReorderFolder(run, folderPath, IsOptionChecked(run, IDC_MODE_DATES), &result.notMoved,
-                                       &result.foldersLeft);
+        result.reorder = ReorderFolder(run, byTime, &result.notMoved, &result.foldersLeft);
         // A stop asked while the names came back waited for the last of them.
         if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
     }
     FinishRun(run, result);
-    WriteSummary(run);
+    WriteSummary(run, result);
 }
 
 // Set-up steps 4 to 8 and the run's work: everything between entering the folder and leaving it.
@@ -322,29 +361,34 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     run.host->ClearLog(run.host->context);
     run.folderPath = folderPath;
     run.BaseTime = platform::CurrentUtcTime();
-    TextCopy(run.searchMask, sizeof run.searchMask / sizeof(Char), folderPath);
-    TextAppend(run.searchMask, sizeof run.searchMask / sizeof(Char), u"*.*");
+    // The playlist's path names it in the report; the file is made in the current directory.
     MakePlaylistPath(run.playlist, folderPath);
-    run.writeOutEachRename = !run.settings.preview && platform::RenameLeavesEntryEmpty(folderPath);
-    run.writeOutGrowth = !run.settings.preview && platform::EntrySets(folderPath).unit != 0;
+    run.playlist.inCurrentFolder = true;
+    run.writeOutEachRename = !run.settings.preview && platform::RenameLeavesEntryEmpty(run.folder);
+    run.writeOutGrowth = !run.settings.preview && platform::EntrySets(run.folder).unit != 0;
     uint64_t size = 0;
     if (run.writeOutGrowth && platform::FolderSize(u".", &size)) run.folderSizes[u"."] = size;
     // Where a flush of the journal or the playlist would write the folder's blocks before the
     // inodes that belong in them, the folder's sync makes them durable instead.
-    if (run.hold.folder >= 0 && platform::FileFlushTearsFolder(folderPath))
+    if (run.hold.folder >= 0 && platform::FileFlushTearsFolder(run.folder))
         run.journal.file.durableThrough = run.playlist.durableThrough = &run.hold;
     const bool undo = run.settings.task == RunSettings::Task::Undo;
     if (run.settings.journal || undo) {
         // The journal is opened once and used through that handle alone; what is not the
-        // folder's own file is refused before anything changes.
-        if (OpenJournal(run.journal, !run.settings.preview) == JournalOpen::Refused) {
+        // folder's own file is refused before anything changes (the window's run goes on
+        // without it).
+        if (OpenJournal(run.journal, !run.settings.preview) != JournalOpen::Refused) {
+            run.journal.mark = NewRunMark();
+            run.journal.walkMark = run.settings.walkMark;
+            platform::UseReservationMark(run.journal.mark.c_str());
+        } else if (!undo && run.settings.journalOptional) {
+            run.journal.open = false;
+            run.settings.journal = false;
+        } else {
             result.end = RunEnd::JournalRefused;
             result.error = platform::LastError();
             return;
         }
-        run.journal.mark = NewRunMark();
-        run.journal.walkMark = run.settings.walkMark;
-        platform::UseReservationMark(run.journal.mark.c_str());
     }
     // What the user copied before the run is on the medium before the run changes anything
     // (in a walk, the sync that ended the run before on the same file system did that).
@@ -358,7 +402,7 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
         }
     }
     if (undo) UndoLastRun(run, result);
-    else ShuffleFolder(run, folderPath, result);
+    else ShuffleFolder(run, result);
 }
 
 }  // namespace
@@ -372,25 +416,34 @@ std::string NewRunMark() {
     return mark;
 }
 
-RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings) {
+RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings,
+                   platform::FolderHandle folder) {
     RunState run;
     run.host = &host;
     run.settings = settings;
     if (settings.preview) run.settings.journal = false;
     RunResult result;
     platform::ComInitialize();
+    // The folder is opened once; everything after goes through it.
+    platform::OwnedFolder opened(folder == platform::kNoFolder ? platform::OpenFolder(folderPath) : platform::kNoFolder);
+    run.folder = folder != platform::kNoFolder ? folder : opened.get();
     if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) == 0) {
         result.end = RunEnd::NoCurrentDir;
         result.error = platform::LastError();
-    } else if (settings.holdFolder && !platform::HoldFolder(folderPath, &run.hold)) {
+    } else if (run.folder == platform::kNoFolder) {
+        result.end = RunEnd::FolderNotEntered;
+        result.error = platform::LastError();
+    } else if (settings.holdFolder && !platform::HoldFolder(run.folder, &run.hold)) {
         result.end = platform::LastError() == platform::kErrorFolderBusy ? RunEnd::FolderBusy : RunEnd::FolderNotEntered;
         result.error = platform::LastError();
     } else {
-        if (platform::SetCurrentDir(folderPath)) {
-            RunInFolder(run, folderPath, result);
-        } else {
+        if (!platform::EnterFolder(run.folder)) {
             result.end = RunEnd::FolderNotEntered;
             result.error = platform::LastError();
+        } else if (settings.refuseReadOnly && platform::IsReadOnlyFolder(run.folder)) {
+            result.end = RunEnd::ReadOnly;
+        } else {
+            RunInFolder(run, folderPath, result);
         }
         // A run that found no files still leaves its (empty) playlist.
         ClosePlaylist(run.playlist);
@@ -405,6 +458,7 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
     result.counts = run.counts;
     result.emptied = run.emptied;
     result.playlist = run.playlist.outcome;
+    result.listed = std::move(run.playlist.listed);
     result.playlistError = run.playlist.error;
     return result;
 }

@@ -9,17 +9,18 @@
 namespace {
 
 // Only the high half moves, so every file of the run shares BaseTime's low half.
-platform::FileTime NewTime(const RunState& run) {
+platform::FileTime NewTime(const RunState& run, const PlannedChange& change) {
     platform::FileTime time = run.BaseTime;
-    time.high += NextRandom();
+    time.high += change.dealt ? change.number : NextRandom();
     return time;
 }
 
 void ReportNewTime(RunState& run, const Char* name, const platform::FileTime& time) {
     Char shown[40] = {};
-    AppendReportTime(shown, 40, FromFileTime(time));
-    ReportChange(run, name, shown, name);
-    if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{name, FromFileTime(time)});
+    const platform::PreciseTime newTime = FromFileTime(time);
+    AppendReportTime(shown, 40, newTime);
+    ReportChange(run, name, shown, name, &newTime);
+    if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{name, newTime});
 }
 
 void ReportFailed(RunState& run, const Char* name, const Char* phrase) {
@@ -48,7 +49,7 @@ bool ApplyTimes(RunState& run, const PlannedChange& change) {
     const Char* name = change.name.c_str();
     // A preview draws the number a real run would draw for a file it opens.
     if (run.settings.preview) {
-        ReportNewTime(run, name, NewTime(run));
+        ReportNewTime(run, name, NewTime(run, change));
         return true;
     }
     // The marks are cleared first so that a read-only file can be opened for writing; they
@@ -62,7 +63,7 @@ bool ApplyTimes(RunState& run, const PlannedChange& change) {
         ReportFailed(run, name, u"FAILED (open file)");
         return true;  // the marks may have changed, which an undo puts back
     }
-    platform::FileTime time = NewTime(run);
+    platform::FileTime time = NewTime(run, change);
     if (!platform::SetFileTimes(file.get(), time)) {
         ReportFailed(run, name, u"FAILED (set file time)");  // before the close, which may change the last error
         return true;

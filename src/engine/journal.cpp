@@ -75,7 +75,9 @@ bool WriteInRun(Journal& journal, std::string text, bool durable) {
             if (!CreateJournalFile(journal.file)) return false;
             journal.missing = false;
         } else if (uint64_t from = KeptFrom(journal.file)) {
-            if (!ContinueInCopy(journal.file, from)) return false;
+            // The older runs go; where they cannot (no copy could take the journal's place), they
+            // stay until a later run, and this one goes on in the journal as it is.
+            if (!DropOlderRuns(journal.file, from) && journal.file.file == platform::kInvalidFile) return false;
         }
         text = RunStart(journal) + text;
     }
@@ -128,7 +130,8 @@ bool CloseJournal(Journal& journal) {
 
 JournalTail ReadJournalTail(Journal& journal) {
     JournalTail tail;
-    if (journal.file.file == platform::kInvalidFile) return tail;
+    // A journal that does not begin with a run holds none to put right.
+    if (journal.file.file == platform::kInvalidFile || !JournalBeginsWithRun(journal.file)) return tail;
     JournalLinesBackward lines(journal.file, 0, journal.file.length);
     std::string text;
     uint64_t at = 0;
@@ -187,7 +190,6 @@ JournalTail ReadJournalTail(Journal& journal) {
                 if (!batchKnown && !synced && !tooMany && !tail.undoStarted) {
                     tail.unsettled.assign(pending.rbegin(), pending.rend());
                     tail.mark = line.mark;
-                    tail.batchTime = line.time;
                 }
                 batchKnown = true;
                 break;

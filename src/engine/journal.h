@@ -17,12 +17,15 @@
 //  4. Bounded. A run reads only the journal's end: its last run's last batch for the recovery,
 //     that run from its end back for an undo, in buffers of a fixed size. The journal keeps at
 //     most kKeptRuns runs within kKeptBytes: once it holds more than twice either, the older
-//     runs go when the next run begins (the last run stays whole).
+//     runs go when the next run begins (the last run stays whole), through a copy under a
+//     numbered name of the program's own that takes the journal's place at once. A journal whose
+//     first line after its header is no run's holds none, and is not read through.
 //  5. What a stop leaves. Killed or cut off at any moment, the journal holds every change made
 //     (1), the file system holds every change of a synced batch (2), and a run without "end" is
 //     put right by the next run that changes the folder (recovery.cpp): a reservation of a new
 //     name that its last batch left goes, and a reorder it began is finished; what is told for
-//     the program's own, and how, is leftovers.h, and nothing else is removed. An undo stopped
+//     the program's own, and how, is leftovers.h (never by the journal's word alone), and
+//     nothing else is removed. An undo stopped
 //     midway is continued by the next undo ("undone" counts the records already taken back).
 //  6. Trusted for nothing. A record is carried out only when its names are bare names of music
 //     files of the folder and the file is a regular file (record_check.h); whatever the journal
@@ -112,7 +115,6 @@ struct JournalTail {
     // and the mark that batch named.
     std::vector<JournalLine> unsettled;
     std::string mark;
-    platform::PreciseTime batchTime{};  // when that batch was written (0: not said)
     // A reorder begun and not done (the run's own, or an undo's), its subfolders (and the empty
     // files of its own), and what it recorded taking out: its "out" and "aside" lines.
     bool reorderOpen = false;

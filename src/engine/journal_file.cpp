@@ -97,10 +97,12 @@ bool CreateJournalFile(JournalFile& journal) {
     return AppendToJournal(journal, kJournalHeader, false);
 }
 
-// A name for a copy: the usual one, or, where the live file is that copy already, a numbered
-// name of the program's own that is free.
-std::u16string FreeCopyName(const JournalFile& journal) {
-    if (!journal.copying) return kJournalCopyName;
+namespace {
+
+// A numbered name of the program's own for a copy that is moved over the journal as soon as it is
+// whole, so that nothing ever takes it for the journal: one a stop leaves is only left over.
+// Empty when none is free.
+std::u16string NumberedCopyName() {
     uint32_t number = uint32_t(platform::TimeStampCounter());
     for (uint32_t attempt = 0; attempt < 64; ++attempt, number = number * 1103515245u + 12345u) {
         std::u16string name = kNumberedNameStart;
@@ -108,13 +110,18 @@ std::u16string FreeCopyName(const JournalFile& journal) {
         name += u".new";
         if (platform::MemberKind(name.c_str()) == platform::Member::None) return name;
     }
-    return kJournalCopyName;
+    return std::u16string();
 }
 
-bool StartCopy(const JournalFile& journal, uint64_t from, uint64_t to, JournalFile* copy) {
+// The copy of [from, to) under name (see StartCopy).
+bool CopyUnder(const JournalFile& journal, const std::u16string& name, uint64_t from, uint64_t to, JournalFile* copy) {
     *copy = JournalFile{};
     copy->durableThrough = journal.durableThrough;
-    copy->copyName = FreeCopyName(journal);
+    copy->copyName = name;
+    if (name.empty()) {
+        platform::SetLastError(platform::kErrorNameTaken);
+        return false;
+    }
     platform::OwnedFile file(platform::OpenOwnFile(copy->copyName.c_str(), platform::OwnFileAccess::Create));
     if (!file.IsOpen()) return false;
     auto fail = [&] {
@@ -150,6 +157,12 @@ bool StartCopy(const JournalFile& journal, uint64_t from, uint64_t to, JournalFi
     return true;
 }
 
+}  // namespace
+
+bool StartCopy(const JournalFile& journal, uint64_t from, uint64_t to, JournalFile* copy) {
+    return CopyUnder(journal, NumberedCopyName(), from, to, copy);
+}
+
 void AdoptCopy(JournalFile& journal, JournalFile& copy) {
     // The journal stays as it was until the copy moves over it; a copy it was itself goes.
     CloseHandles(journal);
@@ -159,10 +172,40 @@ void AdoptCopy(JournalFile& journal, JournalFile& copy) {
 }
 
 bool ContinueInCopy(JournalFile& journal, uint64_t from) {
+    // The usual name, which the next run takes as the journal should this one stop; a file that
+    // is not the program's copy there is someone else's, and stays.
     JournalFile copy;
-    if (!StartCopy(journal, from, journal.length, &copy)) return false;
+    if (platform::MemberKind(kJournalCopyName) != platform::Member::None) {
+        platform::SetLastError(platform::kErrorCopyInTheWay);
+        return false;
+    }
+    if (!CopyUnder(journal, kJournalCopyName, from, journal.length, &copy)) return false;
     AdoptCopy(journal, copy);
     return true;
+}
+
+bool DropOlderRuns(JournalFile& journal, uint64_t from) {
+    JournalFile copy;
+    if (!StartCopy(journal, from, journal.length, &copy)) return false;
+    // The copy is on the medium before it takes the journal's place; the journal is then opened
+    // again under its own name, in the folder the run holds.
+    const bool flushed = platform::FlushFile(copy.file);
+    uint32_t error = platform::LastError();
+    CloseHandles(copy);
+    if (!flushed) {
+        platform::RemoveFile(copy.copyName.c_str());  // made just now, by this run
+        platform::SetLastError(error);
+        return false;
+    }
+    CloseHandles(journal);
+    const bool moved = platform::ReplaceWith(copy.copyName.c_str(), kJournalName);
+    error = platform::LastError();
+    if (!moved) platform::RemoveFile(copy.copyName.c_str());
+    journal = JournalFile{};
+    journal.file = platform::OpenOwnFile(kJournalName, platform::OwnFileAccess::ReadWrite);
+    if (journal.file == platform::kInvalidFile || !Prepare(journal, true)) return false;
+    if (!moved) platform::SetLastError(error);
+    return moved;
 }
 
 bool AppendToJournal(JournalFile& journal, const std::string& text, bool durable) {
@@ -179,7 +222,8 @@ bool AppendToJournal(JournalFile& journal, const std::string& text, bool durable
         // fusefat cannot extend a file that an earlier session wrote: the rest goes into a copy.
         uint32_t error = platform::LastError();
         if (!ContinueInCopy(journal, 0)) {
-            platform::SetLastError(error);
+            // Someone else's file in the copy's way is the cause to name; else the write's own.
+            if (platform::LastError() != platform::kErrorCopyInTheWay) platform::SetLastError(error);
             return false;
         }
         return AppendToJournal(journal, text, durable);
@@ -213,6 +257,22 @@ bool RemoveJournalFile(JournalFile& journal) {
     if (journal.copying) platform::RemoveFile(journal.copyName.c_str());
     journal.copying = false;
     return platform::RemoveFile(kJournalName) || platform::LastError() == platform::kErrorNotFound;
+}
+
+bool JournalBeginsWithRun(const JournalFile& journal) {
+    // The header and a run's first line are far shorter than one read.
+    std::string start(size_t(journal.length < 4096 ? journal.length : 4096), '\0');
+    if (start.empty() || platform::ReadAt(journal.reader, 0, &start[0], uint32_t(start.size())) != int32_t(start.size()) ||
+        start.compare(0, sizeof kJournalStart - 1, kJournalStart) != 0)
+        return false;
+    size_t at = start.find('\n');
+    // An empty line stands where a cut or a copy ended on a multiple of 512 bytes.
+    for (int empty = 0; at != std::string::npos && empty <= 4; ++empty) {
+        ++at;
+        if (start.compare(at, 4, "run\t") == 0) return true;
+        if (at >= start.size() || start[at] != '\n') return false;
+    }
+    return false;
 }
 
 // ---- lines from the end back ----

@@ -37,13 +37,19 @@ bool CreateJournalFile(JournalFile& journal);
 // will not extend the file gets it written anew as the copy, which goes on from there.
 bool AppendToJournal(JournalFile& journal, const std::string& text, bool durable);
 // Begins a copy that holds the header (when from is past the start) and the live file's bytes
-// [from, to); the live file stays as it is, to be read on, until AdoptCopy.
+// [from, to), under a numbered name of the program's own that nothing takes for the journal; the
+// live file stays as it is, to be read on, until AdoptCopy. For a copy that moves over the
+// journal as soon as it is complete.
 bool StartCopy(const JournalFile& journal, uint64_t from, uint64_t to, JournalFile* copy);
 // The copy becomes the live file, moved over the journal when it closes.
 void AdoptCopy(JournalFile& journal, JournalFile& copy);
-// Goes on in a copy of the live file's bytes from `from` on: the older runs before it go when
-// the copy moves over the journal.
+// Goes on in a copy of the live file's bytes from `from` on, under the copy's usual name, which
+// the next run takes as the journal should this one stop (fusefat, which cannot extend the
+// journal). False with platform::kErrorCopyInTheWay when something else has that name.
 bool ContinueInCopy(JournalFile& journal, uint64_t from);
+// The runs before `from` go: a copy of the rest takes the journal's place at once, and the live
+// file is the journal again. A copy that cannot take its place goes, and the journal stays whole.
+bool DropOlderRuns(JournalFile& journal, uint64_t from);
 // Cuts the live file back to `length` bytes, on the medium.
 bool CutJournal(JournalFile& journal, uint64_t length);
 // Makes the live file durable and closes it; a copy moves over the journal (false when that fails).
@@ -85,6 +91,11 @@ private:
     std::string buffer_;
     bool ok_ = true;
 };
+
+// True when the journal holds a run as the program writes every journal: its first line that is
+// not empty after the header is a run's own line. Read from the start, a few lines at most, so
+// that a journal of no run (however long) is known for one at once, not read to its end.
+bool JournalBeginsWithRun(const JournalFile& journal);
 
 // Longer than any line the program writes: a rename of two 259-character names, each unit
 // escaped at up to six bytes, is some 3 KB.

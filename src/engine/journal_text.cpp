@@ -184,13 +184,12 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
             return n == 1 || (n == 2 && ParseCount(fields[1], &line->count) && line->count > 0);
         case Kind::Reorder: {
             // "moves" came with the reorders that record every name they take out.
-            if (n < 4 || n > 7) return false;
+            if (n < 4 || n > 6) return false;
             size_t at = 4;
             line->folders = at < n && fields[at] == "folders";
             if (line->folders) ++at;
             line->moves = at < n && fields[at] == "moves";
-            // With "moves", the moment the reorder began.
-            if (line->moves && (++at >= n || !ParseTime(fields[at++], &line->time))) return false;
+            if (line->moves) ++at;
             return at == n && ParseName(fields[1], &line->name) && IsWord(line->word = fields[2]) &&
                    IsWord(line->mark = fields[3]);
         }
@@ -213,6 +212,8 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
 }
 
 }  // namespace
+
+const char* JournalModeWord(RunOptions::Mode mode) { return mode == RunOptions::Mode::Dates ? "dates" : "rename"; }
 
 bool IsRecord(const JournalLine& line) { return line.kind == Kind::Rename || line.kind == Kind::Times; }
 
@@ -296,10 +297,7 @@ std::string JournalLineText(const JournalLine& line) {
             AppendField(out, line.name.c_str());
             out += '\t' + line.word + '\t' + line.mark;
             if (line.folders) out += "\tfolders";
-            if (line.moves) {
-                out += "\tmoves\t";
-                AppendTime(out, line.time);
-            }
+            if (line.moves) out += "\tmoves";
             break;
         case Kind::Undo:
             out += '\t';

@@ -20,14 +20,13 @@
 //   failed	[K]                               the change of the K-th record before this line
 //                                            (1 when K is left out) was not made
 //   synced                                   the changes of the batch are on the medium
-//   reorder	FOLDER	names|times|original	MARK	[folders]	[moves	TIME]
+//   reorder	FOLDER	names|times|original	MARK	[folders]	[moves]
 //                                            the folder's entries are written anew in that
 //                                            order through the subfolder FOLDER; the moves'
 //                                            reservations hold MARK; with "folders", the
 //                                            folder's subfolders move too; with "moves", every
 //                                            name it takes out is recorded ("out", "aside"),
-//                                            and a recovery brings back nothing else; TIME,
-//                                            when it began
+//                                            and a recovery brings back nothing else
 //   subfolder	FOLDER                          the reorder's files move over into FOLDER (or an
 //                                            empty file of the reorder's own of that name:
 //                                            a filler, a probe)
@@ -50,6 +49,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/run_options.h"
 #include "platform/platform.h"
 
 // The header line with its line end.
@@ -83,7 +83,7 @@ struct JournalLine {
     bool hasNewTime = false;    // Times
     bool hasSize = false;       // Rename: its SIZE is given
     uint64_t size = 0;          // Rename: the file's length when it was recorded
-    platform::PreciseTime time{};  // Times: the new time; Run, Undo, Batch, Reorder: when it began
+    platform::PreciseTime time{};  // Times: the new time; Run, Undo, Batch: when it began
     std::string word;           // Run: the mode; Reorder: the order
     std::string mark;           // Batch, Reorder, Undo: the mark of the run (or undo) that wrote it;
                                 // Run: the mark of its walk (empty: a run of its own)
@@ -93,6 +93,10 @@ struct JournalLine {
 };
 
 bool IsRecord(const JournalLine& line);
+
+// The word a run's first line names its mode by: "dates" for the date mode, else "rename" (the
+// clean mode renames too).
+const char* JournalModeWord(RunOptions::Mode mode);
 
 // The line's text, without its line end.
 std::string JournalLineText(const JournalLine& line);

@@ -3,13 +3,12 @@
 #include "engine/journal_file.h"
 #include "engine/journal_text.h"
 
-LastRunStamp ReadLastRunStamp(const Char* folderPath) {
+LastRunStamp ReadLastRunStamp(platform::FolderHandle folder) {
     LastRunStamp stamp;
     Char saved[platform::kPathCapacity];
-    if (platform::GetCurrentDir(saved, platform::kPathCapacity) == 0 || !platform::SetCurrentDir(folderPath))
-        return stamp;
+    if (platform::GetCurrentDir(saved, platform::kPathCapacity) == 0 || !platform::EnterFolder(folder)) return stamp;
     JournalFile file;
-    if (OpenJournalFile(file, false) == JournalOpen::Opened) {
+    if (OpenJournalFile(file, false) == JournalOpen::Opened && JournalBeginsWithRun(file)) {
         JournalLinesBackward lines(file, 0, file.length);
         std::string text;
         uint64_t at = 0;

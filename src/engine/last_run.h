@@ -13,9 +13,9 @@ struct LastRunStamp {
     std::string walkMark;          // empty: a run of its own
 };
 
-// Reads the journal of the folder (a full path that ends with the separator) from its end back
-// to its last run's first line; the current directory is the same afterwards.
-LastRunStamp ReadLastRunStamp(const Char* folderPath);
+// Reads the journal of the open folder from its end back to its last run's first line; the
+// current directory is the same afterwards.
+LastRunStamp ReadLastRunStamp(platform::FolderHandle folder);
 
 // True when a began after b.
 bool Later(const platform::PreciseTime& a, const platform::PreciseTime& b);

@@ -2,24 +2,28 @@
 
 namespace {
 
-// FAT keeps write times to two seconds, rounded down.
-constexpr int64_t kTimeStep = 2;
-
 bool IsWholeFile(const Char* name) {
     return platform::MemberKind(name) == platform::Member::File && !platform::IsEmptyFile(name);
 }
 
 }  // namespace
 
-bool IsLeftReservation(const Char* reserved, const Char* whole, const std::vector<std::string>& marks,
-                       int64_t since) {
+bool IsLeftReservation(const Char* reserved, const Char* whole, const std::vector<std::string>& marks) {
     if (!IsWholeFile(whole)) return false;
     for (const std::string& mark : marks)
         if (platform::IsReservation(reserved, mark.c_str())) return true;
-    return since != 0 && platform::IsEmptyFileSince(reserved, since - kTimeStep);
+    return false;
 }
 
-void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const ReorderRecords& records, int64_t since) {
+bool IsUnprovenReservation(const Char* reserved, const Char* whole, const std::vector<std::string>& marks) {
+    // Only where renames reserve names at all (not on Windows, which has no reservation time).
+    return platform::ReservationTime("").seconds != 0 && IsWholeFile(whole) &&
+           platform::MemberKind(reserved) == platform::Member::File && platform::IsEmptyFile(reserved) &&
+           !IsLeftReservation(reserved, whole, marks);
+}
+
+void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const ReorderRecords& records,
+                          bool reservesNames) {
     for (auto& entry : places) {
         std::vector<std::u16string>& paths = entry.second;
         for (auto path = paths.begin(); path != paths.end();) {
@@ -33,7 +37,7 @@ void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const Reo
         for (const std::u16string& path : paths) full += platform::IsEmptyFile(path.c_str()) ? 0 : 1;
         if (full > 1) continue;  // no twin of the program's: left as it is
         // The one with content stays (where all are empty, the first); the empty twins go, one
-        // in the folder itself only where it was written while the stopped run was at work.
+        // in the folder itself only where the reorder's moves reserve names.
         bool kept = false;
         for (const std::u16string& path : paths) {
             if (!platform::IsEmptyFile(path.c_str()) || (full == 0 && !kept)) {
@@ -41,8 +45,7 @@ void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const Reo
                 continue;
             }
             const bool inFolder = path.find(platform::kPathSeparator) == std::u16string::npos;
-            if (!inFolder || (since != 0 && platform::IsEmptyFileSince(path.c_str(), since - kTimeStep)))
-                platform::RemoveFile(path.c_str());
+            if (!inFolder || reservesNames) platform::RemoveFile(path.c_str());
         }
     }
 }

@@ -4,14 +4,18 @@
 // work there (recovery.cpp, undo.cpp, reorder.cpp call them):
 //  1. A reservation of a new name (file systems without RENAME_NOREPLACE and links, which
 //     reserve a name with an empty file before the rename onto it): it carries the mark of the
-//     run that made it as its write time; or, cut off before it did, it is empty and written no
-//     earlier than that run's batch (or undo) began. Either only while the file the rename was
-//     to move still stands whole under its other name.
+//     run that made it as its write time, dated by this machine's key (platform.h), and only
+//     while the file the rename was to move still stands whole under its other name. Nothing the
+//     journal says is proof by itself: a mark or a time it names may be a stranger's, and an
+//     empty file that a stop cut off before it was dated cannot be told from a user's, so it
+//     stays (and the recovery says so).
 //  2. In a reorder's subfolder (a numbered name the journal holds) and in the folder it empties:
 //     a reservation of the reorder's mark, and the empty twin of a file the reorder was moving
 //     (a name that stands twice among them, once with content; where the reorder recorded what
-//     it took out, a name it recorded); in the folder itself only one written no earlier than
-//     the stopped run's last batch began, as rule 1 tells an undated reservation.
+//     it took out, a name it recorded). In the folder itself such a twin is the reorder's only
+//     where its moves reserve names (through FUSE: a move back cut off before its reservation
+//     was dated); on the kernel's drivers, which rename without reservations, it is a user's
+//     file, and stays.
 //  3. The probe of a reorder's second subfolder: an empty file under that subfolder's name; a
 //     filler or a padding file: an empty file under a name of that form the journal holds.
 // And a recovery moves back into the folder only by these:
@@ -34,9 +38,11 @@
 #include "platform/platform.h"
 
 // Rule 1: reserved is a reservation that a rename of the file at whole onto it left (marks: of
-// the runs that may have made it; since: the second their batch or undo began, 0 unknown).
-bool IsLeftReservation(const Char* reserved, const Char* whole, const std::vector<std::string>& marks,
-                       int64_t since);
+// the runs that may have made it).
+bool IsLeftReservation(const Char* reserved, const Char* whole, const std::vector<std::string>& marks);
+// An empty file that rule 1 would not take for the program's own, under a name a stopped rename
+// of the file at whole was to give: the recovery leaves it and says so.
+bool IsUnprovenReservation(const Char* reserved, const Char* whole, const std::vector<std::string>& marks);
 
 // What a stopped reorder recorded taking out: the names of files and of folders; recorded false
 // for a reorder of an older journal, which recorded nothing.
@@ -49,7 +55,8 @@ struct ReorderRecords {
 // Rule 2: of every name, the paths it stands under in the folder (bare names) and a reorder's
 // subfolders; the reorder's leftovers among them are removed.
 using NamePlaces = std::unordered_map<std::u16string, std::vector<std::u16string>>;
-void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const ReorderRecords& records, int64_t since);
+void DropReorderLeftovers(NamePlaces& places, const std::string& mark, const ReorderRecords& records,
+                          bool reservesNames);
 
 // Rule 3: name, the name of a reorder's second subfolder, a filler or a padding file that the
 // journal holds, is left behind by it.

@@ -19,4 +19,8 @@ struct PlannedChange {
     const Char* phrase = u"";
     uint32_t error = 0;
     bool recorded = false;  // a journal record stands for it
+    // The prefix (rename) or time step (dates) the file was dealt before the run's loop (a run
+    // that spreads the artists apart); otherwise it is drawn when the change is planned or made.
+    bool dealt = false;
+    uint32_t number = 0;
 };

@@ -2,6 +2,7 @@
 // no byte-order mark, no header. It lies in the folder and is named after it.
 #include "engine/playlist.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/own_names.h"
@@ -62,7 +63,7 @@ uint32_t LineFor(const Char* name, uint8_t* line) {
 // The lines go to a file of the program's own beside the playlist, made exclusively under a
 // name that is hidden on POSIX and never a music extension.
 platform::FileHandle CreatePartFile(Playlist& playlist) {
-    uint32_t folder = uint32_t(PlaylistName(playlist) - playlist.PlaylistPath);
+    uint32_t folder = playlist.inCurrentFolder ? 0 : uint32_t(PlaylistName(playlist) - playlist.PlaylistPath);
     uint32_t number = uint32_t(platform::TimeStampCounter() % 10000);
     const uint32_t capacity = sizeof playlist.partPath / sizeof(Char);
     for (uint32_t attempt = 0; attempt < 100; ++attempt, number = (number + 1) % 10000) {
@@ -76,6 +77,62 @@ platform::FileHandle CreatePartFile(Playlist& playlist) {
         if (file != platform::kInvalidFile || platform::LastError() != platform::kErrorNameTaken) return file;
     }
     return platform::kInvalidFile;
+}
+
+// The order of code points, as the bytes of UTF-8 names compare: a surrogate (U+D800 to U+DFFF,
+// the halves of the characters past U+FFFF) sorts after every other unit.
+uint32_t CodePointRank(Char unit) { return unit >= 0xD800 ? (unit >= 0xE000 ? unit - 0x800u : unit + 0x2000u) : unit; }
+
+bool NameBeforeByBytes(const std::u16string& a, const std::u16string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](Char x, Char y) { return CodePointRank(x) < CodePointRank(y); });
+}
+
+bool Earlier(const PlaylistEntry& a, const PlaylistEntry& b) {
+    if (a.time.seconds != b.time.seconds) return a.time.seconds < b.time.seconds;
+    if (a.time.nanoseconds != b.time.nanoseconds) return a.time.nanoseconds < b.time.nanoseconds;
+    return NameBeforeByBytes(a.name, b.name);
+}
+
+// One line, its name's bytes and CR LF. A failed write is not reported here: the run goes on,
+// and the playlist is not saved.
+void WriteLine(Playlist& playlist, const Char* name) {
+    uint8_t line[kLineCapacity + 2];  // the line end behind the longest line
+    uint32_t size = LineFor(name, line);
+    if (size == 0) return;
+    line[size] = '\r';
+    line[size + 1] = '\n';
+    if (platform::Write(playlist.PlaylistFile, line, size + 2) != int32_t(size + 2) && playlist.error == 0)
+        playlist.error = platform::LastError() ? platform::LastError() : platform::kErrorDiskFull;
+}
+
+// The entries in the order the run gave the files: by name, by time in the date mode, or as given.
+void SortEntries(Playlist& playlist) {
+    std::vector<PlaylistEntry>& entries = playlist.entries;
+    if (playlist.asGiven) return;
+    if (playlist.byTime) std::stable_sort(entries.begin(), entries.end(), Earlier);
+    else
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const PlaylistEntry& a, const PlaylistEntry& b) { return NameBeforeByBytes(a.name, b.name); });
+}
+
+void WriteLines(Playlist& playlist) {
+    for (const PlaylistEntry& entry : playlist.entries) {
+        if (playlist.error != 0) break;
+        WriteLine(playlist, entry.name.c_str());
+    }
+}
+
+// The names the lines list go on to `listed`, where they are gathered; the entries go.
+void HandOn(Playlist& playlist) {
+    if (playlist.gather)
+        for (PlaylistEntry& entry : playlist.entries) playlist.listed.push_back(std::move(entry.name));
+    std::vector<PlaylistEntry>().swap(playlist.entries);
+}
+
+// The playlist as the files are named: its bare name in the run's folder, or its path.
+const Char* Target(const Playlist& playlist) {
+    return playlist.inCurrentFolder ? PlaylistName(playlist) : playlist.PlaylistPath;
 }
 
 }  // namespace
@@ -107,7 +164,7 @@ void OpenPlaylist(Playlist& playlist) {
     playlist.error = 0;
     if (playlist.PlaylistPath[0] == 0) return;
     // A folder of the playlist's name cannot be replaced by a file.
-    if (platform::IsFolder(playlist.PlaylistPath)) {
+    if (platform::IsFolder(Target(playlist))) {
         playlist.error = platform::kErrorIsFolder;
         return;
     }
@@ -115,28 +172,35 @@ void OpenPlaylist(Playlist& playlist) {
     if (!IsPlaylistOpen(playlist)) playlist.error = platform::LastError();
 }
 
-void AppendPlaylistLine(Playlist& playlist, const Char* name) {
-    if (!IsPlaylistOpen(playlist) || !name[0]) return;
-    uint8_t line[kLineCapacity + 2];  // the line end behind the longest line
-    uint32_t size = LineFor(name, line);
-    if (size == 0) return;
-    // A failed write is not reported here: the run goes on, and the playlist is not saved.
-    line[size] = '\r';
-    line[size + 1] = '\n';
-    if (platform::Write(playlist.PlaylistFile, line, size + 2) != int32_t(size + 2) && playlist.error == 0)
-        playlist.error = platform::LastError() ? platform::LastError() : platform::kErrorDiskFull;
+void AppendPlaylistLine(Playlist& playlist, const Char* name, const platform::PreciseTime* time) {
+    if ((!IsPlaylistOpen(playlist) && !playlist.gather) || !name[0]) return;
+    PlaylistEntry entry{name, {}};
+    if (time) {
+        entry.time = *time;
+    } else if (playlist.byTime) {
+        // A file the run did not re-date keeps its time, which the order then goes by.
+        platform::FileState state{};
+        if (platform::ReadFileState(name, &state)) entry.time = state.write;
+    }
+    playlist.entries.push_back(std::move(entry));
 }
 
 void ClosePlaylist(Playlist& playlist) {
-    if (!IsPlaylistOpen(playlist)) return;
+    SortEntries(playlist);
+    if (!IsPlaylistOpen(playlist)) {
+        HandOn(playlist);
+        return;
+    }
+    WriteLines(playlist);
+    HandOn(playlist);
     // The new playlist keeps what the user made of the old one (hidden, say, on a stick).
-    if (playlist.error == 0) platform::CarryMarks(playlist.PlaylistPath, playlist.PlaylistFile);
+    if (playlist.error == 0) platform::CarryMarks(Target(playlist), playlist.PlaylistFile);
     const bool flushed = playlist.durableThrough ? platform::SyncFolder(*playlist.durableThrough, playlist.PlaylistFile)
                                                  : platform::FlushFile(playlist.PlaylistFile);
     if (!flushed && playlist.error == 0) playlist.error = platform::LastError();
     platform::Close(playlist.PlaylistFile);
     playlist.PlaylistFile = platform::kInvalidFile;
-    if (playlist.error == 0 && platform::ReplaceWith(playlist.partPath, playlist.PlaylistPath)) {
+    if (playlist.error == 0 && platform::ReplaceWith(playlist.partPath, Target(playlist))) {
         playlist.outcome = PlaylistOutcome::Saved;
         return;
     }

@@ -22,3 +22,17 @@ uint32_t RandomInRange(uint32_t lo, uint32_t hi) {
     uint32_t n = hi - lo + 1;
     return lo + NextRandom() % n;
 }
+
+uint32_t RandomBelow(uint32_t n) {
+    const uint32_t limit = 100000u - 100000u % n;
+    uint32_t value;
+    do value = NextRandom();
+    while (value >= limit);
+    return value % n;
+}
+
+uint32_t RandomBelowAny(uint32_t n) {
+    if (n <= 100000) return RandomBelow(n);
+    const uint64_t wide = uint64_t(RandomBelow(100000)) * 100000 + RandomBelow(100000);
+    return uint32_t(wide % n);
+}

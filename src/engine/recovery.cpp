@@ -21,12 +21,22 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
         const std::vector<std::string> marks = {tail.mark};
         for (const JournalLine& record : tail.unsettled) {
             if (record.kind != JournalLine::Kind::Rename || RecordRefusal(run, record) != 0) continue;
-            if (IsLeftReservation(record.newName.c_str(), record.name.c_str(), marks, tail.batchTime.seconds))
-                changed = platform::RemoveFile(record.newName.c_str()) || changed;
-            // Renamed, and emptied by the pull that stopped the run: said once here; the name
-            // stays, so that an undo gives the song its old name back and says it again.
-            else if (!Exists(record.name) && EmptiedByPull(record, record.newName.c_str()))
-                ReportEmptied(run, record.newName.c_str(), false);
+            const Char* reserved = record.newName.c_str();
+            if (IsLeftReservation(reserved, record.name.c_str(), marks)) {
+                changed = platform::RemoveFile(reserved) || changed;
+            } else if (IsUnprovenReservation(reserved, record.name.c_str(), marks)) {
+                // A reservation a stop cut off before it was dated, or anyone's file: it stays.
+                Char line[kEntryCapacity];
+                TextCopy(line, kEntryCapacity, reserved);
+                TextAppend(line, kEntryCapacity,
+                           u" - left alone: an empty file under a name a stopped run was to give, which nothing tells "
+                           u"for the program's own");
+                LogLine(run, line);
+            } else if (!Exists(record.name) && EmptiedByPull(record, reserved)) {
+                // Renamed, and emptied by the pull that stopped the run: said once here; the name
+                // stays, so that an undo gives the song its old name back and says it again.
+                ReportEmptied(run, reserved, false);
+            }
         }
     }
     uint32_t recovered = 0;

@@ -1,6 +1,5 @@
 #include "engine/rename.h"
 
-#include "engine/control_ids.h"
 #include "engine/random_source.h"
 #include "engine/run_report.h"
 #include "engine/translit.h"
@@ -109,8 +108,11 @@ bool MakeRename(RunState& run, const Char* oldName, const Char* newName) {
 }
 
 const Char* ChooseSeparator(const RunState& run) {
-    if (IsOptionChecked(run, IDC_SEP_MINUS)) return u" - ";
-    if (IsOptionChecked(run, IDC_SEP_DOT)) return u". ";
+    switch (run.settings.options.separator) {
+        case RunOptions::Separator::Minus: return u" - ";
+        case RunOptions::Separator::Dot: return u". ";
+        case RunOptions::Separator::Space: break;
+    }
     return u" ";
 }
 
@@ -122,7 +124,7 @@ bool TakeTagFields(const RunState& run, TagFieldSet& tags, bool* withArtist) {
     if (tags.Title[0] == 0) return false;
     MakeFitForBytes(tags.Artist);
     MakeFitForBytes(tags.Title);
-    *withArtist = tags.Artist[0] != 0 && IsOptionChecked(run, IDC_TAG_ARTIST);
+    *withArtist = tags.Artist[0] != 0 && run.settings.options.artist;
     return true;
 }
 
@@ -182,24 +184,25 @@ bool BuildNewName(const RunState& run, uint32_t number, const Char* separator, c
     TextAppendUnsigned(newName, kPathCapacity, number, kPrefixDigits);
     TextAppend(newName, kPathCapacity, separator);
     TextAppend(newName, kPathCapacity, baseName);
-    if (IsOptionChecked(run, IDC_TRANSLIT)) TransliterateName(newName);
+    if (run.settings.options.translit) TransliterateName(newName);
     return true;
 }
 
 void PlanRename(RunState& run, const Char* oldName, TagFieldSet* tags, PlannedChange& change) {
     change.name = oldName;
-    // The options are asked once each, in their order: the artist (with a Title), the mode, the
-    // separator; a tag-built name is composed once the separator says how much room it has.
+    // A tag-built name is composed once the separator says how much room it has.
     bool withArtist = false;
     const bool fromTags = tags && TakeTagFields(run, *tags, &withArtist);
     Char TagBaseName[kPathCapacity];
     Char NewName[kPathCapacity];
     bool built;
-    if (IsOptionChecked(run, IDC_MODE_CLEAN)) {
+    if (run.settings.options.mode == RunOptions::Mode::Clean) {
         if (fromTags) ComposeTagBaseName(oldName, *tags, withArtist, 0, TagBaseName);
         built = TextCopy(NewName, kPathCapacity, fromTags ? TagBaseName : StripNumericPrefix(oldName));
     } else {
-        uint32_t number = RandomInRange(0, 9999);
+        uint32_t number = change.dealt                      ? change.number
+                          : run.settings.distinctPrefixes ? run.prefixes.Draw()
+                                                          : RandomInRange(0, 9999);
         const Char* separator = ChooseSeparator(run);
         if (fromTags) ComposeTagBaseName(oldName, *tags, withArtist, kPrefixDigits + TextLength(separator), TagBaseName);
         built = BuildNewName(run, number, separator, fromTags ? TagBaseName : StripNumericPrefix(oldName), NewName);
@@ -209,6 +212,25 @@ void PlanRename(RunState& run, const Char* oldName, TagFieldSet* tags, PlannedCh
         change.kind = PlannedChange::Kind::Failure;
         change.phrase = u"FAILED (rename file)";
         change.error = platform::kErrorNameTooLong;
+        return;
+    }
+    // Longer than a name may be (the system's units: UTF-8 bytes on POSIX), or on Windows a full
+    // path longer than the system takes: the rename would fail, and so the file fails here, in a
+    // preview as in the run.
+    const bool fullPathTooLong = !platform::kNamesAreBytes && run.folderPath &&
+                                 uint64_t(TextLength(run.folderPath)) + TextLength(NewName) >= kPathCapacity;
+    if (NameLength(NewName) > kLongestFileName || fullPathTooLong) {
+        change.kind = PlannedChange::Kind::Failure;
+        change.phrase = u"FAILED (rename file)";
+        change.error = platform::kErrorNameTooLong;
+        return;
+    }
+    if (!platform::IsBareName(NewName)) {
+        // A name that stands for something else than a file of the folder (on Windows a device,
+        // "NUL.mp3" of a clean): the file keeps its name.
+        change.kind = PlannedChange::Kind::Failure;
+        change.phrase = u"FAILED (rename file)";
+        change.error = platform::kErrorInvalidName;
         return;
     }
     change.kind = PlannedChange::Kind::Rename;

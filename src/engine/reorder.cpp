@@ -11,7 +11,6 @@
 #include "engine/reorder_state.h"
 #include "engine/run_report.h"
 #include "engine/subfolders.h"
-#include "engine/time_text.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ ReorderOutcome Carry(Reorder& reorder, const std::vector<std::u16string>& wanted
 // front of the entries that stay, each at most a name's size. The room is made sure of with
 // empty files of the program's own (named in the journal first), which go again at once.
 bool RoomToComeBack(Reorder& reorder, const std::vector<std::u16string>& outside) {
-    if (platform::FixedFolderEntries(reorder.run.folderPath) == 0) return true;
+    if (platform::FixedFolderEntries(reorder.run.folder) == 0) return true;
     std::unordered_set<std::u16string> moving(outside.begin(), outside.end());
     uint32_t staying = 0, largest = 0;
     for (const std::u16string& name : AllEntries(reorder.run.searchMask)) {
@@ -159,7 +158,6 @@ ReorderOutcome Begin(Reorder& reorder, const char* order, const std::vector<std:
     line.mark = reorder.run.journal.mark;
     line.folders = reorder.orderFolders;
     line.moves = true;
-    line.time = FromFileTime(platform::CurrentUtcTime());
     if (line.name.empty()) platform::SetLastError(platform::kErrorNameTaken);
     if (line.name.empty() || !reorder.Note(line) || !platform::MakeFolder(line.name.c_str())) {
         LogFailure(reorder.run, line.name.empty() ? kNumberedNameStart : line.name.c_str(), u"FAILED (make folder)",
@@ -216,8 +214,7 @@ std::vector<FinalEntry> MusicNow(Reorder& reorder) {
 }
 
 // A stopped reorder's leftovers in the folder and its subfolders (leftovers.h, rule 2).
-void DropReservations(Reorder& reorder, const std::string& mark, const std::vector<std::u16string>& folders,
-                      int64_t since) {
+void DropReservations(Reorder& reorder, const std::string& mark, const std::vector<std::u16string>& folders) {
     NamePlaces places;
     for (const std::u16string& name : Files(reorder.run.searchMask)) places[name].push_back(name);
     for (const std::u16string& folder : folders) {
@@ -225,7 +222,8 @@ void DropReservations(Reorder& reorder, const std::string& mark, const std::vect
         std::u16string mask = Inside(folder, u"*.*");
         for (const std::u16string& name : Files(mask.c_str())) places[name].push_back(Inside(folder, name));
     }
-    DropReorderLeftovers(places, mark, reorder.records, since);
+    // The kernel's drivers rename without reservations; through FUSE the moves reserve names.
+    DropReorderLeftovers(places, mark, reorder.records, reorder.folderMoves == platform::FolderMoves::Never);
 }
 
 std::vector<std::u16string> Names(std::vector<FinalEntry> entries, bool byTime) {
@@ -241,8 +239,8 @@ std::vector<std::u16string> Names(std::vector<FinalEntry> entries, bool byTime) 
 
 Reorder::Reorder(RunState& state)
     : run(state),
-      folderMoves(platform::HowFoldersMove(state.folderPath)),
-      sets(platform::EntrySets(state.folderPath)),
+      folderMoves(platform::HowFoldersMove(state.folder)),
+      sets(platform::EntrySets(state.folder)),
       pacer(kMovesPerSyncShare) {}
 
 bool Reorder::Rename(const std::u16string& from, const std::u16string& to) {
@@ -316,8 +314,8 @@ std::vector<std::u16string> AllEntries(const Char* mask) {
 
 std::vector<std::u16string> WalkedSubfolders(const RunState& run) {
     platform::FolderIdentity identity;
-    if (!platform::ReadFolderIdentity(run.folderPath, &identity)) return {};
-    return WalkedInOrder(ListFolder(run.folderPath, identity));
+    if (!platform::ReadFolderIdentity(run.folder, &identity)) return {};
+    return WalkedInOrder(ListFolder(run.folder, run.folderPath, identity));
 }
 
 std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits, const std::vector<std::u16string>& chosen) {
@@ -369,14 +367,14 @@ std::vector<JournalLine> FolderOrder(const RunState& run, bool withFolders) {
     return entries;
 }
 
-bool OrdersSubfolders(const RunState& run, const Char* folderPath) {
-    return run.settings.reorder && run.settings.reorderFolders && platform::KeepsEntryOrder(folderPath) &&
-           platform::HowFoldersMove(folderPath) != platform::FolderMoves::Never && !WalkedSubfolders(run).empty();
+bool OrdersSubfolders(const RunState& run) {
+    return run.settings.reorder && run.settings.reorderFolders && platform::KeepsEntryOrder(run.folder) &&
+           platform::HowFoldersMove(run.folder) != platform::FolderMoves::Never && !WalkedSubfolders(run).empty();
 }
 
-ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime, uint32_t* notMoved, bool* foldersLeft) {
+ReorderOutcome ReorderFolder(RunState& run, bool byTime, uint32_t* notMoved, bool* foldersLeft) {
     std::vector<std::u16string> order = Names(run.finalEntries, byTime);
-    if (!platform::KeepsEntryOrder(folderPath)) return ReorderOutcome::NoOrderKept;
+    if (!platform::KeepsEntryOrder(run.folder)) return ReorderOutcome::NoOrderKept;
     Reorder reorder(run);
     std::vector<std::u16string> folders;
     if (run.settings.reorderFolders) folders = WalkedSubfolders(run);
@@ -412,7 +410,7 @@ uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector
     Reorder reorder(run);
     // No reorder of the program's runs where the file system keeps no entry order: a journal
     // that says one began there moves nothing (leftovers.h).
-    if (!platform::KeepsEntryOrder(run.folderPath)) {
+    if (!platform::KeepsEntryOrder(run.folder)) {
         reorder.Note(Kind::Reordered);
         return 0;
     }
@@ -423,7 +421,7 @@ uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector
         else if (line.kind == Kind::Aside && MayComeBackAside(line.newName, IsNumberedName(line.newName)))
             reorder.aside[line.name] = line.newName;
     }
-    DropReservations(reorder, tail.reorder.mark, tail.subfolders, tail.reorder.time.seconds);
+    DropReservations(reorder, tail.reorder.mark, tail.subfolders);
     for (const std::u16string& name : tail.subfolders) {
         const bool filler = IsFillerName(name);
         if (!filler && !IsNumberedName(name)) continue;

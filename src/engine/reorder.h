@@ -26,13 +26,13 @@ std::vector<JournalLine> FolderOrder(const RunState& run, bool withFolders);
 
 // True when the run's reorder writes the order of the folder's subfolders (the reorder of a walk,
 // on a file system that keeps the entry order and moves folders safely) and there are some.
-bool OrdersSubfolders(const RunState& run, const Char* folderPath);
+bool OrdersSubfolders(const RunState& run);
 
 // Writes the folder's entries in the order of the run's final names (byTime: of their times);
 // for the reorder of a walk, the subfolders it goes into first, in the order of their names
 // (foldersLeft: they stay where they are, for their file system does not move folders safely).
 // A preview only lists that order. notMoved: the files (and folders) that could not be moved.
-ReorderOutcome ReorderFolder(RunState& run, const Char* folderPath, bool byTime, uint32_t* notMoved, bool* foldersLeft);
+ReorderOutcome ReorderFolder(RunState& run, bool byTime, uint32_t* notMoved, bool* foldersLeft);
 
 // Writes the folder's entries in the order given (an undo's: the order before the run), moving
 // the subfolders too when withFolders; left: what it could not bring back stays in its

@@ -1,13 +1,12 @@
-// What a run asks of its front end. The dialog answers with synchronous window messages to
-// its user-interface thread, the console from its parsed options, the tests from a table.
+// What a run tells its front end while it lasts: the report, the progress, its end. The dialog
+// answers with synchronous window messages to its user-interface thread, the console on its
+// streams, the tests into a record.
 #pragma once
 
 #include "platform/platform.h"
 
 struct RunHost {
     void* context;
-    // True when the control (an IDC_ number) is checked, i.e. exactly BST_CHECKED.
-    bool (*IsChecked)(void* context, int control);
     // Puts text after everything the report shows; returns once it is there.
     void (*AppendLog)(void* context, const Char* text);
     // Empties the report and repaints it at once.

@@ -14,15 +14,16 @@ void LogLine(RunState& run, const Char* text) {
     Log(run, run.entry);
 }
 
-void ReportSuccess(RunState& run, const Char* name) {
+void ReportSuccess(RunState& run, const Char* name, const platform::PreciseTime* newTime) {
     TextCopy(run.entry, kEntryCapacity, name);
     TextAppend(run.entry, kEntryCapacity, u" - OK\r\n");
     Log(run, run.entry);
     ++run.counts.successCount;
-    if (IsPlaylistOpen(run.playlist)) AppendPlaylistLine(run.playlist, name);
+    AppendPlaylistLine(run.playlist, name, newTime);
 }
 
-void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name) {
+void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name,
+                  const platform::PreciseTime* newTime) {
     // A name that stays as it was is no change to show.
     if ((run.settings.preview || run.settings.showChanges) && !TextEqual(oldName, shownNew)) {
         TextCopy(run.entry, kEntryCapacity, oldName);
@@ -32,7 +33,7 @@ void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, cons
         Log(run, run.entry);
     }
     if (run.settings.preview) ++run.counts.successCount;
-    else ReportSuccess(run, name);
+    else ReportSuccess(run, name, newTime);
 }
 
 void LogFailure(RunState& run, const Char* name, const Char* phrase, uint32_t code) {

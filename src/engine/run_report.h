@@ -6,11 +6,13 @@
 #include "engine/planned_change.h"
 #include "engine/run_state.h"
 
-// Appends "<name> - OK", counts the success and adds the playlist line.
-void ReportSuccess(RunState& run, const Char* name);
+// Appends "<name> - OK", counts the success and adds the playlist line (newTime: the file's new
+// write time, where the run set one).
+void ReportSuccess(RunState& run, const Char* name, const platform::PreciseTime* newTime = nullptr);
 // A change made (or, in a preview, one that would be made): "old -> new" where the settings
 // ask for it and the name changes, then for a made change the success entry under name.
-void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name);
+void ReportChange(RunState& run, const Char* oldName, const Char* shownNew, const Char* name,
+                  const platform::PreciseTime* newTime = nullptr);
 // Appends the failure entry with the system's text for code, and counts the file's failure.
 void ReportFailure(RunState& run, const Char* name, const Char* phrase, uint32_t code);
 // A change planned that fails before anything is changed: its failure, and its place in the

@@ -2,8 +2,6 @@
 
 #include "engine/extension_match.h"
 
-bool IsOptionChecked(const RunState& run, int control) { return run.host->IsChecked(run.host->context, control); }
-
 bool IsListedName(const RunState& run, const Char* name) { return IsMusicName(name, run.settings.skipDotNames); }
 
 bool IsMusicName(const Char* name, bool skipDotNames) {

@@ -11,8 +11,10 @@
 #include "engine/journal.h"
 #include "engine/planned_change.h"
 #include "engine/playlist.h"
+#include "engine/prefix_deck.h"
 #include "engine/preview_folder.h"
 #include "engine/run_host.h"
+#include "engine/run_options.h"
 #include "engine/taken_names.h"
 #include "platform/platform.h"
 
@@ -45,6 +47,8 @@ enum class RunEnd {
                         // nothing else was done
     OtherRun,           // an undo found the folder's last run not of the walk it undoes; nothing
                         // was done
+    ReadOnly,           // nothing can be changed in the folder (a read-only file system, or no
+                        // right to write it); nothing was done, a preview's neither
 };
 
 // What became of a reorder of the folder's entries.
@@ -67,14 +71,20 @@ struct RunResult {
     uint32_t emptied = 0;    // songs of the journal's records that a pull emptied (their content is
                              // lost to the program), found by the recovery or the undo
     bool journalNotWritten = false;  // the journal could not be written anew at the end of an undo
+    uint32_t keptRecords = 0;  // of an undo's failed records, those the journal keeps for a later undo
     uint32_t journalError = 0;
     bool endedSynced = false;  // its last step was a sync of the folder that succeeded
+    // With RunSettings::listNames: the names of the files the playlist lists (whether it was
+    // written or not), in its order.
+    std::vector<std::u16string> listed;
+    std::vector<std::u16string> listedArtists;  // with the spread option too: each one's artist
 };
 
-// What a front end asks of a run beyond the options the run asks through its host. The
-// dialog runs with these defaults.
+// What a front end asks of a run: the options the user chose, and how the run is carried out.
+// The dialog runs with these defaults and its options.
 struct RunSettings {
     enum class Task { Shuffle, Undo } task = Task::Shuffle;
+    RunOptions options;
     // Names that begin with a dot are no music: hidden files by the Unix convention, and the
     // "._" companions macOS writes beside every file on a FAT stick.
     bool skipDotNames = false;
@@ -83,6 +93,9 @@ struct RunSettings {
     bool preview = false;
     // Every change recorded in the folder's journal before it is made.
     bool journal = false;
+    // Where the journal cannot be used or written, the run goes on without it, as a run without
+    // a journal does (the window, which never refuses a run for its journal's sake).
+    bool journalOptional = false;
     // After the run, the folder's entries rewritten in the order of the new names (or dates).
     bool reorder = false;
     // "old -> new" before the entry of every change made.
@@ -104,6 +117,15 @@ struct RunSettings {
     // An undo takes back the folder's last run only when it is of the walk of this mark (else
     // RunEnd::OtherRun, and nothing changes). Empty: the last run, whatever it is.
     std::string undoWalkMark;
+    // The files get distinct prefixes in a random order (the consoles), instead of one
+    // independent draw each (the window).
+    bool distinctPrefixes = false;
+    // The names the folder's playlist lists are handed back (RunResult::listed), also where no
+    // playlist is written: the console's walk lists them in the playlist of the whole tree.
+    bool listNames = false;
+    // A folder in which nothing can be changed ends the run (and a preview) at once as
+    // RunEnd::ReadOnly, instead of a failure of every file.
+    bool refuseReadOnly = false;
     // The run before this one (of the same walk) ended with a sync of the whole file system the
     // folder is on: what was copied before the command is on the medium, and the run's first
     // sync is left out. Only where a sync covers the file system (kSyncCoversFileSystem).
@@ -131,7 +153,10 @@ struct ChangeBatch {
 struct RunState {
     const RunHost* host = nullptr;
     RunSettings settings;
-    const Char* folderPath = nullptr;  // the run's folder, ending with the separator
+    const Char* folderPath = nullptr;  // the run's folder, ending with the separator: for the report only
+    // The run's folder, open, and the current directory for the run: every name is looked up in
+    // it (listings, the journal, renames, the playlist), never the folder's path again.
+    platform::FolderHandle folder = platform::kNoFolder;
     // The run's start time as a FILETIME in UTC, taken once at set-up; the date mode times from it.
     platform::FileTime BaseTime{};
     RunCounts counts{};
@@ -139,6 +164,8 @@ struct RunState {
     Journal journal;
     PreviewFolder preview;
     std::vector<FinalEntry> finalEntries;  // kept only for a reorder
+    PrefixDeck prefixes;                   // the prefixes of a run that gives distinct ones
+    std::vector<uint32_t> spreadNumbers;   // a spread run's numbers, in the FileList's order
     ChangeBatch batch;
     platform::FolderHold hold;
     // Every rename is written out at once (platform::RenameLeavesEntryEmpty).
@@ -149,16 +176,15 @@ struct RunState {
     std::unordered_map<std::u16string, uint64_t> folderSizes;
     uint32_t emptied = 0;                  // songs of the journal's records a pull emptied, found so far
     bool halted = false;                   // a change could not be recorded (or made durable): the run stops
+    uint32_t journalError = 0;             // why a change could not be recorded
     uint32_t syncError = 0;                // what stopped the run when the medium failed
     Char savedDirectory[platform::kPathCapacity] = {};
-    // The folder path and "*.*".
-    Char searchMask[platform::kPathCapacity + 3] = {};
+    // Every member of the current directory, the folder the run entered.
+    const Char* searchMask = u"*.*";
     Char entry[kEntryCapacity] = {};
     Char errorText[platform::kPathCapacity] = {};
 };
 
-// True when the front end has the control (an IDC_ number) checked at this moment.
-bool IsOptionChecked(const RunState& run, int control);
 // True when the run takes a file of this name for music.
 bool IsListedName(const RunState& run, const Char* name);
 // The same for a run that leaves names that begin with a dot alone (or not).

@@ -13,16 +13,15 @@ bool SameFileSystem(const platform::FolderIdentity& a, const platform::FolderIde
 
 }  // namespace
 
-Subfolder LookAtSubfolder(const std::u16string& folderPath, const Char* name, const platform::FolderIdentity& parent,
-                          const std::vector<platform::FolderIdentity>& ancestors) {
-    const std::u16string path = folderPath + name;
+Subfolder LookAtSubfolder(platform::FolderHandle folder, const std::u16string& folderPath, const Char* name,
+                          const platform::FolderIdentity& parent, const std::vector<platform::FolderIdentity>& ancestors) {
     Subfolder subfolder;
     subfolder.name = name;
     // The folder's path with its separator must fit the program's paths.
-    if (path.size() + 1 >= platform::kPathCapacity) {
+    if (folderPath.size() + TextLength(name) + 1 >= platform::kPathCapacity) {
         subfolder.kind = Subfolder::Kind::Unreadable;
         subfolder.error = platform::kErrorNameTooLong;
-    } else if (!platform::ReadFolderIdentity(path.c_str(), &subfolder.identity)) {
+    } else if (!platform::ReadSubfolderIdentity(folder, name, &subfolder.identity)) {
         subfolder.error = platform::LastError();
         subfolder.kind = subfolder.error == platform::kErrorSymbolicLink ? Subfolder::Kind::Link : Subfolder::Kind::Unreadable;
     } else if (!SameFileSystem(subfolder.identity, parent)) {
@@ -40,13 +39,16 @@ bool SameFolder(const platform::FolderIdentity& a, const platform::FolderIdentit
     return a.volume == b.volume && a.file == b.file;
 }
 
-FolderListing ListFolder(const Char* folderPath, const platform::FolderIdentity& identity,
+bool SameIdentity(const platform::FolderIdentity& a, const platform::FolderIdentity& b) {
+    return SameFolder(a, b) && a.mount == b.mount;
+}
+
+FolderListing ListFolder(platform::FolderHandle folder, const Char* folderPath, const platform::FolderIdentity& identity,
                          const std::vector<platform::FolderIdentity>& ancestors) {
     FolderListing listing;
-    const std::u16string folder = folderPath;
-    const std::u16string mask = folder + u"*.*";
+    const std::u16string path = folderPath;
     platform::DirEntry entry;
-    platform::FolderSearch search(mask.c_str(), &entry);
+    platform::FolderSearch search(folder, &entry);
     if (!search.found()) {
         // An empty folder: POSIX says so, and so does Windows for a drive's empty root.
         listing.error = platform::LastError();
@@ -60,7 +62,7 @@ FolderListing ListFolder(const Char* folderPath, const platform::FolderIdentity&
             if (IsMusicName(name, true)) ++listing.musicFiles;
             if (TextEqual(name, kJournalName) || TextEqual(name, kJournalCopyName)) listing.journal = true;
         } else if (name[0] != u'.') {
-            listing.subfolders.push_back(LookAtSubfolder(folder, name, identity, ancestors));
+            listing.subfolders.push_back(LookAtSubfolder(folder, path, name, identity, ancestors));
         }
     } while (search.Next(&entry));
     return listing;

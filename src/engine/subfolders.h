@@ -11,7 +11,8 @@
 #include "platform/platform.h"
 
 struct Subfolder {
-    enum class Kind { Walked, Link, OtherFileSystem, Unreadable } kind = Kind::Walked;
+    // Replaced: when the walk came to enter it, another folder stood under its name.
+    enum class Kind { Walked, Link, OtherFileSystem, Unreadable, Replaced } kind = Kind::Walked;
     std::u16string name;
     platform::FolderIdentity identity{};  // Walked
     uint32_t error = 0;                   // Unreadable: the system's code
@@ -25,18 +26,21 @@ struct FolderListing {
     bool journal = false;               // it holds the program's journal (or its copy)
 };
 
-// Lists the folder (a full path that ends with the separator) of that identity; ancestors: the
-// identities of the folders the walk came down through, which are never walked again.
-FolderListing ListFolder(const Char* folderPath, const platform::FolderIdentity& identity,
+// Lists the open folder (at folderPath, a full path that ends with the separator, which names the
+// subfolders in the report) of that identity; ancestors: the identities of the folders the walk
+// came down through, which are never walked again.
+FolderListing ListFolder(platform::FolderHandle folder, const Char* folderPath, const platform::FolderIdentity& identity,
                          const std::vector<platform::FolderIdentity>& ancestors = {});
 
-// What the walk makes of the subfolder `name` of the folder at folderPath (of that identity),
-// looked at now.
-Subfolder LookAtSubfolder(const std::u16string& folderPath, const Char* name, const platform::FolderIdentity& identity,
-                          const std::vector<platform::FolderIdentity>& ancestors);
+// What the walk makes of the subfolder `name` of the open folder (at folderPath, of that
+// identity), looked at now.
+Subfolder LookAtSubfolder(platform::FolderHandle folder, const std::u16string& folderPath, const Char* name,
+                          const platform::FolderIdentity& identity, const std::vector<platform::FolderIdentity>& ancestors);
 
 // True when both are the same folder (on Linux perhaps reached through different mounts).
 bool SameFolder(const platform::FolderIdentity& a, const platform::FolderIdentity& b);
+// True when both are the same folder reached through the same mount.
+bool SameIdentity(const platform::FolderIdentity& a, const platform::FolderIdentity& b);
 
 // The names of the walked subfolders in the order a walk takes them and a reorder writes them:
 // letter case ignored, then by their units.

@@ -1,60 +1,81 @@
-// Russian Cyrillic letters of a new name become Latin letters; every other unit stays.
+// The Cyrillic letters of a new name become Latin letters, by the alphabet the name is written
+// in (translit_tables.cpp); every other unit stays. Pure: no system is asked anything.
 #include "engine/translit.h"
 
+#include "engine/translit_tables.h"
 #include "text/utf16.h"
 
 namespace {
 
-struct TranslitEntry {
-    Char letter;
-    const Char* latin;  // empty for the soft sign, which is dropped
+// The name as it is spelled: its letters composed, and the alphabet it is written in.
+struct Source {
+    Char text[platform::kPathCapacity];
+    uint32_t length = 0;
+    Alphabet alphabet = Alphabet::Russian;
 };
 
-// The 33 capitals and 33 small letters of the Russian alphabet. A capital gives a capital
-// followed by small letters, so that a name in capitals comes out in mixed case.
-const TranslitEntry TranslitTable[66] = {
-    {u'\u0410', u"A"},   {u'\u0430', u"a"},   {u'\u0411', u"B"},   {u'\u0431', u"b"},
-    {u'\u0412', u"V"},   {u'\u0432', u"v"},   {u'\u0413', u"G"},   {u'\u0433', u"g"},
-    {u'\u0414', u"D"},   {u'\u0434', u"d"},   {u'\u0415', u"E"},   {u'\u0435', u"e"},
-    {u'\u0401', u"Yo"},  {u'\u0451', u"yo"},  {u'\u0416', u"Zh"},  {u'\u0436', u"zh"},
-    {u'\u0417', u"Z"},   {u'\u0437', u"z"},   {u'\u0418', u"I"},   {u'\u0438', u"i"},
-    {u'\u0419', u"Y"},   {u'\u0439', u"y"},   {u'\u041A', u"K"},   {u'\u043A', u"k"},
-    {u'\u041B', u"L"},   {u'\u043B', u"l"},   {u'\u041C', u"M"},   {u'\u043C', u"m"},
-    {u'\u041D', u"N"},   {u'\u043D', u"n"},   {u'\u041E', u"O"},   {u'\u043E', u"o"},
-    {u'\u041F', u"P"},   {u'\u043F', u"p"},   {u'\u0420', u"R"},   {u'\u0440', u"r"},
-    {u'\u0421', u"S"},   {u'\u0441', u"s"},   {u'\u0422', u"T"},   {u'\u0442', u"t"},
-    {u'\u0423', u"U"},   {u'\u0443', u"u"},   {u'\u0424', u"F"},   {u'\u0444', u"f"},
-    {u'\u0425', u"H"},   {u'\u0445', u"h"},   {u'\u0426', u"C"},   {u'\u0446', u"c"},
-    {u'\u0427', u"Ch"},  {u'\u0447', u"ch"},  {u'\u0428', u"Sh"},  {u'\u0448', u"sh"},
-    {u'\u0429', u"Sch"}, {u'\u0449', u"sch"}, {u'\u042A', u"'"},   {u'\u044A', u"'"},
-    {u'\u042B', u"I"},   {u'\u044B', u"i"},   {u'\u042C', u""},    {u'\u044C', u""},
-    {u'\u042D', u"E"},   {u'\u044D', u"e"},   {u'\u042E', u"Yu"},  {u'\u044E', u"yu"},
-    {u'\u042F', u"Ya"},  {u'\u044F', u"ya"},
-};
-
-const Char* LatinFor(Char unit) {
-    for (const TranslitEntry& entry : TranslitTable)
-        if (entry.letter == unit) return entry.latin;
-    return nullptr;
+// A decomposed Cyrillic letter (и and U+0306, as macOS writes names) becomes the one letter it
+// is, so that it is spelled like the precomposed one; never longer than the name.
+void Compose(const Char* name, uint32_t length, Source& source) {
+    for (uint32_t at = 0; at < length; ++at) {
+        const Char composed = at + 1 < length ? ComposedCyrillic(name[at], name[at + 1]) : Char(0);
+        source.text[source.length++] = composed ? composed : name[at];
+        if (composed) ++at;
+    }
+    source.text[source.length] = 0;
 }
 
-// What the item at `at` (a table letter, a surrogate pair kept whole, or any other single
-// unit) becomes, how many units of input it takes, and how long its output is in units and in
-// the units the system counts a name's length in.
+// A unit that belongs to a word: a Latin, Greek or Cyrillic letter, or a combining mark on one.
+// Anything else (blanks, digits, dashes, dots, underscores, brackets, other signs) ends a word.
+bool IsWordUnit(Char unit) {
+    if ((unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z')) return true;
+    if (unit >= 0x00C0 && unit <= 0x024F) return unit != 0x00D7 && unit != 0x00F7;
+    return unit >= 0x0300 && unit <= 0x052F;
+}
+
+// A letter begins a word at the name's start and after a unit that is no part of a word; an
+// apostrophe after a letter is inside its word (п'ять), one after anything else is a quote.
+bool StartsWord(const Source& source, uint32_t at) {
+    if (at == 0) return true;
+    const Char previous = source.text[at - 1];
+    if (IsApostrophe(previous)) return at < 2 || !IsWordUnit(source.text[at - 2]);
+    return !IsWordUnit(previous);
+}
+
+// What the item at `at` (a Cyrillic letter, an apostrophe that is dropped, a surrogate pair
+// kept whole, or any other single unit) becomes, how many units of input it takes, and how
+// long its output is in units and in the units the system counts a name's length in.
 struct Piece {
-    const Char* text;
-    uint32_t taken;
-    uint32_t units;
-    uint32_t nameUnits;
+    Char text[kLongestSpelling];
+    uint32_t taken = 1;
+    uint32_t units = 0;
+    uint32_t nameUnits = 0;
 };
 
-Piece OutputOf(const Char* at) {
-    uint32_t taken = CharacterUnits(at);
-    if (const Char* latin = LatinFor(*at)) {
-        uint32_t units = TextLength(latin);
-        return Piece{latin, taken, units, units};
+Piece OutputOf(const Source& source, uint32_t at) {
+    Piece piece;
+    const Char* unit = source.text + at;
+    // The apostrophe inside a Ukrainian or Belarusian word (м'ята) is not written.
+    if (IsApostrophe(*unit) && DropsApostrophe(source.alphabet) && at > 0 && IsCyrillicLetter(unit[-1]) &&
+        IsCyrillicLetter(unit[1]))
+        return piece;
+    bool capital = false;
+    const LetterPlace place{StartsWord(source, at), at ? unit[-1] : Char(0)};
+    if (const Char* latin = SpellCyrillicLetter(source.alphabet, *unit, place, &capital)) {
+        while (latin[piece.units] && piece.units < kLongestSpelling) {
+            piece.text[piece.units] = latin[piece.units];
+            ++piece.units;
+        }
+        // A capital gives a capital followed by small letters (Щ: Shch).
+        if (capital && piece.units && piece.text[0] >= u'a' && piece.text[0] <= u'z')
+            piece.text[0] = Char(piece.text[0] - (u'a' - u'A'));
+        piece.nameUnits = piece.units;
+        return piece;
     }
-    return Piece{at, taken, taken, platform::NameUnitsOf(at)};
+    piece.taken = piece.units = CharacterUnits(unit);
+    for (uint32_t i = 0; i < piece.units; ++i) piece.text[i] = unit[i];
+    piece.nameUnits = platform::NameUnitsOf(unit);
+    return piece;
 }
 
 struct Output {
@@ -63,11 +84,11 @@ struct Output {
     uint32_t nameUnits = 0;
 };
 
-// Appends the output of name[from, to) to out; stops before the first item that would take
+// Appends the output of source[from, to) to out; stops before the first item that would take
 // out past limit name units or past unitLimit units.
-void AppendOutput(const Char* name, uint32_t from, uint32_t to, Output& out, uint32_t limit, uint32_t unitLimit) {
+void AppendOutput(const Source& source, uint32_t from, uint32_t to, Output& out, uint32_t limit, uint32_t unitLimit) {
     while (from < to) {
-        Piece piece = OutputOf(name + from);
+        Piece piece = OutputOf(source, from);
         if (piece.nameUnits > limit - out.nameUnits || piece.units > unitLimit - out.units) break;
         for (uint32_t i = 0; i < piece.units; ++i) out.text[out.units++] = piece.text[i];
         out.nameUnits += piece.nameUnits;
@@ -75,18 +96,18 @@ void AppendOutput(const Char* name, uint32_t from, uint32_t to, Output& out, uin
     }
 }
 
-// The length of name[from, to) in name units, as it is.
-uint32_t InputLength(const Char* name, uint32_t from, uint32_t to) {
+// The length of source[from, to) in name units, as it is.
+uint32_t InputLength(const Source& source, uint32_t from, uint32_t to) {
     uint32_t total = 0;
-    for (; from < to; from += CharacterUnits(name + from)) total += platform::NameUnitsOf(name + from);
+    for (; from < to; from += CharacterUnits(source.text + from)) total += platform::NameUnitsOf(source.text + from);
     return total;
 }
 
-// The output of name[from, to) without a limit: its length in units and in name units.
-Output Measure(const Char* name, uint32_t from, uint32_t to) {
+// The output of source[from, to) without a limit: its length in units and in name units.
+Output Measure(const Source& source, uint32_t from, uint32_t to) {
     Output length;
     while (from < to) {
-        Piece piece = OutputOf(name + from);
+        Piece piece = OutputOf(source, from);
         length.units += piece.units;
         length.nameUnits += piece.nameUnits;
         from += piece.taken;
@@ -99,19 +120,22 @@ Output Measure(const Char* name, uint32_t from, uint32_t to) {
 void TransliterateName(Char* name) {
     uint32_t length = 0;
     while (length < platform::kPathCapacity - 1 && name[length]) ++length;
+    Source source;
+    Compose(name, length, source);
+    source.alphabet = AlphabetOfName(source.text, source.length);
     // Growth stops at the longest name a file system takes; a longer name never grows.
-    const uint32_t own = InputLength(name, 0, length);
+    const uint32_t own = InputLength(source, 0, source.length);
     const uint32_t limit = own > kLongestFileName ? own : kLongestFileName;
     // The extension is never cut.
     const uint32_t unitLimit = platform::kPathCapacity - 1;
-    uint32_t dot = uint32_t(FindExtension(name) - name);
-    Output extension = Measure(name, dot, length);
+    const uint32_t dot = uint32_t(FindExtension(source.text) - source.text);
+    Output extension = Measure(source, dot, source.length);
     // An extension that cannot be kept whole leaves the name as it was.
     if (extension.nameUnits > limit || extension.units > unitLimit) return;
     // The base name gives up its last whole letters when the result would not fit.
     Output out;
-    AppendOutput(name, 0, dot, out, limit - extension.nameUnits, unitLimit - extension.units);
-    AppendOutput(name, dot, length, out, limit, unitLimit);
+    AppendOutput(source, 0, dot, out, limit - extension.nameUnits, unitLimit - extension.units);
+    AppendOutput(source, dot, source.length, out, limit, unitLimit);
     out.text[out.units] = 0;
     for (uint32_t i = 0; i <= out.units; ++i) name[i] = out.text[i];
 }

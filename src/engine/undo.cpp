@@ -34,12 +34,13 @@ struct LastRun {
     uint32_t undone = 0;      // its last records that an earlier undo took back
     bool keptEarlier = false; // an earlier undo kept records it could not undo
     std::vector<std::string> undoMarks;  // the marks of the undos of it begun earlier
-    int64_t undoSince = 0;    // when the first of them began (0: none did)
     std::string mark;         // the mark of its batches
 };
 
 LastRun FindLastRun(Journal& journal) {
     LastRun last;
+    // A journal that does not begin with a run holds none (a stranger's): not read back.
+    if (!JournalBeginsWithRun(journal.file)) return last;
     last.undoStart = journal.file.length;
     JournalLinesBackward lines(journal.file, 0, journal.file.length);
     std::string text;
@@ -54,7 +55,6 @@ LastRun FindLastRun(Journal& journal) {
                 return last;
             case Kind::Undo:
                 last.undoStart = at;
-                last.undoSince = line.time.seconds;
                 if (!line.mark.empty() && last.undoMarks.size() < 64) last.undoMarks.push_back(line.mark);
                 last.undone = std::max(last.undone, line.count);
                 last.keptEarlier = last.keptEarlier || last.records > 0;
@@ -84,7 +84,7 @@ bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str
 // An undo stopped between reserving a file's old name and the rename onto it left the
 // reservation there (leftovers.h, rule 1): it goes.
 bool DropLeftUndoReservation(const JournalLine& record, const LastRun& last) {
-    return IsLeftReservation(record.name.c_str(), record.newName.c_str(), last.undoMarks, last.undoSince) &&
+    return IsLeftReservation(record.name.c_str(), record.newName.c_str(), last.undoMarks) &&
            platform::RemoveFile(record.name.c_str());
 }
 
@@ -150,10 +150,14 @@ struct Undo {
     std::unordered_set<std::u16string> names;  // the names of the records since the last sync
     uint32_t handled = 0;                      // the run's last records handled, from its end
     uint64_t keptBytes = 0;
+    uint32_t kept = 0;                         // records written after the undo's line, kept
 
     // The changes so far on the medium, then the journal's word of them: a later undo goes on
     // from there.
     void Settle() {
+        // A preview changes nothing: it only lets go of the names, so that it holds no more of
+        // them than an undo does.
+        if (run.settings.preview) names.clear();
         if (run.settings.preview || names.empty()) return;
         uint64_t start = platform::MonotonicMicroseconds();
         if (SyncRun(run)) {
@@ -170,7 +174,7 @@ struct Undo {
     // undo's own line, and kept there when the undo ends.
     void Keep(const std::string& text) {
         keptBytes += text.size() + 1;
-        if (!run.settings.preview && keptBytes <= kKeptBytes) JournalNote(journal, ParseJournalLine(text), false);
+        if (!run.settings.preview && keptBytes <= kKeptBytes && JournalNote(journal, ParseJournalLine(text), false)) ++kept;
     }
 
     void Handle(const JournalLine& record, const std::string& text, bool unsettled, uint32_t seen) {
@@ -205,20 +209,18 @@ bool UndoRecords(Undo& undo) {
     std::string text;
     uint64_t at = 0;
     uint32_t seen = 0;                 // records seen, from the run's end back
-    std::vector<uint32_t> notMade;     // which of them a "failed" line names (1: the last)
+    // Which of them a "failed" line names (1: the last): within a batch of the program's, so
+    // never more than a batch holds apart.
+    std::unordered_set<uint32_t> notMade;
     bool synced = false, batchPassed = false;
     while (lines.Previous(&text, &at)) {
         JournalLine line = ParseJournalLine(text);
-        if (line.kind == Kind::Failed) notMade.push_back(seen + line.count);
+        if (line.kind == Kind::Failed && line.count <= kLargestBatch) notMade.insert(seen + line.count);
         if (line.kind == Kind::Synced && seen == 0) synced = true;
         if (line.kind == Kind::Batch) batchPassed = true;
         if (!IsRecord(line)) continue;
         ++seen;
-        auto marked = std::find(notMade.begin(), notMade.end(), seen);
-        if (marked != notMade.end()) {
-            notMade.erase(marked);
-            continue;
-        }
+        if (notMade.erase(seen)) continue;
         if (seen <= last.undone) continue;  // an earlier undo took it back
         if (run.settings.stop && *run.settings.stop) return false;
         // Only the records after the last synced batch (before batches: the last record of a
@@ -301,6 +303,9 @@ void UndoLastRun(RunState& run, RunResult& result) {
     }
     const bool through = UndoRecords(undo);
     undo.Settle();
+    // The run stays whole in the journal where the undo stopped or could not close it; else only
+    // the records kept go on with it.
+    bool left = false;
     if (!through) {
         result.end = RunEnd::Interrupted;
     } else if (!run.settings.preview) {
@@ -309,7 +314,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
         // to finish, and so does a stop that left the order as it was: the next undo, its
         // records all done, writes the order.
         bool left = false;
-        if (undo.last.entries && platform::KeepsEntryOrder(run.folderPath)) {
+        if (undo.last.entries && platform::KeepsEntryOrder(run.folder)) {
             bool folders = false;
             const std::vector<std::u16string> order = ReadRunEntries(journal, undo.last.start, &folders);
             result.reorder = RestoreOrder(run, order, folders, &result.notMoved, &left);
@@ -321,6 +326,8 @@ void UndoLastRun(RunState& run, RunResult& result) {
             result.journalError = platform::LastError();
         }
     }
+    if (!run.settings.preview)
+        result.keptRecords = !through || left || result.journalNotWritten ? run.counts.errorCount : undo.kept;
     if (!run.settings.preview && !SyncRun(run) && result.end == RunEnd::Done) result.end = RunEnd::NotDurable;
     if (result.end == RunEnd::NotDurable) result.error = run.syncError;
     LogSummary(run, run.settings.preview ? u"Would undo: " : u"Undone: ");

@@ -29,10 +29,52 @@ DirSearch* FindFirst(const Char* mask, DirEntry* entry);
 bool FindNext(DirSearch* search, DirEntry* entry);
 void FindClose(DirSearch* search);
 
+// ---- a folder held open ----
+// An open folder, through which a run and the console's walk reach everything in it without
+// looking its path up again, so that a folder swapped for a link meanwhile is never entered.
+// POSIX: a descriptor of the folder (O_PATH). Windows: its handle, held without
+// FILE_SHARE_DELETE (the folder cannot be renamed or replaced while it is open, nor a folder
+// above it that is open too), and its path.
+using FolderHandle = intptr_t;
+constexpr FolderHandle kNoFolder = -1;
+struct FolderIdentity;
+// The folder at path (a full path, which may end with the separator), as a user named it: a link
+// on the way is followed. kNoFolder with the system's error.
+FolderHandle OpenFolder(const Char* path);
+// The member `name` of the open folder parent when it is a folder itself, never through a link, a
+// junction or a mounted folder (kErrorSymbolicLink); identity receives what was opened.
+FolderHandle OpenSubfolder(FolderHandle parent, const Char* name, FolderIdentity* identity);
+// What the open folder is.
+bool ReadFolderIdentity(FolderHandle folder, FolderIdentity* identity);
+// What the member `name` of the open folder is, when it is a folder itself (a link is not
+// followed: kErrorSymbolicLink), without opening it.
+bool ReadSubfolderIdentity(FolderHandle parent, const Char* name, FolderIdentity* identity);
+void CloseFolder(FolderHandle folder);
+// The open folder becomes the process's current directory: from then on every bare name
+// resolves in that very folder. False with the system's error.
+bool EnterFolder(FolderHandle folder);
+// Starts a search over every member of the open folder, as FindFirst does over a mask.
+DirSearch* FindFirstIn(FolderHandle folder, DirEntry* entry);
+
+// An open folder owned for its length.
+class OwnedFolder {
+public:
+    explicit OwnedFolder(FolderHandle folder = kNoFolder) : folder_(folder) {}
+    ~OwnedFolder() { CloseFolder(folder_); }
+    OwnedFolder(const OwnedFolder&) = delete;
+    OwnedFolder& operator=(const OwnedFolder&) = delete;
+    bool IsOpen() const { return folder_ != kNoFolder; }
+    FolderHandle get() const { return folder_; }
+
+private:
+    FolderHandle folder_;
+};
+
 // A directory search owned for its length: started with its first entry, closed when it goes.
 class FolderSearch {
 public:
     FolderSearch(const Char* mask, DirEntry* first) : search_(FindFirst(mask, first)) {}
+    FolderSearch(FolderHandle folder, DirEntry* first) : search_(FindFirstIn(folder, first)) {}
     ~FolderSearch() { FindClose(search_); }
     FolderSearch(const FolderSearch&) = delete;
     FolderSearch& operator=(const FolderSearch&) = delete;
@@ -154,9 +196,9 @@ bool RemoveFile(const Char* path);
 // Makes a new folder; fails when the name is taken. Removes an empty folder.
 bool MakeFolder(const Char* path);
 bool RemoveFolder(const Char* path);
-// True when the folder lies on a file system that keeps its entries in the order they were
+// True when the open folder lies on a file system that keeps its entries in the order they were
 // written (FAT, exFAT), the order many car stereos and cheap players play.
-bool KeepsEntryOrder(const Char* folderPath);
+bool KeepsEntryOrder(FolderHandle folder);
 // Write access at the end of a file of the program's own, created when missing; a link or
 // anything but a regular file there is refused.
 FileHandle OpenForAppending(const Char* path);
@@ -202,6 +244,9 @@ struct FolderIdentity {
 // for a link to a folder (on Windows a junction or a mounted folder too, which lead elsewhere),
 // or with the system's error (for anything but a folder too).
 bool ReadFolderIdentity(const Char* path, FolderIdentity* identity);
+// True when nothing can be changed in the open folder: its file system is mounted read-only (on
+// Windows, the volume is read-only), or (POSIX) this process may not write it.
+bool IsReadOnlyFolder(FolderHandle folder);
 // How a reorder may move the folder's subfolders to write them in a new order.
 enum class FolderMoves {
     Never,          // a moved folder loses its files (fusefat through FUSE): they keep their places
@@ -210,7 +255,7 @@ enum class FolderMoves {
                     // writes the folder's ".." anew apart from its entries, and a stop between
                     // loses the folder with everything in it
 };
-FolderMoves HowFoldersMove(const Char* folderPath);
+FolderMoves HowFoldersMove(FolderHandle folder);
 
 // Where the folder's file system keeps a name in a set of entries that a torn write hides every
 // later entry of its folder behind (exFAT lists nothing after a set whose parts reached the
@@ -222,10 +267,10 @@ struct EntrySetLayout {
     uint32_t unit = 0;
     uint32_t cluster = 0;
 };
-EntrySetLayout EntrySets(const Char* folderPath);
+EntrySetLayout EntrySets(FolderHandle folder);
 // The number of entries the folder can ever hold where that number is fixed (the root folder of
 // a FAT12 or FAT16 volume); 0 where the folder grows as it needs.
-uint32_t FixedFolderEntries(const Char* folderPath);
+uint32_t FixedFolderEntries(FolderHandle folder);
 
 // True when the sync of a run's folder (SyncFolder) makes everything of its file system durable
 // (syncfs on Linux), so that a run right after one on the same file system has nothing of
@@ -242,8 +287,9 @@ struct FolderHold {
     intptr_t folder = -1;  // POSIX: the folder, open
     Char path[kPathCapacity] = {};  // Windows: the folder, opened again for each sync
 };
-// False with kErrorFolderBusy when another run holds the folder, or the system's error.
-bool HoldFolder(const Char* folderPath, FolderHold* hold);
+// Holds the open folder. False with kErrorFolderBusy when another run holds it, or the system's
+// error.
+bool HoldFolder(FolderHandle folder, FolderHold* hold);
 // Everything changed on the folder's file system (names, times, files written) reaches the
 // medium before this returns (syncfs and the folder's own flush; on Windows the flush of the
 // open file given, which may be kInvalidFile, and the folder's, where the system allows it).
@@ -253,13 +299,13 @@ bool SyncFolder(const FolderHold& hold, FileHandle open);
 // old entry waits in the same buffers at once (the Linux kernel's vfat and msdos drivers): a
 // write of the folder's blocks before the inode's, by anyone, puts an empty file on the medium.
 // Every rename there is followed at once by WriteOutFolder.
-bool RenameLeavesEntryEmpty(const Char* folderPath);
+bool RenameLeavesEntryEmpty(FolderHandle folder);
 // True when the flush of one file writes its folder's blocks but not the inodes of the other
 // files and folders that belong in them (the Linux kernel's vfat, msdos and exfat drivers: an
 // fsync there writes the block device's pages, so a rename's new entry, or the clusters a folder
 // grew by, reach the medium without what completes them): the program makes its own files
 // durable with SyncFolder there, which writes the inodes first.
-bool FileFlushTearsFolder(const Char* folderPath);
+bool FileFlushTearsFolder(FolderHandle folder);
 // Writes everything changed on the held folder's file system to the device, the inodes before
 // the blocks that hold them (syncfs), without asking the device to empty its cache: a rename's
 // new entry then reaches the medium whole, before any other write can take the folder's blocks.
@@ -270,7 +316,8 @@ void ReleaseFolder(FolderHold* hold);
 // Opens a file of the program's own by its bare name in the current folder only when it is a
 // regular file of one link that is not a symbolic link: anything else (a link, a second name
 // of a file elsewhere, a folder, a FIFO) is refused with kErrorNotOwnFile and never followed
-// or waited on. create: a new file, failing when the name is taken.
+// or waited on. create: a new file, failing when the name is taken (on Windows marked hidden,
+// as a dot-file is elsewhere).
 enum class OwnFileAccess { Read, ReadWrite, Create };
 FileHandle OpenOwnFile(const Char* name, OwnFileAccess access);
 // A second handle of the same file (not looked up by its name again), for reading: reads
@@ -282,8 +329,9 @@ bool FileLength(FileHandle file, uint64_t* length);
 // Cuts the file to length bytes.
 bool TruncateFile(FileHandle file, uint64_t length);
 // True when name can stand for a member of the current folder and for nothing else: not empty,
-// no path separator (on Windows no colon, no device name such as CON or LPT1, no trailing dot or
-// blank, which Windows would drop), not "." or "..".
+// no path separator (on Windows no colon, no device name in any form Windows takes for one, such
+// as CON, "nul .mp3", CONIN$ or LPT1, no trailing dot or blank, which Windows would drop), not
+// "." or "..".
 bool IsBareName(const Char* name);
 // What a member of the folder is itself (a link is not followed).
 enum class Member { None, File, Link, Folder, Other };
@@ -294,14 +342,14 @@ Member MemberKind(const Char* name);
 // write time the mark gives (its bytes cannot hold it: fusefat loses entries of a FAT16 folder
 // when a rename lands on a file with content). Set once a run knows its mark; empty: none.
 void UseReservationMark(const char* mark);
-// The write time a reservation of that mark has: an even second of 2000 to 2017, which FAT keeps.
+// The write time a reservation of that mark has: an even second of 2000 to 2017, which FAT keeps,
+// given by a hash of the mark under a key of the machine's own that never goes into a folder, so
+// that a stranger who writes a journal and dates a file cannot make it pass for a reservation.
 PreciseTime ReservationTime(const char* mark);
-// True when name (a bare name, or a path into a subfolder) is a reservation of that mark: an
-// empty regular file of one link with its time.
+// True when name (a bare name, or a path into a subfolder) is a reservation of that mark made on
+// this machine: an empty regular file of one link with its time. Never where the machine gives no
+// key.
 bool IsReservation(const Char* name, const char* mark);
-// True when name is an empty regular file of one link written at second `since` or later: a
-// reservation a stop cut off before it carried its mark, when the moment its run began is known.
-bool IsEmptyFileSince(const Char* name, int64_t since);
 // Microseconds from a fixed moment, never going back: for timing the run's own steps.
 uint64_t MonotonicMicroseconds();
 
@@ -311,6 +359,9 @@ uint32_t LastError();
 void SetLastError(uint32_t code);
 // The system's code for a name or path that is too long (ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG).
 extern const uint32_t kErrorNameTooLong;
+// A name that cannot stand for a member of a folder (ERROR_INVALID_NAME, EINVAL): on Windows a
+// device name, such as "NUL .mp3".
+extern const uint32_t kErrorInvalidName;
 // The codes of three outcomes the program names itself: a name taken by a file that a new
 // file was to have (EEXIST, ERROR_FILE_EXISTS), a folder where a file was to go (EISDIR,
 // ERROR_ACCESS_DENIED as CreateFileW gives it), a disk without room (ENOSPC, ERROR_DISK_FULL).
@@ -335,6 +386,9 @@ extern const uint32_t kErrorNotMusicFile;
 // A file that the journal recorded with content and that has none now (the program's own code):
 // a pull of the stick emptied it.
 extern const uint32_t kErrorContentLost;
+// The name of the journal's copy is taken by something that is not the program's copy (the
+// program's own code).
+extern const uint32_t kErrorCopyInTheWay;
 // Writes the system's text for code, ending with CR LF, cut to capacity-1 units; returns its
 // length, 0 when the system has no text for the code.
 uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity);

@@ -60,6 +60,26 @@ DirSearch* FindFirst(const Char* mask, DirEntry* entry) {
     return search;
 }
 
+DirSearch* FindFirstIn(FolderHandle folder, DirEntry* entry) {
+    // A descriptor of its own for each listing, which starts at the folder's first entry.
+    int fd = ReadableFolder(folder);
+    if (fd < 0) return nullptr;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        int error = errno;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    DirSearch* search = new DirSearch{dir, fd};
+    if (!FillEntry(search, entry)) {
+        FindClose(search);
+        errno = ENOENT;
+        return nullptr;
+    }
+    return search;
+}
+
 bool FindNext(DirSearch* search, DirEntry* entry) { return FillEntry(search, entry); }
 
 void FindClose(DirSearch* search) {
@@ -247,6 +267,7 @@ int CompareNoCase(const Char* a, const Char* b) {
 
 uint32_t LastError() { return uint32_t(errno); }
 const uint32_t kErrorNameTooLong = ENAMETOOLONG;
+const uint32_t kErrorInvalidName = EINVAL;
 const uint32_t kErrorNameTaken = EEXIST;
 const uint32_t kErrorNotFound = ENOENT;
 const uint32_t kErrorIsFolder = EISDIR;
@@ -258,6 +279,7 @@ const uint32_t kErrorFolderBusy = 0x4B560003;
 const uint32_t kErrorNotOwnFile = 0x4B560004;
 const uint32_t kErrorOutsideFolder = 0x4B560005;
 const uint32_t kErrorNotMusicFile = 0x4B560006;
+const uint32_t kErrorCopyInTheWay = 0x4B560007;
 const uint32_t kErrorContentLost = 0x4B560010;
 
 // The texts of the program's own codes, where the system has none.
@@ -268,6 +290,7 @@ static const char* OwnErrorText(uint32_t code) {
     if (code == kErrorNotOwnFile) return "Not a regular file of the folder with a single link";
     if (code == kErrorOutsideFolder) return "The journal's record names something outside the folder";
     if (code == kErrorNotMusicFile) return "The journal's record names no music file of the folder";
+    if (code == kErrorCopyInTheWay) return "Another file has the name of the journal's copy (.korvane-journal.new)";
     if (code == kErrorContentLost) return "The file is empty now; it had content when its rename was recorded";
     return nullptr;
 }

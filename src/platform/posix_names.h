@@ -29,4 +29,7 @@ bool FromUtf8(const char* text, Char* buffer, uint32_t capacity, uint32_t* lengt
 // path again; any other path as it stands.
 const Char* InsideCurrentDirectory(const Char* path);
 
+// A descriptor for reading of the open folder (one of O_PATH), or -1 with errno.
+int ReadableFolder(FolderHandle folder);
+
 }  // namespace platform

@@ -110,30 +110,106 @@ Member MemberKind(const Char* name) {
     return S_ISDIR(st.st_mode) ? Member::Folder : Member::Other;
 }
 
+namespace {
+
+// SipHash-2-4 of text under a 128-bit key: a keyed hash that nobody without the key can compute.
+uint64_t Rotate(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+
+void SipRound(uint64_t v[4]) {
+    v[0] += v[1]; v[1] = Rotate(v[1], 13); v[1] ^= v[0]; v[0] = Rotate(v[0], 32);
+    v[2] += v[3]; v[3] = Rotate(v[3], 16); v[3] ^= v[2];
+    v[0] += v[3]; v[3] = Rotate(v[3], 21); v[3] ^= v[0];
+    v[2] += v[1]; v[1] = Rotate(v[1], 17); v[1] ^= v[2]; v[2] = Rotate(v[2], 32);
+}
+
+uint64_t SipHash(const uint64_t key[2], const char* text) {
+    uint64_t v[4] = {key[0] ^ 0x736f6d6570736575ull, key[1] ^ 0x646f72616e646f6dull, key[0] ^ 0x6c7967656e657261ull,
+                     key[1] ^ 0x7465646279746573ull};
+    const size_t length = strlen(text);
+    uint64_t word = 0;
+    size_t k = 0;
+    for (; k < length; ++k) {
+        word |= uint64_t(uint8_t(text[k])) << (8 * (k % 8));
+        if (k % 8 == 7) {
+            v[3] ^= word;
+            SipRound(v);
+            SipRound(v);
+            v[0] ^= word;
+            word = 0;
+        }
+    }
+    word |= uint64_t(length & 0xFF) << 56;
+    v[3] ^= word;
+    SipRound(v);
+    SipRound(v);
+    v[0] ^= word;
+    v[2] ^= 0xFF;
+    for (int round = 0; round < 4; ++round) SipRound(v);
+    return v[0] ^ v[1] ^ v[2] ^ v[3];
+}
+
+// The key that dates this machine's reservations: its machine id, which the program never writes
+// into a folder, so that a journal and an empty file that someone else prepared (a mark and a
+// date of their choosing) never pass for a reservation of the program's. Where the system has
+// none, the id of the kernel's boot: a reservation left before a restart is then no longer told
+// for the program's own, and stays. Without either there is no key, and no proof.
+struct ReservationKey {
+    bool known = false;
+    uint64_t words[2] = {};
+};
+
+bool ReadKey(const char* path, ReservationKey* key) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    char text[64] = {};
+    ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    uint32_t digits = 0;
+    for (ssize_t k = 0; k < got && digits < 32; ++k) {
+        const char c = text[k];
+        const int value = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (value < 0) continue;  // the dashes of a boot id
+        key->words[digits / 16] = key->words[digits / 16] << 4 | uint64_t(value);
+        ++digits;
+    }
+    key->known = digits == 32;
+    return key->known;
+}
+
+const ReservationKey& Key() {
+    static const ReservationKey key = [] {
+        ReservationKey read;
+        for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id", "/proc/sys/kernel/random/boot_id"}) {
+            read = ReservationKey{};
+            if (ReadKey(path, &read)) break;
+        }
+        return read;
+    }();
+    return key;
+}
+
+}  // namespace
+
 PreciseTime ReservationTime(const char* mark) {
-    // FNV-1a of the mark, as an even second from 2000-01-01 on.
+    // An even second from 2000-01-01 on, which FAT keeps: of the mark's keyed hash, or, without a
+    // key, of its FNV-1a (such a reservation is never told for the program's own).
     uint64_t hash = 14695981039346656037ull;
-    for (const char* at = mark; *at; ++at) hash = (hash ^ uint8_t(*at)) * 1099511628211ull;
+    if (Key().known) {
+        hash = SipHash(Key().words, mark);
+    } else {
+        for (const char* at = mark; *at; ++at) hash = (hash ^ uint8_t(*at)) * 1099511628211ull;
+    }
     return PreciseTime{946684800 + int64_t(hash % (uint64_t(1) << 28)) * 2, 0};
 }
 
 bool IsReservation(const Char* name, const char* mark) {
-    if (!*mark) return false;
+    if (!*mark || !Key().known) return false;
     FileHandle file = OpenOwnPath(name, OwnFileAccess::Read);
     if (file == kInvalidFile) return false;
     struct stat st;
     bool reservation = fstat(int(file), &st) == 0 && st.st_size == 0 && st.st_mtim.tv_sec == ReservationTime(mark).seconds;
     Close(file);
     return reservation;
-}
-
-bool IsEmptyFileSince(const Char* name, int64_t since) {
-    FileHandle file = OpenOwnPath(name, OwnFileAccess::Read);
-    if (file == kInvalidFile) return false;
-    struct stat st;
-    bool empty = fstat(int(file), &st) == 0 && st.st_size == 0 && int64_t(st.st_mtim.tv_sec) >= since;
-    Close(file);
-    return empty;
 }
 
 }  // namespace platform

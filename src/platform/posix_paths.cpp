@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kDirectoryCapacity = PATH_MAX + 1;
 
 // The current directory as the system last gave it, so that full paths need no system call;
-// empty until first asked. Only SetCurrentDir changes the directory.
+// empty until first asked. Only SetCurrentDir and EnterFolder change the directory.
 struct KnownDirectory {
     Char path[kDirectoryCapacity];
     uint32_t length;
@@ -90,6 +90,14 @@ uint32_t GetCurrentDir(Char* buffer, uint32_t capacity) {
 bool SetCurrentDir(const Char* path) {
     SystemName name;
     if (!ToSystemName(path, &name) || chdir(name.bytes) != 0) return false;
+    RefreshCurrentDirectory();
+    return true;
+}
+
+bool EnterFolder(FolderHandle folder) {
+    if (fchdir(int(folder)) != 0) return false;
+    // The path the folder has now, for the full paths of its files; a folder whose path cannot
+    // be told (too long for the program) is still the current directory.
     RefreshCurrentDirectory();
     return true;
 }

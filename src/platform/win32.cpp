@@ -256,16 +256,150 @@ bool MakeFolder(const Char* path) { return CreateDirectoryW(W(path), nullptr) !=
 
 bool RemoveFolder(const Char* path) { return RemoveDirectoryW(W(path)) != 0; }
 
-bool KeepsEntryOrder(const Char* folderPath) {
-    // Asked of the folder itself: a look at its volume by the root's path makes Wine wait for ever
-    // on some drives.
-    HANDLE folder = CreateFileW(W(folderPath), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE) return false;
+namespace {
+
+// An open folder: its handle, shared for reading and writing but not for deleting, so that the
+// folder cannot be renamed, moved or removed while it is open (nor, the system refusing to rename
+// a folder that holds open ones, a folder above it), and its path, which therefore names it.
+struct OpenedFolder {
+    HANDLE handle;
+    Char path[kPathCapacity];  // ends with the separator
+};
+
+OpenedFolder* Opened(FolderHandle folder) { return reinterpret_cast<OpenedFolder*>(folder); }
+
+bool IdentityOf(HANDLE folder, FolderIdentity* identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(folder, &info)) return false;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && LeadsElsewhere(folder)) {
+        ::SetLastError(kErrorSymbolicLink);
+        return false;
+    }
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::SetLastError(ERROR_DIRECTORY);
+        return false;
+    }
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->mount = 0;
+    identity->file = uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    return true;
+}
+
+// Opens the folder at path (a full path that ends with the separator) itself: a link or a
+// junction there is opened as what it is (and refused), never followed.
+FolderHandle OpenFolderAt(const Char* path, DWORD flags) {
+    HANDLE handle = CreateFileW(W(path), FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY | FILE_TRAVERSE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags,
+                                nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return kNoFolder;
+    FolderIdentity identity;
+    if (!IdentityOf(handle, &identity)) {
+        DWORD error = GetLastError();
+        CloseHandle(handle);
+        ::SetLastError(error);
+        return kNoFolder;
+    }
+    OpenedFolder* folder = new OpenedFolder;
+    folder->handle = handle;
+    lstrcpynW(W(folder->path), W(path), kPathCapacity);
+    return reinterpret_cast<FolderHandle>(folder);
+}
+
+// The path of the member name of the open folder, with a closing separator; false when it does
+// not fit.
+bool MemberPath(FolderHandle parent, const Char* name, Char* path) {
+    if (!IsBareName(name)) {
+        ::SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    const uint32_t folder = uint32_t(lstrlenW(W(Opened(parent)->path))), length = uint32_t(lstrlenW(W(name)));
+    if (folder + length + 2 > kPathCapacity) {
+        ::SetLastError(kErrorNameTooLong);
+        return false;
+    }
+    lstrcpyW(W(path), W(Opened(parent)->path));
+    lstrcpyW(W(path + folder), W(name));
+    path[folder + length] = u'\\';
+    path[folder + length + 1] = 0;
+    return true;
+}
+
+}  // namespace
+
+FolderHandle OpenFolder(const Char* path) {
+    Char folder[kPathCapacity];
+    const uint32_t length = uint32_t(lstrlenW(W(path)));
+    if (length == 0 || length + 2 > kPathCapacity) {
+        ::SetLastError(length ? kErrorNameTooLong : ERROR_PATH_NOT_FOUND);
+        return kNoFolder;
+    }
+    lstrcpyW(W(folder), W(path));
+    if (folder[length - 1] != u'\\') {
+        folder[length] = u'\\';
+        folder[length + 1] = 0;
+    }
+    // The folder a user named: a junction on the way, or the folder's own, leads where it leads.
+    return OpenFolderAt(folder, 0);
+}
+
+FolderHandle OpenSubfolder(FolderHandle parent, const Char* name, FolderIdentity* identity) {
+    // The parent is held open without sharing deletion, so its path names it still.
+    Char path[kPathCapacity];
+    if (!MemberPath(parent, name, path)) return kNoFolder;
+    FolderHandle folder = OpenFolderAt(path, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (folder != kNoFolder && !IdentityOf(Opened(folder)->handle, identity)) {
+        DWORD error = GetLastError();
+        CloseFolder(folder);
+        ::SetLastError(error);
+        return kNoFolder;
+    }
+    return folder;
+}
+
+bool ReadFolderIdentity(FolderHandle folder, FolderIdentity* identity) { return IdentityOf(Opened(folder)->handle, identity); }
+
+bool ReadSubfolderIdentity(FolderHandle parent, const Char* name, FolderIdentity* identity) {
+    Char path[kPathCapacity];
+    return MemberPath(parent, name, path) && ReadFolderIdentity(path, identity);
+}
+
+void CloseFolder(FolderHandle folder) {
+    if (folder == kNoFolder) return;
+    CloseHandle(Opened(folder)->handle);
+    delete Opened(folder);
+}
+
+bool EnterFolder(FolderHandle folder) {
+    if (!SetCurrentDirectoryW(W(Opened(folder)->path))) return false;
+    // The folder open is the one entered: its path cannot have been given to another meanwhile.
+    FolderIdentity open, entered;
+    FolderHandle here = OpenFolderAt(u".\\", 0);
+    const bool same = here != kNoFolder && ReadFolderIdentity(here, &entered) && ReadFolderIdentity(folder, &open) &&
+                      open.volume == entered.volume && open.file == entered.file;
+    CloseFolder(here);
+    if (!same) ::SetLastError(ERROR_PATH_NOT_FOUND);
+    return same;
+}
+
+DirSearch* FindFirstIn(FolderHandle folder, DirEntry* entry) {
+    Char mask[kPathCapacity + 3];
+    lstrcpyW(W(mask), W(Opened(folder)->path));
+    lstrcatW(W(mask), L"*.*");
+    return FindFirst(mask, entry);
+}
+
+bool IsReadOnlyFolder(FolderHandle folder) {
+    DWORD flags = 0;
+    return GetVolumeInformationByHandleW(Opened(folder)->handle, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+           (flags & FILE_READ_ONLY_VOLUME);
+}
+
+bool KeepsEntryOrder(FolderHandle folder) {
+    // Asked of the folder's own handle: a look at its volume by the root's path makes Wine wait
+    // for ever on some drives.
     WCHAR name[MAX_PATH];
-    BOOL known = GetVolumeInformationByHandleW(folder, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH);
-    CloseHandle(folder);
-    if (!known) return false;
+    if (!GetVolumeInformationByHandleW(Opened(folder)->handle, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH))
+        return false;
     return lstrcmpiW(name, L"FAT") == 0 || lstrcmpiW(name, L"FAT32") == 0 || lstrcmpiW(name, L"exFAT") == 0;
 }
 
@@ -291,10 +425,10 @@ bool ReadFolderIdentity(const Char* path, FolderIdentity* identity) {
 }
 
 // The system's own FAT and exFAT drivers move a folder as one entry, with its files.
-FolderMoves HowFoldersMove(const Char*) { return FolderMoves::IntoSubfolder; }
-bool FileFlushTearsFolder(const Char*) { return false; }
-EntrySetLayout EntrySets(const Char*) { return EntrySetLayout{}; }
-uint32_t FixedFolderEntries(const Char*) { return 0; }
+FolderMoves HowFoldersMove(FolderHandle) { return FolderMoves::IntoSubfolder; }
+bool FileFlushTearsFolder(FolderHandle) { return false; }
+EntrySetLayout EntrySets(FolderHandle) { return EntrySetLayout{}; }
+uint32_t FixedFolderEntries(FolderHandle) { return 0; }
 
 bool IsEmptyFile(const Char* path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -340,6 +474,7 @@ int CompareNoCase(const Char* a, const Char* b) { return lstrcmpiW(W(a), W(b)); 
 
 uint32_t LastError() { return GetLastError(); }
 const uint32_t kErrorNameTooLong = ERROR_FILENAME_EXCED_RANGE;
+const uint32_t kErrorInvalidName = ERROR_INVALID_NAME;
 const uint32_t kErrorNameTaken = ERROR_FILE_EXISTS;
 const uint32_t kErrorNotFound = ERROR_FILE_NOT_FOUND;
 const uint32_t kErrorIsFolder = ERROR_ACCESS_DENIED;
@@ -353,6 +488,7 @@ const uint32_t kErrorFolderBusy = ERROR_LOCK_VIOLATION;
 const uint32_t kErrorNotOwnFile = 0x20004B01;
 const uint32_t kErrorOutsideFolder = 0x20004B02;
 const uint32_t kErrorNotMusicFile = 0x20004B03;
+const uint32_t kErrorCopyInTheWay = 0x20004B04;
 const uint32_t kErrorContentLost = 0x20004B10;
 void SetLastError(uint32_t code) { ::SetLastError(code); }
 
@@ -363,6 +499,7 @@ const wchar_t* OwnErrorText(uint32_t code) {
     if (code == kErrorNotOwnFile) return L"Not a regular file of the folder with a single link.\r\n";
     if (code == kErrorOutsideFolder) return L"The journal's record names something outside the folder.\r\n";
     if (code == kErrorNotMusicFile) return L"The journal's record names no music file of the folder.\r\n";
+    if (code == kErrorCopyInTheWay) return L"Another file has the name of the journal's copy (.korvane-journal.new).\r\n";
     if (code == kErrorContentLost) return L"The file is empty now; it had content when its rename was recorded.\r\n";
     return nullptr;
 }
@@ -396,20 +533,12 @@ HANDLE OpenFolder(const Char* folderPath, DWORD access) {
 }
 }  // namespace
 
-bool HoldFolder(const Char* folderPath, FolderHold* hold) {
-    // The lock is named by the folder's volume and file id, which every path to it shares. The
-    // folder is not kept open: a handle of it held open makes Wine wait for ever on a look at its
-    // volume.
-    HANDLE folder = OpenFolder(folderPath, FILE_READ_ATTRIBUTES);
-    if (folder == INVALID_HANDLE_VALUE) return false;
+bool HoldFolder(FolderHandle folder, FolderHold* hold) {
+    // The lock is named by the folder's volume and file id, which every path to it shares; its
+    // path, which the folder held open keeps, serves the syncs.
     BY_HANDLE_FILE_INFORMATION info;
-    BOOL known = GetFileInformationByHandle(folder, &info);
-    DWORD error = GetLastError();
-    CloseHandle(folder);
-    if (!known) {
-        ::SetLastError(error);
-        return false;
-    }
+    if (!GetFileInformationByHandle(Opened(folder)->handle, &info)) return false;
+    DWORD error = 0;
     WCHAR name[64];
     wsprintfW(name, L"Local\\korvane-folder-%08lX-%08lX%08lX", info.dwVolumeSerialNumber, info.nFileIndexHigh,
               info.nFileIndexLow);
@@ -423,7 +552,7 @@ bool HoldFolder(const Char* folderPath, FolderHold* hold) {
         return false;
     }
     hold->lock = reinterpret_cast<intptr_t>(mutex);
-    lstrcpynW(W(hold->path), W(folderPath), kPathCapacity);
+    lstrcpynW(W(hold->path), W(Opened(folder)->path), kPathCapacity);
     return true;
 }
 
@@ -446,7 +575,7 @@ bool SyncFolder(const FolderHold& hold, FileHandle open) {
 }
 
 // Windows' FAT makes a rename's new entry as a copy of the old one, its first cluster with it.
-bool RenameLeavesEntryEmpty(const Char*) { return false; }
+bool RenameLeavesEntryEmpty(FolderHandle) { return false; }
 bool WriteOutFolder(const FolderHold&) { return true; }
 
 void ReleaseFolder(FolderHold* hold) {
@@ -464,8 +593,10 @@ FileHandle OpenOwnFile(const Char* name, OwnFileAccess access) {
     }
     DWORD rights = access == OwnFileAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     DWORD disposition = access == OwnFileAccess::Create ? CREATE_NEW : OPEN_EXISTING;
+    // A new file of the program's own is hidden, as the folder's dot-files are elsewhere.
+    const DWORD attributes = access == OwnFileAccess::Create ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL;
     HANDLE file = CreateFileW(W(name), rights, FILE_SHARE_READ, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                              attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         // A folder under the name cannot be opened as a file.
         if (GetLastError() == ERROR_ACCESS_DENIED && IsFolder(name)) ::SetLastError(kErrorNotOwnFile);
@@ -501,21 +632,27 @@ bool TruncateFile(FileHandle file, uint64_t length) {
 }
 
 namespace {
-// CON, PRN, AUX, NUL, COM1-9 and LPT1-9, in any case and with any extension: Windows opens the
-// device for them.
+// A name Windows takes for a device, as RtlIsDosDeviceName_U tells them: CON, PRN, AUX, NUL,
+// CONIN$, CONOUT$, COM and LPT with a digit from 0 to 9 or a superscript one, two or three, in
+// any case, with the blanks after it and anything from its first dot (or colon) on left out:
+// "nul .mp3", "CONIN$.ogg" and COM with a superscript 1 before ".flac" open devices too.
 bool IsDeviceName(const Char* name) {
-    char stem[5] = {};
-    uint32_t length = 0;
-    for (; name[length] && name[length] != u'.'; ++length) {
-        if (length == 4 || name[length] >= 0x80) return false;
-        char c = char(name[length]);
-        stem[length] = c >= 'a' && c <= 'z' ? char(c - 32) : c;
-    }
-    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
-        if (lstrcmpA(stem, device) == 0) return true;
-    if (length != 4 || stem[3] < '1' || stem[3] > '9') return false;
-    stem[3] = 0;
-    return lstrcmpA(stem, "COM") == 0 || lstrcmpA(stem, "LPT") == 0;
+    uint32_t end = 0;
+    while (name[end] && name[end] != u'.' && name[end] != u':') ++end;
+    while (end > 0 && name[end - 1] == u' ') --end;
+    if (end < 3 || end > 7) return false;
+    Char stem[8] = {};
+    for (uint32_t k = 0; k < end; ++k) stem[k] = name[k] >= u'a' && name[k] <= u'z' ? Char(name[k] - 32) : name[k];
+    auto is = [&](const char* device) {
+        for (uint32_t k = 0; k <= end; ++k)
+            if (stem[k] != Char(uint8_t(device[k]))) return false;
+        return true;
+    };
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (is(device)) return true;
+    if (end != 4 || !((stem[3] >= u'0' && stem[3] <= u'9') || stem[3] == 0xB9 || stem[3] == 0xB2 || stem[3] == 0xB3))
+        return false;
+    return (stem[0] == u'C' && stem[1] == u'O' && stem[2] == u'M') || (stem[0] == u'L' && stem[1] == u'P' && stem[2] == u'T');
 }
 }  // namespace
 
@@ -550,7 +687,6 @@ Member MemberKind(const Char* name) {
 void UseReservationMark(const char*) {}
 PreciseTime ReservationTime(const char*) { return PreciseTime{0, 0}; }
 bool IsReservation(const Char*, const char*) { return false; }
-bool IsEmptyFileSince(const Char*, int64_t) { return false; }
 
 uint64_t MonotonicMicroseconds() {
     static LARGE_INTEGER frequency;

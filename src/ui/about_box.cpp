@@ -4,11 +4,10 @@
 #include "ui/cosmetics.h"
 #include "ui/ui_state.h"
 
-#define KORVANE_ADDRESS L"https://korvane.example.org/"
-
-const wchar_t MakerAddress[] = KORVANE_ADDRESS;
+// The last line is the project's home page, the one address every program and the package name.
+const wchar_t MakerAddress[] = L"" KORVANE_HOMEPAGE;
 const wchar_t AboutText[] =
-    L"Korvane\r\nVersion " KORVANE_VERSION_TEXT " (01.07.2024)\r\n\r\nCreated by Veltrask / Tessit        \r\n" KORVANE_ADDRESS;
+    L"Korvane\r\nVersion " KORVANE_VERSION_TEXT " (01.07.2024)\r\n\r\nCreated by Veltrask / Tessit        \r\n" KORVANE_HOMEPAGE;
 
 namespace {
 // The hook and the box's procedure get no data of their own, so these two live here.

@@ -4,7 +4,9 @@
 #include <commctrl.h>
 
 #include "engine/batch_run.h"
-#include "engine/control_ids.h"
+#include "engine/run_policy.h"
+#include "ui/control_ids.h"
+#include "ui/dialog_options.h"
 #include "platform/wide_text_win32.h"
 #include "ui/append_log.h"
 #include "ui/ui_state.h"
@@ -13,7 +15,10 @@ namespace {
 
 const int kPushButtons[] = {IDOK, IDC_OPEN, IDC_ABOUT, IDCANCEL};
 
-bool HostIsChecked(void*, int control) { return IsDlgButtonChecked(DialogHandle, control) == BST_CHECKED; }
+// The settings of the run at work: its options read from the controls when it started.
+RunSettings WorkerSettings;
+
+bool IsControlChecked(const void*, int control) { return IsDlgButtonChecked(DialogHandle, control) == BST_CHECKED; }
 
 void HostAppendLog(void*, const Char* text) { AppendLog(DialogHandle, IDC_LOG, W(text)); }
 
@@ -24,16 +29,22 @@ void HostClearLog(void*) {
 
 void HostSetProgress(void*, int position) { SendDlgItemMessageW(DialogHandle, IDC_PROGRESS, PBM_SETPOS, position, 0); }
 
-void HostEndRun(void*) { EndRunOnDialog(); }
+// The run's end is the worker's own last step (after a message the run's outcome may call for).
+void HostEndRun(void*) {}
 
 DWORD WINAPI RunWorker(LPVOID) {
-    BatchRun(DialogHost, FolderPath);
+    const RunResult result = BatchRun(DialogHost, FolderPath, WorkerSettings);
+    // Another run (a second window, korvane-cli) holds the folder: this one changed nothing.
+    if (result.end == RunEnd::FolderBusy)
+        MessageBoxW(DialogHandle, L"Another Korvane run is working in this folder. Nothing was changed: try again when it has finished.",
+                    L"Korvane", MB_OK | MB_ICONWARNING);
+    EndRunOnDialog();
     return 0;
 }
 
 }  // namespace
 
-const RunHost DialogHost = {nullptr, HostIsChecked, HostAppendLog, HostClearLog, HostSetProgress, HostEndRun};
+const RunHost DialogHost = {nullptr, HostAppendLog, HostClearLog, HostSetProgress, HostEndRun};
 
 void EndRunOnDialog() {
     for (int button : kPushButtons) EnableWindow(GetDlgItem(DialogHandle, button), TRUE);
@@ -44,6 +55,11 @@ void EndRunOnDialog() {
 
 void StartRun() {
     BusyFlag = 1;
+    // The window's runs keep the promises the consoles' do; where the journal cannot be used,
+    // the run goes on without it, as the window's runs always have.
+    WorkerSettings = KeptRunSettings();
+    WorkerSettings.journalOptional = true;
+    WorkerSettings.options = OptionsFromControls(IsControlChecked, nullptr);
     for (int button : kPushButtons) EnableWindow(GetDlgItem(DialogHandle, button), FALSE);
     EnableWindow(DialogHandle, FALSE);
     DWORD threadId;

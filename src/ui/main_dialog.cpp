@@ -4,7 +4,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "platform/wide_text_win32.h"
 #include "ui/about_box.h"
 #include "ui/button_icons.h"

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # The bash completion registers itself for korvane and offers, for each command line of the
-# table, what the user expects: options, the values of --mode and --separator, folders.
+# table, what the user expects: options, the values of --mode and --separator, folders; and it
+# reads the words as the option reader does: a long option by a beginning no other one shares
+# (never --no-journal), a value after "=" or as the next word or attached to -m or -s in a group
+# of short options, and after "--" folders alone, those that begin with a minus sign too.
 # Usage: bash_completion_test.sh COMPLETION
 set -u
 completion=$(realpath "$1")
 folders=$(mktemp -d)
 trap 'rm -rf "$folders"' EXIT
-mkdir "$folders/car" "$folders/cards" "$folders/home"
+mkdir "$folders/car" "$folders/cards" "$folders/home" "$folders/-dash"
 touch "$folders/cat.mp3"
 
 # What the completion offers for WORDS, the last of which is the one being completed; bash
 # makes "=" a word of its own, as it does in an interactive shell.
 offers() {
   (cd "$folders" && bash --norc --noprofile -c 'source "$1"; shift; COMP_WORDS=("$@")
-      COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _korvane; printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' \
+      COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _korvane; printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | tr "\n" " "' \
       _ "$completion" "$@")
 }
 
@@ -35,7 +38,7 @@ korvane|--se > --separator
 korvane|--v > --verbose --version
 korvane|--u > --undo
 korvane|--n > --no-journal
-korvane|-- > --artist --dry-run --help --mode --no-journal --playlist --quiet --recursive --reorder --separator --tags --translit --undo --verbose --version
+korvane|-- > --artist --dry-run --help --mode --no-journal --playlist --quiet --recursive --reorder --separator --spread --tags --translit --undo --verbose --version
 korvane|--re > --recursive --reorder
 korvane|-r|car|ca > car cards
 korvane|--mode| > clean dates rename
@@ -49,6 +52,24 @@ korvane|ca > car cards
 korvane|--mode|clean|h > home
 korvane|--mode|clean|--q > --quiet
 korvane|x > 
+korvane|--sep|=|d > dot
+korvane|--mo|=|r > rename
+korvane|--mo|r > rename
+korvane|--s| > dot minus space
+korvane|--m|=| > clean dates rename
+korvane|--sep=d > --sep=dot
+korvane|--mode=cl > --mode=clean
+korvane|--re|=| > 
+korvane|--no|=| > 
+korvane|--t|=|r > 
+korvane|-tm| > clean dates rename
+korvane|-ts|d > dot
+korvane|-mcl > -mclean
+korvane|-tsm > -tsminus
+korvane|--|ca > car cards
+korvane|--|-d > -dash
+korvane|-n|--| > -dash car cards home
+korvane|--|--mode| > -dash car cards home
 CASES
 
 registered=$(bash --norc --noprofile -c 'source "$1"; complete -p korvane' _ "$completion")

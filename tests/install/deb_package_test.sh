@@ -36,6 +36,9 @@ Section sound
 Priority optional
 FIELDS
 grep -qE '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[a-z]+>$' <<<"$(field Maintainer)" || fail "the Maintainer '$(field Maintainer)' is no name and address"
+# The home page is the one the programs name (the About box, the version resource, --version).
+homepage=$(sed -n 's/^#define KORVANE_HOMEPAGE "\(.*\)"$/\1/p' "$build/generated/korvane_version.h")
+[ -n "$homepage" ] && [ "$(field Homepage)" = "$homepage" ] || fail "the Homepage is '$(field Homepage)', not the programs' '$homepage'"
 [ -n "$(field Description)" ] || fail "no Description"
 
 # Every library the program needs comes from a package that Depends names.
@@ -131,7 +134,7 @@ if ! in_root "$root" -i "$deb" >"$work/install.log" 2>&1; then
 else
   status=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status} ${Version}' korvane)
   [ "$status" = "install ok installed $version" ] || fail "after dpkg -i the status is '$status'"
-  said=$("$root/usr/bin/korvane" --version 2>&1)
+  said=$("$root/usr/bin/korvane" --version 2>&1 | head -n1)
   [ "$said" = "korvane $version" ] || fail "the installed korvane --version says '$said', not 'korvane $version'"
   echo "dpkg -i: installed; korvane --version: $said"
 

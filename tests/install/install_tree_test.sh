@@ -33,8 +33,8 @@ for case in "/usr/local site-functions" "/usr vendor-completions" "/opt/korvane 
   [ "$got" = "$want" ] || fail "--prefix $prefix installed:"$'\n'"$got"$'\n'"instead of:"$'\n'"$want"
 
   installed=$destdir$prefix
-  [ "$("$installed/bin/korvane" --version 2>&1)" = "korvane $version" ] ||
-    fail "the installed program says '$("$installed/bin/korvane" --version 2>&1)', not 'korvane $version'"
+  said=$("$installed/bin/korvane" --version 2>&1 | head -n1)
+  [ "$said" = "korvane $version" ] || fail "the installed program says '$said', not 'korvane $version'"
   readelf -S "$installed/bin/korvane" | grep -q '\.symtab' && fail "--prefix $prefix installed the program unstripped"
   gzip -dc "$installed/share/man/man1/korvane.1.gz" | grep -q '@PROJECT_VERSION@' && fail "the installed page has no version filled in"
   registered=$(bash --norc --noprofile -c 'source "$1"; complete -p korvane' _ \

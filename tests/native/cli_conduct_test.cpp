@@ -116,6 +116,73 @@ TEST(ConsoleConduct, APreviewShowsATakenNameAsAFailureAndChangesNothing) {
     EXPECT_EQ(ListFolder(folder.path), (std::vector<Text>{u"01 a.mp3", u"02 a.mp3", u"b.mp3"}));
 }
 
+// A new name longer than a name may be (255 bytes: 124 Cyrillic letters take 248) fails the
+// file in the preview as it does in the run: the same report, summary and exit status, and the
+// file keeps its name.
+TEST(ConsoleConduct, APreviewCountsANameTooLongForTheFileSystemAsTheRunDoes) {
+    TempFolder folder;
+    std::string letters;
+    for (int k = 0; k < 124; ++k) letters += "\xd0\xaf";
+    const Text longName = Utf16(letters + ".mp3");
+    WriteFileBytes(folder / longName, "x");
+    WriteFileBytes(folder / u"short.mp3", "y");
+    const std::string failure = letters + ".mp3 - FAILED (rename file)\n  ERROR: File name too long\n";
+    ConsoleResult preview = RunConsole("-n " + QuotedPath(folder.path));
+    EXPECT_EQ(preview.exitCode, 1) << preview.err;
+    EXPECT_NE(preview.out.find(failure), std::string::npos) << preview.out;
+    EXPECT_NE(preview.out.find("Would process: 1 files, errors: 1 (nothing was changed)\n"), std::string::npos) << preview.out;
+    ConsoleResult run = RunConsole(QuotedPath(folder.path));
+    EXPECT_EQ(run.exitCode, preview.exitCode) << run.err;
+    EXPECT_NE(run.out.find(failure), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Processed: 1 files, errors: 1\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(FileExists(folder / longName));
+}
+
+// A folder in which nothing can be changed (no right to write it, or a file system mounted
+// read-only) is one line on standard error, the same for the preview as for the run, whatever
+// the mode, and nothing else is said or done; in a walk it is a failure of its own and the walk
+// goes on.
+TEST(ConsoleConduct, AReadOnlyFolderIsOneClearLineForThePreviewAndTheRunAlike) {
+    TempFolder root;
+    ASSERT_EQ(chmod(Bytes(root.path).c_str(), 0777), 0);
+    const std::string folder = Bytes(root.path) + "music", below = folder + "/below";
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(below.c_str(), 0777), 0);
+    for (const std::string& place : {folder, below}) {
+        WriteFileBytes(Utf16(place + "/01 Song.mp3"), "x");
+        ASSERT_EQ(chmod((place + "/01 Song.mp3").c_str(), 0666), 0);
+    }
+    ASSERT_EQ(chmod(below.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const std::string asNobody = "command -v setpriv >/dev/null || exit 77; setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                                 std::string(KORVANE_CLI);
+    const std::string line = "korvane: " + folder + " is read-only: nothing can be changed\n";
+    for (const char* words : {"", "-n", "--mode dates", "-n --mode clean -p", "--undo", "-n --undo"}) {
+        SCOPED_TRACE(words);
+        ConsoleResult run = RunConsole("--version >/dev/null", asNobody + " " + words + " " + ShellQuote(folder) + " 2>&1; exit $?");
+        if (run.exitCode == 77) GTEST_SKIP() << "no setpriv here";
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, line);
+    }
+    ConsoleResult walk = RunConsole("--version >/dev/null", asNobody + " -r -q " + ShellQuote(folder) + " 2>&1; exit $?");
+    chmod(folder.c_str(), 0777);
+    EXPECT_EQ(walk.exitCode, 1);
+    EXPECT_NE(walk.out.find(line), std::string::npos) << walk.out;
+    EXPECT_NE(walk.out.find("Processed: 1 files in 1 folders, errors: 1\n"), std::string::npos) << walk.out;
+    EXPECT_TRUE(FileExists(Utf16(folder + "/01 Song.mp3")));
+    EXPECT_FALSE(FileExists(Utf16(below + "/01 Song.mp3")));
+
+    // The same of a file system mounted read-only, where the right to write would be there.
+    const std::string readOnly = "mount --bind " + ShellQuote(folder) + " " + ShellQuote(folder) + " && mount -o remount,bind,ro " +
+                                 ShellQuote(folder) + " && ";
+    ConsoleResult mounted = RunConsole("--version >/dev/null", "unshare -m sh -c " + ShellQuote(readOnly + std::string(KORVANE_CLI) + " -n " +
+                                                                                               ShellQuote(folder) + " 2>&1") +
+                                                                   "; exit $?");
+    if (mounted.out.find("mount") != std::string::npos) GTEST_SKIP() << "no mount in a namespace of its own here";
+    EXPECT_EQ(mounted.exitCode, 2) << mounted.out;
+    EXPECT_EQ(mounted.out, line);
+}
+
 TEST(ConsoleConduct, VerboseAddsOldAndNewBeforeEachReportLine) {
     TempFolder folder;
     WriteFileBytes(folder / u"07 Song.mp3", "x");

@@ -1,10 +1,13 @@
 // What the console program says beyond the report: the folder it works on when given a file,
 // and after a run that did not end well, the command or option that may help next; the
 // command it names does what it says.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -93,6 +96,49 @@ TEST(ConsoleGuidance, AnUndoThatCouldNotDoEverythingSaysTheRestWaits) {
     EXPECT_EQ(undo.err,
               "korvane: 1 of 2 files failed\n"
               "korvane: what could not be undone stays in the journal: once that is put right, --undo again does the rest\n");
+}
+
+// A file of these bytes in a folder of any bytes.
+void WriteRaw(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// The undo hint names the folder as the shell reads it back, whatever its bytes: a folder named
+// with the byte 0xFF is written $'tw\xFF', and pasted into bash it undoes that folder, not its
+// neighbour literally named tw\xFF. The report shows the two names apart, as it shows a file
+// literally named a\x41 apart from aA.
+TEST(ConsoleGuidance, TheUndoHintAndTheReportTellAFolderOfAnyBytesFromItsLookAlike) {
+    TempFolder root;
+    const std::string base = Bytes(root.path);
+    const std::string odd = base + "tw\xFF", lookAlike = base + "tw\\xFF";
+    for (const std::string& folder : {odd, lookAlike}) {
+        ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+        for (const char* name : {"/01 a.mp3", "/a.mp3", "/02 b.mp3"}) WriteRaw(folder + name, name);
+    }
+    ASSERT_EQ(RunConsole("-q --mode clean " + ShellQuote(lookAlike)).exitCode, 1);
+    ConsoleResult run = RunConsole("-q --mode clean " + ShellQuote(odd));
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string hint = kUndoHint + "$'" + base + "tw\\xFF'\n";
+    ASSERT_NE(run.err.find(hint), std::string::npos) << run.err;
+    const size_t at = run.err.find(hint) + kUndoHint.size();
+    const std::string word = run.err.substr(at, run.err.size() - at - 1);
+    TempFolder scratch;
+    WriteFileBytes(scratch / u"undo.sh", std::string(KORVANE_CLI) + " -q --undo " + word + "\n");
+    const int status = std::system(("bash " + Bytes(scratch / u"undo.sh") + " >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(access((odd + "/02 b.mp3").c_str(), F_OK), 0) << "the hinted folder was not undone";
+    EXPECT_EQ(access((lookAlike + "/b.mp3").c_str(), F_OK), 0) << "its neighbour was undone";
+
+    WriteRaw(odd + "/a\\x41.mp3", "x");
+    WriteRaw(odd + "/aA.mp3", "y");
+    ConsoleResult walk = RunConsole("--mode dates " + ShellQuote(odd) + " " + ShellQuote(lookAlike));
+    EXPECT_NE(walk.out.find("Folder: " + base + "tw\\xFF\n"), std::string::npos) << walk.out;
+    EXPECT_NE(walk.out.find("Folder: " + base + "tw\\\\xFF\n"), std::string::npos) << walk.out;
+    EXPECT_NE(walk.out.find("\na\\\\x41.mp3 - OK\n"), std::string::npos) << walk.out;
+    EXPECT_NE(walk.out.find("\naA.mp3 - OK\n"), std::string::npos) << walk.out;
 }
 
 // A new name longer than the file system takes (255 bytes: 124 Cyrillic letters are 248) is

@@ -100,7 +100,11 @@ TEST(Console, HelpShowsExamplesAndTheCreationTimeLimit) {
     EXPECT_NE(run.out.find("examples:"), std::string::npos);
     EXPECT_EQ(run.out.rfind("usage: korvane [options] FOLDER...\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("  korvane -n ~/Music/car "), std::string::npos) << run.out;
-    EXPECT_EQ(RunCli("-V").out, "korvane 2.5.0.0\n");
+    // The version points to the manual page, which a Linux install holds.
+    const std::string version = RunCli("-V").out;
+    EXPECT_EQ(version.rfind("korvane 2.5.0.0\n", 0), 0u) << version;
+    EXPECT_NE(version.find("\nThe manual: man korvane\n"), std::string::npos) << version;
+    EXPECT_EQ(version.find("README.txt"), std::string::npos) << version;
 }
 
 // The name a tagged file must get: "Artist - Title" and its extension, the characters a name

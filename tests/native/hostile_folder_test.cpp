@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "engine/random_source.h"
 #include "platform/posix_names.h"
 #include "test_support.h"

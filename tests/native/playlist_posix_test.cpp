@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "engine/batch_run.h"
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "engine/playlist.h"
 #include "text/text.h"
 #include "file_state.h"

@@ -62,12 +62,9 @@ bool MakePipe(HANDLE* read, HANDLE* write) {
     return true;
 }
 
-ConsoleResult Run(const std::vector<std::string>& arguments, bool readerGone) {
+// Runs program with the command line given (which names the program first).
+ConsoleResult RunLine(const Text& program, Text line, bool readerGone) {
     ConsoleResult result{-1, "", ""};
-    const Text program = ProgramPath();
-    Text line = QuotedWord(program);
-    for (const std::string& argument : arguments) line += u" " + QuotedWord(Utf16(argument));
-
     HANDLE outRead, outWrite, errRead, errWrite;
     if (!MakePipe(&outRead, &outWrite)) return result;
     if (!MakePipe(&errRead, &errWrite)) {
@@ -109,10 +106,27 @@ ConsoleResult Run(const std::vector<std::string>& arguments, bool readerGone) {
     return result;
 }
 
+ConsoleResult Run(const std::vector<std::string>& arguments, bool readerGone) {
+    const Text program = ProgramPath();
+    Text line = QuotedWord(program);
+    for (const std::string& argument : arguments) line += u" " + QuotedWord(Utf16(argument));
+    return RunLine(program, line, readerGone);
+}
+
 }  // namespace
 
 ConsoleResult RunConsole(const std::vector<std::string>& arguments) { return Run(arguments, false); }
 
 ConsoleResult RunConsoleWithoutReader(const std::vector<std::string>& arguments) { return Run(arguments, true); }
+
+ConsoleResult RunThroughCmd(const std::string& arguments) {
+    TempFolder scratch;
+    const Text batch = scratch / u"run.bat";
+    WriteFileBytes(batch, "@\"" + Utf8(ProgramPath()) + "\" " + arguments + "\r\n@exit /b %errorlevel%\r\n");
+    WCHAR system[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    const Text cmd = Text(reinterpret_cast<const Char*>(system), length) + u"\\cmd.exe";
+    return RunLine(cmd, u"cmd.exe /c \"" + batch + u"\"", false);
+}
 
 std::u16string CommandLineWord(const std::u16string& word) { return QuotedWord(word); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,94 @@ TEST(ConsoleCommandLine, TheProgramReceivesEveryWordAsItWasGiven) {
     }
 }
 
+// A folder with blanks as cmd users quote it, with a backslash before the closing quote: the C
+// runtime's rules (and CommandLineToArgvW's) take that backslash as making the quote part of the
+// word, and the words after it too ("C:\My Music\car\" -m clean is the one word
+// C:\My Music\car" -m clean). korvane-cli takes it as the folder's backslash, and the options
+// after it as options; where a quote is still left in a folder's word, the message says why and
+// how to write it. The lines run from a batch file through cmd /c, as a user types them (Wine's
+// cmd and its CommandLineToArgvW split these lines as Windows' do).
+TEST(ConsoleCommandLine, AFolderQuotedWithAClosingBackslashIsTheFolderAndTheOptionsAfterItStay) {
+    TempFolder root;
+    for (const Char* folder : {u"My Music", u"My Music\\car", u"My Music\\van"}) MakeFolder(root / folder);
+    WriteFileBytes(root / u"My Music\\car\\01 a.mp3", "x");
+    WriteFileBytes(root / u"My Music\\van\\02 b.mp3", "x");
+    const std::string music = Utf8(root / u"My Music");
+    const std::string car = music + "\\car", van = music + "\\van";
+    const std::string carPreview = "01 a.mp3 -> a.mp3\nWould process: 1 files, errors: 0 (nothing was changed)\n";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"-n \"" + car + "\\\" --mode clean", 0, carPreview, ""},
+        {"-n \"" + car + "\\\" -m clean -q", 0, carPreview, ""},
+        {"-n -m clean \"" + car + "\\\" \"" + van + "\\\"", 0,
+         "Folder: " + car + "\n" + carPreview + "Folder: " + van + "\n02 b.mp3 -> b.mp3\n" +
+             "Would process: 1 files, errors: 0 (nothing was changed)\n" +
+             "Would process: 2 files in 2 folders, errors: 0 (nothing was changed)\n",
+         ""},
+        // The system's own rules where no word keeps a quote.
+        {"-n --mode clean \"" + car + "\"", 0, carPreview, ""},
+        {"-n --mode clean \"" + car + "\\\\\"", 0, carPreview, ""},
+        {"-n --mode clean " + Utf8(root / u"My") + "\" Music\\car\"", 0, carPreview, ""},
+    };
+    for (const Case& c : cases) {
+        ConsoleResult run = RunThroughCmd(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, c.out) << c.arguments;
+        EXPECT_EQ(run.err, c.err) << c.arguments;
+    }
+
+    // A quote that closes no quoted word (nothing after it parts it from the next word) stays
+    // in the word: said, with the folder as it is written.
+    ConsoleResult glued = RunThroughCmd("-n \"" + car + "\\\"-v");
+    EXPECT_EQ(glued.exitCode, 2);
+    EXPECT_EQ(glued.out, "");
+    const std::string cannot = "korvane-cli: cannot use " + car + "\"-v: ";
+    ASSERT_EQ(glued.err.rfind(cannot, 0), 0u) << glued.err;
+    EXPECT_EQ(glued.err.substr(glued.err.find('\n') + 1),
+              "korvane-cli: a backslash just before a quote keeps the quote in the word, which no folder's name holds: "
+              "write \"" + car + "\" for that folder\n");
+    EXPECT_EQ(ListFolder(root / u"My Music\\car\\"), std::vector<Text>{u"01 a.mp3"});
+}
+
+// The path of an unquoted folder with a blank comes as two words: the message names the whole
+// path in quotes. The help answers /?, /h and /help in any letter case (but after "--", where
+// every word is a FOLDER); an option written with a slash is answered with its own form.
+TEST(ConsoleCommandLine, ABlankPathAndTheSlashFormsOfCmdAreAnswered) {
+    TempFolder root;
+    MakeFolder(root / u"My Music");
+    MakeFolder(root / u"My Music\\car");
+    WriteFileBytes(root / u"My Music\\car\\01 a.mp3", "x");
+    const std::string car = Utf8(root / u"My Music\\car");
+    ConsoleResult split = RunThroughCmd("-n " + car);
+    EXPECT_EQ(split.exitCode, 2);
+    const std::string my = Utf8(root / u"My");
+    ASSERT_EQ(split.err.rfind("korvane-cli: cannot use " + my + ": ", 0), 0u) << split.err;
+    EXPECT_EQ(split.err.substr(split.err.find('\n') + 1),
+              "korvane-cli: " + car + " is one folder: a path with blanks goes in quotes: \"" + car + "\"\n");
+
+    const std::string help = RunConsole({"--help"}).out;
+    ASSERT_EQ(help.rfind("usage: korvane-cli", 0), 0u) << help;
+    for (const char* asks : {"/?", "/h", "/H", "/help", "/Help", "-n /h"}) {
+        ConsoleResult run = RunThroughCmd(asks);
+        EXPECT_EQ(run.exitCode, 0) << asks;
+        EXPECT_EQ(run.out, help) << asks;
+    }
+    ConsoleResult folder = RunThroughCmd("-n -- /h");
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_EQ(folder.err.rfind("korvane-cli: cannot use /h: ", 0), 0u) << folder.err;
+    EXPECT_EQ(std::count(folder.err.begin(), folder.err.end(), '\n'), 1) << folder.err;
+
+    ConsoleResult slash = RunThroughCmd("/n \"" + car + "\"");
+    EXPECT_EQ(slash.exitCode, 2);
+    ASSERT_EQ(slash.err.rfind("korvane-cli: cannot use /n: ", 0), 0u) << slash.err;
+    EXPECT_EQ(slash.err.substr(slash.err.find('\n') + 1), "korvane-cli: korvane-cli takes its options with a minus sign: -n, not /n\n");
+    EXPECT_EQ(ListFolder(root / u"My Music\\car\\"), std::vector<Text>{u"01 a.mp3"});
+}
+
 // korvane-cli.exe calls itself by its own name, and its help speaks of Windows: drive paths,
 // the journal's path with a backslash, and the creation time that Windows can set.
 TEST(ConsoleHelp, TheWindowsProgramNamesItselfAndSpeaksOfWindows) {
@@ -60,7 +149,13 @@ TEST(ConsoleHelp, TheWindowsProgramNamesItselfAndSpeaksOfWindows) {
     for (const char* posix : {"POSIX", "~/", "/media", "korvane -", "cannot set", "FOLDER/"})
         EXPECT_EQ(help.out.find(posix), std::string::npos) << posix << " is in\n" << help.out;
     EXPECT_EQ(RunConsole({"/?"}).out, help.out);
-    EXPECT_EQ(RunConsole({"--version"}).out, "korvane-cli " KORVANE_VERSION_TEXT "\n");
+    EXPECT_NE(help.out.find("\"D:\\My Music\\\""), std::string::npos) << help.out;
+    // The version points to the texts of the zip beside the program.
+    const std::string version = RunConsole({"--version"}).out;
+    EXPECT_EQ(version.rfind("korvane-cli " KORVANE_VERSION_TEXT "\n", 0), 0u) << version;
+    for (const char* beside : {"LICENSE.txt beside korvane-cli.exe", "README.txt beside korvane-cli.exe"})
+        EXPECT_NE(version.find(beside), std::string::npos) << beside << " is not in\n" << version;
+    EXPECT_EQ(version.find("man korvane"), std::string::npos) << version;
 }
 
 // The folder a file stands for is said, and the undo named after a run that failed in part

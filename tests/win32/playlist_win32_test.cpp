@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/batch_run.h"
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "engine/playlist.h"
 #include "text/text.h"
 #include "file_state.h"
@@ -30,7 +30,8 @@ bool IsPlainAlias(const std::string& alias) {
 // Names with letters outside Windows-1251, and one whose letter would come out as a look-alike.
 TEST(PlaylistOnWindows, ANameWithoutWindows1251FormIsWrittenByItsAlias) {
     file_state::InsideFolder inside;
-    const Text names[] = {u"歌の曲.mp3", u"Café Olé.mp3"};
+    // In the order of the long names, which the lines follow whatever they are written as.
+    const Text names[] = {u"Café Olé.mp3", u"歌の曲.mp3"};
     for (const Text& name : names) WriteFileBytes(inside.folder / name, "x");
     Playlist playlist;
     TextCopy(playlist.PlaylistPath, kPlaylistPathCapacity, (inside.folder / u"list.m3u").c_str());

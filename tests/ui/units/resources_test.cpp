@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "ui_support.h"
 
 namespace {

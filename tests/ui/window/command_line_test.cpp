@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "korvane_window.h"
 #include "ui_support.h"
 
@@ -16,11 +16,11 @@ void FillFolder(const TempDir& dir, const std::wstring& sub = L"") {
     WriteTextFile(dir / (sub + L"notes.txt"), "x");
 }
 
-// Every music file carries a new prefix; the other file is untouched.
+// Every music file carries a new prefix; the other file is untouched; the run's journal is there.
 void ExpectShuffled(const std::wstring& folder) {
     std::vector<std::wstring> names = NamesIn(folder);
-    ASSERT_EQ(names.size(), 4u);
-    std::wregex shuffled(LR"(\d{4} - (One\.mp3|Two\.flac|Three\.ogg)|notes\.txt)");
+    ASSERT_EQ(names.size(), 5u);
+    std::wregex shuffled(LR"(\d{4} - (One\.mp3|Two\.flac|Three\.ogg)|notes\.txt|\.korvane-journal)");
     for (const std::wstring& name : names) EXPECT_TRUE(std::regex_match(name, shuffled)) << Narrow(name);
 }
 

@@ -5,9 +5,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "korvane_window.h"
 #include "ui_support.h"
 
@@ -173,8 +174,8 @@ TEST(ShuffleRun, DisablesTheWindowWhileItRunsAndReportsEveryFile) {
     EXPECT_EQ(korvane.Text(IDC_PATH), dir.path);  // the drop during the run changed nothing
 
     std::vector<std::wstring> names = NamesIn(dir.path);
-    ASSERT_EQ(names.size(), size_t(count + 1));
-    std::wregex shuffled(LR"(\d{4} - Song \d+\.mp3|notes\.txt)");
+    ASSERT_EQ(names.size(), size_t(count + 2));  // the songs, the notes and the run's journal
+    std::wregex shuffled(LR"(\d{4} - Song \d+\.mp3|notes\.txt|\.korvane-journal)");
     for (const std::wstring& name : names) EXPECT_TRUE(std::regex_match(name, shuffled)) << Narrow(name);
     EXPECT_TRUE(korvane.Checked(IDC_MODE_RENAME));
     EXPECT_EQ(korvane.WaitForExit(0), DWORD(STILL_ACTIVE));
@@ -218,9 +219,66 @@ TEST(ShuffleRun, TheRunAsksTheDialogsOptions) {
     EXPECT_NE(log.find(L"Playlist saved to:\r\n" + playlist + L"\r\nProcessed: 3 files, errors: 0\r\n"),
               std::wstring::npos)
         << Narrow(log);
-    std::wregex dotted(LR"(\d{4}\. Song \d\.mp3|notes\.txt|.*\.m3u)");
+    std::wregex dotted(LR"(\d{4}\. Song \d\.mp3|notes\.txt|.*\.m3u|\.korvane-journal)");
     for (const std::wstring& name : NamesIn(dir.path)) EXPECT_TRUE(std::regex_match(name, dotted)) << Narrow(name);
     EXPECT_TRUE(Exists(playlist));
+}
+
+// A player that plays the playlist plays the shuffle: its lines are the new names in their
+// order, not the order the folder listed the files in before the run.
+TEST(ShuffleRun, ThePlaylistListsTheFilesInTheOrderOfTheirNewNames) {
+    TempDir dir;
+    FillFolder(dir, 10);
+    Korvane korvane;
+    StartOn(korvane, dir.path);
+    korvane.Click(IDC_PLAYLIST);
+    ASSERT_TRUE(RunToTheEnd(korvane));
+    std::wstring folderName = dir.path.substr(0, dir.path.size() - 1);
+    const std::wstring playlist = dir.path + folderName.substr(folderName.rfind(L'\\') + 1) + L".m3u";
+    std::string expected;
+    for (const std::wstring& name : NamesIn(dir.path))  // in the order of their names
+        if (name.size() > 4 && name.substr(name.size() - 4) == L".mp3") expected += Narrow(name) + "\r\n";
+    std::string bytes;
+    if (FILE* file = _wfopen(playlist.c_str(), L"rb")) {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+        fclose(file);
+    }
+    EXPECT_EQ(bytes, expected);
+}
+
+// "Cyrillic -> Translit" writes each Cyrillic alphabet in Latin letters by its own scheme, and a
+// name in decomposed form as the precomposed one.
+TEST(ShuffleRun, CyrillicToTranslitWritesEachAlphabetInLatinLetters) {
+    const std::pair<const wchar_t*, const wchar_t*> files[] = {
+        {L"01 Москва.mp3", L"Moskva.mp3"},
+        {L"Київ.mp3", L"Kyiv.mp3"},
+        {L"Праўда.ogg", L"Prawda.ogg"},
+        {L"Ѓорѓи.flac", L"Gjorgji.flac"},
+        {L"Ђорђе Балашевић.mp3", L"Djordje Balasevic.mp3"},
+        {L"Мои\u0306 е\u0308ж.wav", L"Moy yozh.wav"},
+    };
+    TempDir dir;
+    for (const auto& file : files) WriteTextFile(dir / file.first, "x");
+    Korvane korvane;
+    StartOn(korvane, dir.path);
+    korvane.Click(IDC_TRANSLIT);
+    ASSERT_TRUE(RunToTheEnd(korvane));
+    const std::wstring log = korvane.Text(IDC_LOG);
+    EXPECT_NE(log.find(L"Processed: 6 files, errors: 0\r\n"), std::wstring::npos) << Narrow(log);
+    std::vector<std::wstring> bases;
+    for (const std::wstring& name : NamesIn(dir.path)) {
+        if (name == L".korvane-journal") continue;  // the run's record
+        ASSERT_TRUE(std::regex_match(name, std::wregex(LR"(\d{4} - .*)"))) << Narrow(name);
+        bases.push_back(name.substr(7));
+        EXPECT_NE(log.find(name + L" - OK\r\n"), std::wstring::npos) << Narrow(name);
+    }
+    std::vector<std::wstring> expected;
+    for (const auto& file : files) expected.push_back(file.second);
+    std::sort(bases.begin(), bases.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(bases, expected);
 }
 
 // The companion a Mac writes beside a song on a stick is left alone and not counted; a hidden

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "ui_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "engine/control_ids.h"
+#include "ui/control_ids.h"
 #include "korvane_window.h"
 #include "ui_support.h"
 

@@ -1,5 +1,4 @@
-/* The dialog's control numbers. The engine asks for each option by its control number, so
-   this header is shared by the engine, the front ends and the resource script. */
+/* The dialog's control numbers, shared by the dialog and its resource script. */
 #pragma once
 
 #define IDC_LOG 101
