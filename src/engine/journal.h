@@ -41,11 +41,11 @@
 //     file writes the folder's blocks without the inodes that belong in them: the journal and
 //     the playlist are made durable by the folder's sync instead, and on exfat a rename that
 //     grew a folder is written out at once (the folder's new size goes with its inode, apart
-//     from the entries in the new cluster). A subfolder on vfat is never
-//     moved into another folder (its ".." is written apart from its entries) but renamed within
-//     its own; exFAT's entry sets in the reorder's subfolders never cross a page, and a cluster
-//     they grow by is on the medium before a name lands in it. A record's SIZE tells a song a
-//     pull emptied all the same (an older program's run): an undo and a recovery say so.
+//     from the entries in its new cluster). A subfolder on vfat is never moved into another
+//     folder (its ".." is written apart from its entries) but renamed within its own; exFAT's
+//     entry sets in the reorder's subfolders never cross a page, and a cluster they grow by is
+//     on the medium before a name lands in it. A record's SIZE tells a song a pull emptied all
+//     the same (an older program's run): an undo and a recovery say so.
 //  8. What a cut can still cost. A cut in the midst of the writes of one sync (a few pages, for
 //     milliseconds) can find a rename's two entries half written where they lie in different
 //     sectors: a file whose old entry's removal reached the medium alone is lost to its folder
