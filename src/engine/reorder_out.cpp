@@ -19,7 +19,7 @@ using Kind = JournalLine::Kind;
 uint32_t SetEntries(const std::u16string& name) { return 2 + uint32_t((name.size() + 14) / 15); }
 
 // One step of a stretch of moves out: a name into the subfolder, or a padding file made there
-// (the sync after it puts a cluster the subfolder grew by on the medium before a name lands).
+// (written out at once where it begins a cluster the subfolder grows by, before a name lands).
 struct Step {
     enum class Kind { Move, Pad, PadAndSync } kind;
     std::u16string name;
@@ -122,7 +122,9 @@ void MakePadding(Reorder& reorder, const std::u16string& folder, const Step& ste
     platform::OwnedFile file(platform::CreateNewEmpty(path.c_str()));
     if (!file.IsOpen()) return;
     reorder.paddings.push_back(path);
-    if (step.kind == Step::Kind::PadAndSync) SyncRun(reorder.run);
+    // The cluster the subfolder grew by, with the padding file first in it, goes out before a
+    // name lands there; its new size is the one a later move compares with.
+    if (step.kind == Step::Kind::PadAndSync) WriteOutRun(reorder.run, folder.c_str());
 }
 
 }  // namespace

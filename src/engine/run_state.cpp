@@ -45,6 +45,16 @@ bool GrewAFolder(RunState& run, const Char* from, const Char* to) {
 
 }  // namespace
 
+bool WriteOutRun(RunState& run, const Char* folder) {
+    if (run.syncError == 0 && !platform::WriteOutFolder(run.hold)) {
+        run.syncError = platform::LastError();
+        run.halted = true;
+    }
+    uint64_t size = 0;
+    if (run.writeOutGrowth && platform::FolderSize(folder, &size)) run.folderSizes[folder] = size;
+    return run.syncError == 0;
+}
+
 bool RenameInRun(RunState& run, const Char* from, const Char* to) {
     if (!platform::RenameNoReplace(from, to)) return false;
     // Without this, whatever wrote the folder's blocks before the renamed file's inode (the
@@ -52,10 +62,6 @@ bool RenameInRun(RunState& run, const Char* from, const Char* to) {
     // on the medium as an empty entry (vfat), its old entry already gone, or the clusters a
     // folder grew by without the size that takes them in (exFAT: a torn set, and nothing listed
     // after it). A failure here is the medium's: the run stops as it does when a sync fails.
-    const bool writeOut = run.writeOutEachRename || (run.writeOutGrowth && GrewAFolder(run, from, to));
-    if (writeOut && run.syncError == 0 && !platform::WriteOutFolder(run.hold)) {
-        run.syncError = platform::LastError();
-        run.halted = true;
-    }
+    if (run.writeOutEachRename || (run.writeOutGrowth && GrewAFolder(run, from, to))) WriteOutRun(run, u".");
     return true;
 }

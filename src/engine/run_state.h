@@ -196,3 +196,7 @@ bool SyncRun(RunState& run);
 // A rename (or a move into or out of a subfolder) of the run that never replaces a file, written
 // out at once where the file system would otherwise leave its new entry empty for a while.
 bool RenameInRun(RunState& run, const Char* from, const Char* to);
+// Everything changed written out to the device now (no device flush: that is SyncRun's), the
+// size of `folder` (a subfolder's path, or ".") taken as seen; false (and the run stopped) when
+// the medium fails.
+bool WriteOutRun(RunState& run, const Char* folder);
