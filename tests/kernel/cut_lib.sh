@@ -170,7 +170,16 @@ mount_readonly
 bash songs.sh list \$music /out/after-undo
 umount \$stick
 EOF
-  boot "check-$n" "$work/cut-$n.img"
+  # The check boot changes the image (its undos): a copy of the cut's image stays for a second
+  # boot, should the first guest end without its job's status (a qemu of a loaded machine
+  # gone; an image that ends a guest ends the second one too, and fails the test).
+  cp --sparse=always "$work/cut-$n.img" "$work/cut-$n.kept"
+  if ! bash "$stand" boot "$check" --disk "$work/cut-$n.img" >"$work/check-$n.console" 2>&1; then
+    echo "cut $n: the check guest ended without its job's status, booted once more: $(tail -n 3 "$work/check-$n.console" | tr '\n' ' ')" >&2
+    cp --sparse=always "$work/cut-$n.kept" "$work/cut-$n.img"
+    boot "check-$n" "$work/cut-$n.img"
+  fi
+  rm -f "$work/cut-$n.kept"
   # A volume that was dirty when mounted stays marked so after its unmount (the kernel leaves
   # the mark for fsck), so the same marks are allowed here, and nothing else.
   "$volume" check --cut "$work/cut-$n.img" >"$work/check-$n.fsck" 2>&1 || echo FAILED >>"$work/check-$n.fsck"
