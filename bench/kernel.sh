@@ -11,7 +11,9 @@
 # Defaults: A and B the tree's own build (preset native, Release, into build/bench/native),
 # 5 rounds, 1,500 songs, FAT32 and exFAT (a guest each, side by side). Installs what it needs
 # when it is missing (as root). The table goes to build/bench/kernel/table.txt; a guest's
-# console (with each run's start) to build/bench/kernel/log/TYPE.console.
+# console (with each run's start) to build/bench/kernel/log/TYPE.console. After the rounds one
+# more run of each build's run and --reorder counts its syncs (syncfs, fsync, fdatasync) with
+# strace, untimed.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -82,6 +84,7 @@ guest() {
   cp "$a" "$job/bin/a"
   cp "$b" "$job/bin/b"
   cp "$here/build/bench/tools/floor" "$here/build/bench/tools/reorder_floor" "$here/build/bench/tools/stopwatch" "$job/bin/"
+  cp "$(command -v strace)" "$job/bin/strace"
   cp "$here/tests/kernel/songs.sh" "$job/"
   "$volume" make "$out/$type-pristine.img" 64 "$type"
   "$volume" make "$out/$type-work.img" 64 "$type"
@@ -100,6 +103,13 @@ guest() {
     echo "  bin/stopwatch /out/\$id.times \"\$@\" >/dev/null 2>>/out/\$id.stderr"
     echo "  umount /mnt/stick"
     echo "}"
+    echo "count() {  # count ID COMMAND...: the syncs of one run, untimed"
+    echo "  local id=\$1; shift"
+    echo "  dd if=/dev/vdb of=/dev/vda bs=1M status=none; sync; echo 3 >/proc/sys/vm/drop_caches"
+    echo "  mount -t $fs -o $options /dev/vda /mnt/stick"
+    echo "  bin/strace -f -c -e trace=syncfs,fsync,fdatasync -o /out/\$id.syncs \"\$@\" >/dev/null 2>&1 || true"
+    echo "  umount /mnt/stick"
+    echo "}"
     for group in "${groups[@]}"; do
       read -r -a ids <<<"$group"
       n=${#ids[@]}
@@ -112,6 +122,9 @@ guest() {
           echo "measure $id ${commands[$id]//FOLDER//mnt/stick/Music}"
         done
       done
+    done
+    for id in a-run b-run a-reorder b-reorder; do
+      echo "count $id ${commands[$id]//FOLDER//mnt/stick/Music}"
     done
     echo 'echo "bench: done"'
   } >"$job/run"
@@ -142,6 +155,11 @@ median() {  # median FILE: the median of the first column, in milliseconds
   sort -n "$1" | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.0f", m / 1e6 }'
 }
 statuses() { awk '{ print $2 }' "$1" | sort -u | paste -sd/; }
+# syncs FILE: the calls strace -c counted, "syncfs N fsync N ..."; "-" where none were counted.
+syncs() {
+  [ -f "$1" ] || { echo -; return; }
+  awk '$NF ~ /^(syncfs|fsync|fdatasync)$/ { printf "%s%s %s", sep, $NF, $4; sep = ", " }' "$1"
+}
 # paired FILE BASE-FILE: the median of the ratios of runs made in the same round, which stands
 # against the machine's drift better than the ratio of two medians.
 paired() {
@@ -174,7 +192,7 @@ fi
     fi
     printf '\n%s: %s runs a program, %s songs\n' "$type" "$(wc -l <"$r/floor.times")" "$(cat "$out/$type/songs")"
     printf '  A: %s\n  B: %s\n' "$(sed -n 1p "$out/$type/programs")" "$(sed -n 2p "$out/$type/programs")"
-    printf '  %-34s %10s %8s %6s  %s\n' "program" "median ms" "ratio" "exit" "against"
+    printf '  %-34s %10s %8s %6s  %s\n' "program" "median ms" "ratio" "exit" "against; syncs of one run"
     for id in floor a-run b-run reorder-floor a-reorder b-reorder; do
       case $id in
         floor | reorder-floor) base=$id against="" ;;
@@ -182,8 +200,9 @@ fi
         b-run) base=floor against="the rename floor" ;;
         a-reorder | b-reorder) base=reorder-floor against="the reorder floor" ;;
       esac
-      printf '  %-34s %10s %7sx %6s  %s\n' "${labels[$id]}" "$(median "$r/$id.times")" \
-        "$(paired "$r/$id.times" "$r/$base.times")" "$(statuses "$r/$id.times")" "$against"
+      printf '  %-34s %10s %7sx %6s  %s%s\n' "${labels[$id]}" "$(median "$r/$id.times")" \
+        "$(paired "$r/$id.times" "$r/$base.times")" "$(statuses "$r/$id.times")" "$against" \
+        "$([ -z "$against" ] || echo "; $(syncs "$r/$id.syncs")")"
     done
     # --reorder renames every file and then writes the new order: its floor is the sum of the
     # two, taken round by round like every other ratio.

@@ -292,29 +292,43 @@ TEST(HostileJournal, NoTimeOrMarkAJournalNamesMakesAnEmptyFileTheProgramsOwn) {
     }
 }
 
-// A reorder stopped while the empty files that fill gaps for it stood in the folder or in its
-// subfolder: the next run takes them away as it finishes the reorder. A file of their form that
-// the journal does not name, or that holds anything, is the user's.
-TEST(HostileJournal, AStoppedReordersFillersGoAndTheUsersFilesOfTheirFormStay) {
+// A journal whose last run "began a reorder" in a hidden folder of the user's that is named like
+// the program's own, with "moved" files, fillers and a set-aside folder of its own: on a file
+// system that keeps no entry order, where no reorder of the program's ever runs, the runs that
+// follow move nothing out of that folder, remove nothing, and go on. (On FAT, what a recovery
+// may bring back is tests/fat/reorder_records_test.sh.)
+TEST(HostileJournal, ACraftedReorderMovesNothingWhereNoEntryOrderIsKept) {
     Place place;
-    const Text subfolder = place.folder + u".korvane-3F9A" + kSeparator;
+    const Text hidden = place.folder + u".korvane-3F9A" + kSeparator;
     MakeFolder(place.folder + u".korvane-3F9A");
-    WriteFileBytes(subfolder + u"moved.mp3", "moved");
-    WriteFileBytes(subfolder + u"korv00b1.tmp", "");
+    WriteFileBytes(hidden + u"moved.mp3", "moved");
+    WriteFileBytes(hidden + u"notes.txt", "the user's notes");
+    WriteFileBytes(hidden + u"korv00b1.tmp", "");
+    MakeFolder(hidden + u"Sub");
+    WriteFileBytes(hidden + u"Sub" + kSeparator + u"inner.mp3", "inner");
+    MakeFolder(place.folder + u".korvane-77AA");
+    WriteFileBytes(place.folder + u".korvane-77AA" + kSeparator + u"kept.mp3", "kept");
     WriteFileBytes(place.folder + u"korv00a1.tmp", "");
-    WriteFileBytes(place.folder + u"korv00c1.tmp", "mine");
-    WriteFileBytes(place.folder + u"korv00d1.tmp", "");
-    place.Journal({kRun, kBatch, Rename(u"first.mp3", u"moved.mp3"), "synced",
-                   "reorder\t.korvane-3F9A\tnames\t0123456789ABCDEF", "subfolder\tkorv00a1.tmp",
-                   "subfolder\tkorv00b1.tmp", "subfolder\tkorv00c1.tmp"});
-    ConsoleResult run = RunConsole({"-q", "--mode", "dates", place.Argument()});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(ReadFileBytes(place.folder + u"moved.mp3"), "moved") << run.out << run.err;
-    EXPECT_FALSE(platform::IsFolder((place.folder + u".korvane-3F9A").c_str()));
-    EXPECT_FALSE(FileExists(place.folder + u"korv00a1.tmp"));
-    EXPECT_FALSE(FileExists(place.folder + u"korv00b1.tmp"));
-    EXPECT_EQ(ReadFileBytes(place.folder + u"korv00c1.tmp"), "mine");
-    EXPECT_TRUE(FileExists(place.folder + u"korv00d1.tmp"));
+    WriteFileBytes(place.folder + u"moved.mp3", "");  // the user's empty song, a twin of the one above
+    for (const char* moves : {"", "\tmoves"}) {
+        SCOPED_TRACE(moves);
+        place.Journal({kRun, kBatch, Rename(u"first.mp3", u"moved.mp3"), "synced",
+                       std::string("reorder\t.korvane-3F9A\tnames\t0123456789ABCDEF\tfolders") + moves,
+                       "subfolder\tkorv00a1.tmp", "subfolder\tkorv00b1.tmp", "out\tmoved.mp3", "out\tnotes.txt",
+                       "out\tSub\tfolder", "aside\tAlbum\t.korvane-77AA"});
+        const TreeView before = WithoutMusic(LookAt(place.folder));
+        const TreeView hiddenBefore = LookAt(hidden);
+        for (const char* mode : {"dates", "rename"}) {
+            ConsoleResult run = RunConsole({"-q", "--mode", mode, place.Argument()});
+            EXPECT_EQ(run.exitCode, 0) << mode << run.out << run.err;
+            EXPECT_EQ(run.err.find("could not come back"), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(LookAt(hidden), hiddenBefore);
+        EXPECT_EQ(WithoutMusic(LookAt(place.folder)), before);
+        EXPECT_TRUE(FileExists(place.folder + u".korvane-77AA" + kSeparator + u"kept.mp3"));
+        EXPECT_FALSE(FileExists(place.folder + u"Album"));
+        EXPECT_TRUE(FileExists(place.folder + u"korv00a1.tmp"));
+    }
 }
 
 TEST(HostileJournal, ACopyOfTheJournalIsTakenOnlyByARunThatChangesTheFolder) {

@@ -118,7 +118,8 @@ TEST(UndoTruth, ANewNameAlreadyTakenFailsWithoutARecord) {
     const std::string journal = ReadFileBytes(folder.dir.path + u".korvane-journal");
     const bool firstRenamed = ReadFileBytes(folder.dir.path + u"x.mp3") == "one";
     const Text renamed = firstRenamed ? u"1 x.mp3" : u"2 x.mp3";
-    EXPECT_NE(journal.find(Rename(renamed, u"x.mp3") + "\n"), std::string::npos) << journal;
+    // The record gives the file's length (three bytes), for an undo to tell a song a pull emptied.
+    EXPECT_NE(journal.find(Rename(renamed, u"x.mp3") + "\t3\n"), std::string::npos) << journal;
     size_t records = 0;
     for (size_t at = journal.find("\nrename\t"); at != std::string::npos; at = journal.find("\nrename\t", at + 1)) ++records;
     EXPECT_EQ(records, 1u) << journal;
@@ -129,6 +130,50 @@ TEST(UndoTruth, ANewNameAlreadyTakenFailsWithoutARecord) {
     EXPECT_EQ(ReadFileBytes(folder.dir.path + u"2 x.mp3"), "two");
     EXPECT_EQ(ReadFileBytes(folder.dir.path + u"3 y.mp3"), "three");
     EXPECT_EQ(ReadFileBytes(folder.dir.path + u"y.mp3"), "y");
+}
+
+// A pull that emptied renamed songs (the kernel's vfat wrote the new entries before their start
+// and size): the records give each file's length, so the undo says of every song that has none
+// now what became of it, counts it, and never says "OK"; the console says what may still be
+// saved. A record without a length (an older journal) still undoes. A run after the pull says
+// the same of its last batch's songs before it begins.
+TEST(UndoTruth, ASongAPullEmptiedIsToldAndCountedNeverOk) {
+    const std::vector<std::string> run = {
+        "run\t2026-01-01T00:00:00.000000000Z\trename", "batch\t0123456789ABCDEF",
+        Rename(u"one.mp3", u"0417 - one.mp3") + "\t3", Rename(u"two.mp3", u"0002 - two.mp3") + "\t3",
+        Rename(u"three.mp3", u"0003 - three.mp3"), Rename(u"four.mp3", u"0004 - four.mp3") + "\t0", "synced", "end"};
+    Folder folder;
+    folder.Write(u"0417 - one.mp3", "one");
+    folder.Write(u"0002 - two.mp3", "");   // emptied
+    folder.Write(u"0003 - three.mp3", "");  // empty, but its record gives no length
+    folder.Write(u"0004 - four.mp3", "");   // empty from the start
+    folder.Journal(run);
+    ConsoleResult undo = RunConsole({"-q", "--undo", folder.Argument()});
+    EXPECT_EQ(undo.exitCode, 1) << undo.out << undo.err;
+    EXPECT_NE(undo.out.find("0002 - two.mp3 - FAILED (the pull emptied this song: its content is lost)\n"),
+              std::string::npos)
+        << undo.out;
+    EXPECT_EQ(undo.out.find("two.mp3 - OK"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("one.mp3 - OK\n"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("three.mp3 - OK\n"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("four.mp3 - OK\n"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("Undone: 3 files, errors: 1\n"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.err.find("1 song lost the content to a pull of the stick"), std::string::npos) << undo.err;
+    EXPECT_NE(undo.err.find("fsck.fat -a -f"), std::string::npos) << undo.err;
+    // Every name is back, the emptied song's too, and the journal is done with.
+    EXPECT_EQ(ListFolder(folder.dir.path), (std::vector<Text>{u"four.mp3", u"one.mp3", u"three.mp3", u"two.mp3"}));
+
+    // The run the pull cut off, its last batch not synced: the next run says it first.
+    Folder cut;
+    cut.Write(u"0417 - one.mp3", "one");
+    cut.Write(u"0002 - two.mp3", "");
+    cut.Journal({run[0], run[1], run[2], run[3]});
+    ConsoleResult again = RunConsole({"-q", cut.Argument()});
+    EXPECT_EQ(again.exitCode, 1) << again.out << again.err;
+    EXPECT_NE(again.out.find("0002 - two.mp3 - FAILED (the pull emptied this song: its content is lost)\n"),
+              std::string::npos)
+        << again.out;
+    EXPECT_NE(again.err.find("1 song lost the content"), std::string::npos) << again.err;
 }
 
 // The journal's own failures are said as such, not counted as files.

@@ -31,6 +31,9 @@ void ExpectSame(const JournalLine& a, const JournalLine& b, const std::string& w
     EXPECT_EQ(a.count, b.count) << what;
     EXPECT_EQ(a.folders, b.folders) << what;
     EXPECT_EQ(a.hasNewTime, b.hasNewTime) << what;
+    EXPECT_EQ(a.hasSize, b.hasSize) << what;
+    EXPECT_EQ(a.size, b.size) << what;
+    EXPECT_EQ(a.moves, b.moves) << what;
     if (a.kind == Kind::Run || a.kind == Kind::Undo || a.hasNewTime) {
         EXPECT_EQ(a.time.seconds, b.time.seconds) << what;
         EXPECT_EQ(a.time.nanoseconds, b.time.nanoseconds) << what;
@@ -93,6 +96,15 @@ TEST(JournalText, EveryKindOfLineReadsBackAsItWas) {
     JournalLine batch = Line(Kind::Batch);
     batch.mark = "0123456789ABCDEF";
     lines.push_back(batch);
+    // A rename with the file's length (older journals have none, and still read).
+    JournalLine sized = Line(Kind::Rename);
+    sized.name = u"Song.mp3";
+    sized.newName = u"0417 - Song.mp3";
+    sized.hasSize = true;
+    sized.size = 18446744073709551615u;
+    lines.push_back(sized);
+    sized.size = 0;
+    lines.push_back(sized);
     JournalLine times = Line(Kind::Times);
     times.name = u"song.mp3";
     times.old.access = {-1, 999999999};  // before 1970, to the nanosecond
@@ -120,9 +132,24 @@ TEST(JournalText, EveryKindOfLineReadsBackAsItWas) {
     JournalLine reorderFolders = reorder;
     reorderFolders.folders = true;
     lines.push_back(reorderFolders);
+    JournalLine recording = reorderFolders;  // a reorder that records every name it takes out
+    recording.moves = true;
+    lines.push_back(recording);
+    recording.folders = false;
+    lines.push_back(recording);
     JournalLine subfolder = Line(Kind::Subfolder);
     subfolder.name = u".korvane-0001";
     lines.push_back(subfolder);
+    JournalLine out = Line(Kind::Out);
+    out.name = u"0417 - Song.mp3";
+    lines.push_back(out);
+    out.name = u"Bonus\tDisc";
+    out.folders = true;
+    lines.push_back(out);
+    JournalLine aside = Line(Kind::Aside);
+    aside.name = u"Bonus";
+    aside.newName = u".korvane-3F9A" + Text(117, u'-');
+    lines.push_back(aside);
     JournalLine undo = Line(Kind::Undo);
     undo.time = run.time;
     undo.count = 12;
@@ -159,11 +186,21 @@ TEST(JournalText, WhatTheProgramDoesNotWriteReadsAsNothing) {
         "reorder\t.korvane-0001\tnames",
         "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tfiles",
         "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tfolders\tmore",
+        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves\tfolders",
+        "reorder\t.korvane-0001\tnames\t0123456789ABCDEF\tmoves\tmoves",
+        "out",
+        "out\ta.mp3\tfile",
+        "aside\tBonus",
+        "aside\tBonus\t.korvane-0001\tmore",
         "entry\tcover.jpg\tfile",
         "entry\tAlbum\tfolder\tmore",
         "run\t2026-01-01T00:00:00.000000000Z\trename\twalk mark",
         "run\t2026-01-01T00:00:00.000000000Z\trename\tFEDCBA9876543210\tmore",
         "Rename\ta.mp3\tb.mp3",
+        "rename\ta.mp3\tb.mp3\t-1",
+        "rename\ta.mp3\tb.mp3\t12 KB",
+        "rename\ta.mp3\tb.mp3\t18446744073709551616",
+        "rename\ta.mp3\tb.mp3\t12\tmore",
         "synced\tmore",
     };
     for (const char* text : lines) EXPECT_EQ(int(ParseJournalLine(text).kind), int(Kind::Other)) << text;

@@ -102,13 +102,27 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, const C
     if (result.reorder == ReorderOutcome::Failed)
         fails("--reorder could not move " + std::to_string(result.notMoved) +
               (result.notMoved == 1 ? " file; it kept its place" : " files; they kept their places"));
+    if (result.emptied)
+        fails(std::to_string(result.emptied) + (result.emptied == 1 ? " song" : " songs") +
+              " lost the content to a pull of the stick (see above); what is left of it may still be on the stick: "
+              "unmount it and, before anything else is written to it, run 'fsck.fat -a -f' on it, which keeps "
+              "lost cluster chains as files (FSCK0000.REC, ...)");
     if (result.journalNotWritten) fails("the journal could not be written: " + SystemText(result.journalError));
     if (result.end == RunEnd::NotDurable) fails("stopped: the changes could not be made durable: " + SystemText(result.error));
     if (result.end == RunEnd::JournalFailed)
         fails("stopped: a change could not be recorded in the journal first" +
               (result.error ? ": " + SystemText(result.error) : std::string()));
     if (result.end == RunEnd::Interrupted) {
-        Say(in + "interrupted after " + std::to_string(counts.index) + " of " + std::to_string(counts.nameCount) + " files");
+        // A reorder stops only where the folder has one of its two orders.
+        if (result.reorder == ReorderOutcome::Interrupted && undo)
+            Say(in + "interrupted while the undo wrote the old entry order: the entries keep the order they had; "
+                     "--undo again writes the old one");
+        else if (result.reorder == ReorderOutcome::Interrupted)
+            Say(in + "interrupted during the reorder: the entries went back into the order they had before it");
+        else if (result.reorder == ReorderOutcome::Done)
+            Say(in + "interrupted while the reorder brought the files back: it was finished first");
+        else
+            Say(in + "interrupted after " + std::to_string(counts.index) + " of " + std::to_string(counts.nameCount) + " files");
         ending.status = kExitInterrupted;
     }
     ending.endedBadly = counts.errorCount || result.end == RunEnd::Interrupted || result.end == RunEnd::JournalFailed ||

@@ -215,6 +215,8 @@ void AddToBatch(RunState& run, PlannedChange& change) {
         record.kind = JournalLine::Kind::Rename;
         record.name = change.name;
         record.newName = change.newName;
+        // Its length now, so that an undo or a recovery can tell a song that a pull emptied.
+        record.hasSize = platform::FileSize(change.name.c_str(), &record.size);
     } else if (change.kind == PlannedChange::Kind::Times) {
         record.kind = JournalLine::Kind::Times;
         record.name = change.name;
@@ -330,8 +332,8 @@ void ShuffleFolder(RunState& run, RunResult& result) {
     if (!music) run.counts.nameCount = 0;
     // A reorder's undo puts the folder's order back as it was before the run.
     if (run.settings.reorder && Batching(run) && platform::KeepsEntryOrder(run.folder))
-        run.journal.entries =
-            FolderOrder(run, run.settings.reorderFolders && platform::MovesFoldersSafely(run.folder));
+        run.journal.entries = FolderOrder(
+            run, run.settings.reorderFolders && platform::HowFoldersMove(run.folder) != platform::FolderMoves::Never);
     if (music) DealSpreadNumbers(run, list);
     static const Char kNoNames[1] = {0};
     const Char* rest = music ? WalkFileList(run, list) : kNoNames;
@@ -345,8 +347,11 @@ void ShuffleFolder(RunState& run, RunResult& result) {
     if (run.settings.listNames && run.settings.options.spread)
         for (const std::u16string& name : run.playlist.listed) result.listedArtists.push_back(ArtistOf(name));
     // The renames are on the medium before the reorder moves a file.
-    if (run.settings.reorder && result.end == RunEnd::Done && SyncRun(run))
+    if (run.settings.reorder && result.end == RunEnd::Done && SyncRun(run)) {
         result.reorder = ReorderFolder(run, byTime, &result.notMoved, &result.foldersLeft);
+        // A stop asked while the names came back waited for the last of them.
+        if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
+    }
     FinishRun(run, result);
     WriteSummary(run, result);
 }
@@ -359,6 +364,14 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     // The playlist's path names it in the report; the file is made in the current directory.
     MakePlaylistPath(run.playlist, folderPath);
     run.playlist.inCurrentFolder = true;
+    run.writeOutEachRename = !run.settings.preview && platform::RenameLeavesEntryEmpty(run.folder);
+    run.writeOutGrowth = !run.settings.preview && platform::EntrySets(run.folder).unit != 0;
+    uint64_t size = 0;
+    if (run.writeOutGrowth && platform::FolderSize(u".", &size)) run.folderSizes[u"."] = size;
+    // Where a flush of the journal or the playlist would write the folder's blocks before the
+    // inodes that belong in them, the folder's sync makes them durable instead.
+    if (run.hold.folder >= 0 && platform::FileFlushTearsFolder(run.folder))
+        run.journal.file.durableThrough = run.playlist.durableThrough = &run.hold;
     const bool undo = run.settings.task == RunSettings::Task::Undo;
     if (run.settings.journal || undo) {
         // The journal is opened once and used through that handle alone; what is not the
@@ -443,6 +456,7 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
     host.EndRun(host.context);
     platform::ComUninitialize();
     result.counts = run.counts;
+    result.emptied = run.emptied;
     result.playlist = run.playlist.outcome;
     result.listed = std::move(run.playlist.listed);
     result.playlistError = run.playlist.error;

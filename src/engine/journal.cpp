@@ -158,12 +158,17 @@ JournalTail ReadJournalTail(Journal& journal) {
             case Kind::Subfolder:
                 if (!reorderKnown) tail.subfolders.push_back(line.name);
                 break;
+            case Kind::Out:
+            case Kind::Aside:
+                if (!reorderKnown) tail.moves.push_back(line);
+                break;
             case Kind::Reorder:
                 if (!reorderKnown) {
                     tail.reorderOpen = true;
                     tail.reorder = line;
                     std::reverse(tail.subfolders.begin(), tail.subfolders.end());
                     tail.subfolders.insert(tail.subfolders.begin(), line.name);
+                    std::reverse(tail.moves.begin(), tail.moves.end());
                 }
                 reorderKnown = true;
                 break;

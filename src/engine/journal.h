@@ -29,7 +29,32 @@
 //     midway is continued by the next undo ("undone" counts the records already taken back).
 //  6. Trusted for nothing. A record is carried out only when its names are bare names of music
 //     files of the folder and the file is a regular file (record_check.h); whatever the journal
-//     says, nothing outside the folder and nothing but its music is touched.
+//     says, nothing outside the folder and nothing but its music is touched. A reorder records
+//     every name it takes out ("out", "aside") before it goes, and a recovery brings back only
+//     those (leftovers.h), and nothing where the file system keeps no entry order.
+//  7. Whole on the kernel's FAT drivers. vfat makes a rename's new entry with cluster 0 and
+//     size 0 and writes the file's start and size into it only with the inode, its old entry's
+//     removal already in the same buffers: every rename there is written out at once
+//     (RenameInRun: a syncfs, which writes the inodes before the blocks), so that nothing that
+//     writes the folder's blocks later (the kernel's periodic writeback, which takes the block
+//     device whatever syncs came between) finds it empty. There, and on exfat, a flush of one
+//     file writes the folder's blocks without the inodes that belong in them: the journal and
+//     the playlist are made durable by the folder's sync instead, and on exfat a rename that
+//     grew a folder is written out at once (the folder's new size goes with its inode, apart
+//     from the entries in its new cluster). A subfolder on vfat is never moved into another
+//     folder (its ".." is written apart from its entries) but renamed within its own; exFAT's
+//     entry sets in the reorder's subfolders never cross a page, and a cluster they grow by is
+//     on the medium before a name lands in it. A record's SIZE tells a song a pull emptied all
+//     the same (an older program's run): an undo and a recovery say so.
+//  8. What a cut can still cost. A cut in the midst of the writes of one sync (a few pages, for
+//     milliseconds) can find a rename's two entries half written where they lie in different
+//     sectors: a file whose old entry's removal reached the medium alone is lost to its folder
+//     (fsck.fat -f keeps its clusters as a file); an exFAT entry set of the folder itself (not of
+//     the reorder's subfolders) that crosses a page can be torn, which hides the folder's later
+//     entries until fsck.exfat mends it. So can the kernel's periodic writeback, once every 30
+//     seconds or so, where it writes a page of the folder between two of a set's changes; that
+//     lasts until the next sync, which writes the set whole. A stick that keeps writes in a
+//     cache of its own and reorders them between two flushes is not guarded against.
 #pragma once
 
 #include <string>
@@ -90,10 +115,12 @@ struct JournalTail {
     // and the mark that batch named.
     std::vector<JournalLine> unsettled;
     std::string mark;
-    // A reorder begun and not done (the run's own, or an undo's), its subfolders.
+    // A reorder begun and not done (the run's own, or an undo's), its subfolders (and the empty
+    // files of its own), and what it recorded taking out: its "out" and "aside" lines.
     bool reorderOpen = false;
     JournalLine reorder;
     std::vector<std::u16string> subfolders;
+    std::vector<JournalLine> moves;
 };
 // Reads the journal's end, back to its last run's last batch at most.
 JournalTail ReadJournalTail(Journal& journal);

@@ -9,6 +9,12 @@ namespace {
 
 constexpr uint32_t kChunk = 65536;
 
+// The live file on the medium: flushed, or through its folder's sync where a flush would tear it.
+bool MakeDurable(const JournalFile& journal) {
+    return journal.durableThrough ? platform::SyncFolder(*journal.durableThrough, journal.file)
+                                  : platform::FlushFile(journal.file);
+}
+
 // The start every journal the program writes has, whatever its version says after it.
 const char kJournalStart[] = "# Korvane's journal";
 
@@ -60,7 +66,9 @@ bool Prepare(JournalFile& journal, bool writable) {
 }  // namespace
 
 JournalOpen OpenJournalFile(JournalFile& journal, bool writable) {
+    const platform::FolderHold* through = journal.durableThrough;
     journal = JournalFile{};
+    journal.durableThrough = through;
     // Only ever read here, before anything is written through it.
     platform::FileHandle copy = platform::OpenOwnFile(kJournalCopyName, platform::OwnFileAccess::Read);
     if (copy != platform::kInvalidFile && HoldsJournal(copy)) {
@@ -81,7 +89,9 @@ JournalOpen OpenJournalFile(JournalFile& journal, bool writable) {
 }
 
 bool CreateJournalFile(JournalFile& journal) {
+    const platform::FolderHold* through = journal.durableThrough;
     journal = JournalFile{};
+    journal.durableThrough = through;
     journal.file = platform::OpenOwnFile(kJournalName, platform::OwnFileAccess::Create);
     if (journal.file == platform::kInvalidFile || !Prepare(journal, true)) return false;
     return AppendToJournal(journal, kJournalHeader, false);
@@ -106,6 +116,7 @@ std::u16string NumberedCopyName() {
 // The copy of [from, to) under name (see StartCopy).
 bool CopyUnder(const JournalFile& journal, const std::u16string& name, uint64_t from, uint64_t to, JournalFile* copy) {
     *copy = JournalFile{};
+    copy->durableThrough = journal.durableThrough;
     copy->copyName = name;
     if (name.empty()) {
         platform::SetLastError(platform::kErrorNameTaken);
@@ -218,7 +229,7 @@ bool AppendToJournal(JournalFile& journal, const std::string& text, bool durable
         return AppendToJournal(journal, text, durable);
     }
     if (!done) return false;
-    return !durable || platform::FlushFile(journal.file);
+    return !durable || MakeDurable(journal);
 }
 
 bool CutJournal(JournalFile& journal, uint64_t length) {
@@ -226,12 +237,12 @@ bool CutJournal(JournalFile& journal, uint64_t length) {
     journal.length = length;
     journal.endsLine = true;  // it is cut back to a line's start
     if (length % 512 == 0) return AppendToJournal(journal, "\n", true);  // see AppendToJournal
-    return platform::FlushFile(journal.file);
+    return MakeDurable(journal);
 }
 
 bool CloseJournalFile(JournalFile& journal) {
     if (journal.file == platform::kInvalidFile) return true;
-    bool flushed = journal.reader == journal.file || platform::FlushFile(journal.file);
+    bool flushed = journal.reader == journal.file || MakeDurable(journal);
     uint32_t error = platform::LastError();
     CloseHandles(journal);
     bool moved = !journal.copying || (flushed && platform::ReplaceWith(journal.copyName.c_str(), kJournalName));

@@ -18,6 +18,9 @@ struct JournalFile {
     std::u16string copyName;  // its name
     uint64_t length = 0;   // the live file's length
     bool endsLine = true;  // its last byte is a line end (or it has none)
+    // Where a file's flush would tear its folder (platform::FileFlushTearsFolder): the held
+    // folder, whose sync makes the journal durable instead.
+    const platform::FolderHold* durableThrough = nullptr;
 };
 
 enum class JournalOpen { Opened, Missing, Refused };

@@ -11,8 +11,8 @@ namespace {
 using Kind = JournalLine::Kind;
 
 // Each kind's first field, in the order of the enumeration (Other has none).
-const char* const kKindWords[] = {"",       "run",     "entry",     "batch",     "rename", "times", "failed",
-                                  "synced", "reorder", "subfolder", "reordered", "end",    "undo",  "undone"};
+const char* const kKindWords[] = {"",       "run",       "entry",     "batch", "rename", "times", "failed",   "synced",
+                                  "reorder", "subfolder", "out", "aside", "reordered", "end", "undo", "undone"};
 
 // ---- writing ----
 
@@ -65,6 +65,19 @@ bool ParseCount(const std::string& field, uint32_t* count) {
     for (char c : field) {
         if (c < '0' || c > '9') return false;
         *count = *count * 10 + uint32_t(c - '0');
+    }
+    return true;
+}
+
+// A length in bytes: decimal digits, no sign, no more than fit 64 bits.
+bool ParseLength(const std::string& field, uint64_t* length) {
+    if (field.empty() || field.size() > 20) return false;
+    *length = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = uint64_t(c - '0');
+        if (*length > (UINT64_MAX - digit) / 10) return false;
+        *length = *length * 10 + digit;
     }
     return true;
 }
@@ -160,16 +173,31 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
         case Kind::Batch:
             // Its moment came with the batches whose reservations could be cut off undated.
             return (n == 2 || (n == 3 && ParseTime(fields[2], &line->time))) && IsWord(line->mark = fields[1]);
-        case Kind::Rename: return n == 3 && ParseName(fields[1], &line->name) && ParseName(fields[2], &line->newName);
+        case Kind::Rename:
+            // The size came with the records that tell a song a pull emptied.
+            line->hasSize = n == 4;
+            return (n == 3 || (n == 4 && ParseLength(fields[3], &line->size))) && ParseName(fields[1], &line->name) &&
+                   ParseName(fields[2], &line->newName);
         case Kind::Times: return n == 7 && ParseTimes(fields, line);
         case Kind::Failed:
             line->count = 1;
             return n == 1 || (n == 2 && ParseCount(fields[1], &line->count) && line->count > 0);
-        case Kind::Reorder:
-            line->folders = n == 5;
-            return (n == 4 || (n == 5 && fields[4] == "folders")) && ParseName(fields[1], &line->name) &&
-                   IsWord(line->word = fields[2]) && IsWord(line->mark = fields[3]);
+        case Kind::Reorder: {
+            // "moves" came with the reorders that record every name they take out.
+            if (n < 4 || n > 6) return false;
+            size_t at = 4;
+            line->folders = at < n && fields[at] == "folders";
+            if (line->folders) ++at;
+            line->moves = at < n && fields[at] == "moves";
+            if (line->moves) ++at;
+            return at == n && ParseName(fields[1], &line->name) && IsWord(line->word = fields[2]) &&
+                   IsWord(line->mark = fields[3]);
+        }
         case Kind::Subfolder: return n == 2 && ParseName(fields[1], &line->name);
+        case Kind::Out:
+            line->folders = n == 3;
+            return (n == 2 || (n == 3 && fields[2] == "folder")) && ParseName(fields[1], &line->name);
+        case Kind::Aside: return n == 3 && ParseName(fields[1], &line->name) && ParseName(fields[2], &line->newName);
         case Kind::Undo:
             // The mark came with the undos that could reserve names for their renames.
             return (n == 3 || (n == 4 && IsWord(line->mark = fields[3]))) && ParseTime(fields[1], &line->time) &&
@@ -226,6 +254,14 @@ std::string JournalLineText(const JournalLine& line) {
             if (line.folders) out += "\tfolder";
             break;
         case Kind::Subfolder: AppendField(out, line.name.c_str()); break;
+        case Kind::Out:
+            AppendField(out, line.name.c_str());
+            if (line.folders) out += "\tfolder";
+            break;
+        case Kind::Aside:
+            AppendField(out, line.name.c_str());
+            AppendField(out, line.newName.c_str());
+            break;
         case Kind::Batch:
             out += '\t' + line.mark;
             if (line.time.seconds != 0) {
@@ -236,6 +272,7 @@ std::string JournalLineText(const JournalLine& line) {
         case Kind::Rename:
             AppendField(out, line.name.c_str());
             AppendField(out, line.newName.c_str());
+            if (line.hasSize) out += '\t' + std::to_string(line.size);
             break;
         case Kind::Times: {
             const platform::FileState& old = line.old;
@@ -260,6 +297,7 @@ std::string JournalLineText(const JournalLine& line) {
             AppendField(out, line.name.c_str());
             out += '\t' + line.word + '\t' + line.mark;
             if (line.folders) out += "\tfolders";
+            if (line.moves) out += "\tmoves";
             break;
         case Kind::Undo:
             out += '\t';

@@ -12,18 +12,30 @@
 //                                            any of their changes; MARK is the run's mark, which
 //                                            a reservation of a new name carries; TIME, when
 //                                            they were written
-//   rename	OLD	NEW                            a rename, recorded before it is made
+//   rename	OLD	NEW	[SIZE]                     a rename, recorded before it is made; SIZE: the
+//                                            file's length in bytes then (older journals have
+//                                            none), so that a file a pull emptied is told
 //   times	NAME	ACCESS	WRITE	CREATION|-	ATTRIBUTES	NEW|-
 //                                            a change of times (and of the read-only marks)
 //   failed	[K]                               the change of the K-th record before this line
 //                                            (1 when K is left out) was not made
 //   synced                                   the changes of the batch are on the medium
-//   reorder	FOLDER	names|times|original	MARK	[folders]
+//   reorder	FOLDER	names|times|original	MARK	[folders]	[moves]
 //                                            the folder's entries are written anew in that
 //                                            order through the subfolder FOLDER; the moves'
 //                                            reservations hold MARK; with "folders", the
-//                                            folder's subfolders move too
-//   subfolder	FOLDER                          the reorder's files move over into FOLDER
+//                                            folder's subfolders move too; with "moves", every
+//                                            name it takes out is recorded ("out", "aside"),
+//                                            and a recovery brings back nothing else
+//   subfolder	FOLDER                          the reorder's files move over into FOLDER (or an
+//                                            empty file of the reorder's own of that name:
+//                                            a filler, a probe)
+//   out	NAME	[folder]                         the reorder takes the folder's file (with
+//                                            "folder": subfolder) NAME into its subfolder;
+//                                            recorded before it moves
+//   aside	NAME	TEMP                           the reorder renames the subfolder NAME to TEMP
+//                                            within the folder, to write it back in its place;
+//                                            recorded before it is renamed
 //   reordered                                the reorder is done
 //   end                                      the run ended (a run killed has none)
 //   undo	TIME	R	MARK                         an undo of the run begins, its last R records done;
@@ -56,21 +68,27 @@ struct JournalLine {
         Synced,
         Reorder,
         Subfolder,
+        Out,
+        Aside,
         Reordered,
         End,
         Undo,
         Undone,
     };
     Kind kind = Kind::Other;
-    std::u16string name;        // Rename: the old name; Entry, Times: the file's; Reorder, Subfolder: the folder's
-    std::u16string newName;     // Rename
+    std::u16string name;        // Rename: the old name; Entry, Times, Out: the file's; Reorder, Subfolder,
+                                // Aside: the folder's
+    std::u16string newName;     // Rename; Aside: the name it is set aside under
     platform::FileState old{};  // Times: what the change replaced
     bool hasNewTime = false;    // Times
+    bool hasSize = false;       // Rename: its SIZE is given
+    uint64_t size = 0;          // Rename: the file's length when it was recorded
     platform::PreciseTime time{};  // Times: the new time; Run, Undo, Batch: when it began
     std::string word;           // Run: the mode; Reorder: the order
     std::string mark;           // Batch, Reorder, Undo: the mark of the run (or undo) that wrote it;
                                 // Run: the mark of its walk (empty: a run of its own)
-    bool folders = false;       // Entry: the entry is a subfolder; Reorder: subfolders move too
+    bool folders = false;       // Entry, Out: the entry is a subfolder; Reorder: subfolders move too
+    bool moves = false;         // Reorder: every name it takes out is recorded
     uint32_t count = 0;         // Failed: K; Undo, Undone: R
 };
 

@@ -195,7 +195,9 @@ void ClosePlaylist(Playlist& playlist) {
     HandOn(playlist);
     // The new playlist keeps what the user made of the old one (hidden, say, on a stick).
     if (playlist.error == 0) platform::CarryMarks(Target(playlist), playlist.PlaylistFile);
-    if (!platform::FlushFile(playlist.PlaylistFile) && playlist.error == 0) playlist.error = platform::LastError();
+    const bool flushed = playlist.durableThrough ? platform::SyncFolder(*playlist.durableThrough, playlist.PlaylistFile)
+                                                 : platform::FlushFile(playlist.PlaylistFile);
+    if (!flushed && playlist.error == 0) playlist.error = platform::LastError();
     platform::Close(playlist.PlaylistFile);
     playlist.PlaylistFile = platform::kInvalidFile;
     if (playlist.error == 0 && platform::ReplaceWith(playlist.partPath, Target(playlist))) {

@@ -47,6 +47,9 @@ struct Playlist {
     // The files are named by their bare names in the current directory (a run's folder, entered),
     // and PlaylistPath names the playlist in the report alone; else by their paths.
     bool inCurrentFolder = false;
+    // Where a file's flush would tear its folder (platform::FileFlushTearsFolder): the held
+    // folder, whose sync makes the playlist durable before it takes the playlist's name.
+    const platform::FolderHold* durableThrough = nullptr;
 };
 
 // The folder path, the folder's own last component and ".m3u".

@@ -24,3 +24,9 @@ uint32_t RecordRefusal(const RunState& run, const JournalLine& record) {
     }
     return 0;
 }
+
+bool EmptiedByPull(const JournalLine& record, const Char* path) {
+    uint64_t size = 0;
+    return record.kind == JournalLine::Kind::Rename && record.hasSize && record.size > 0 &&
+           platform::FileSize(path, &size) && size == 0;
+}

@@ -9,3 +9,9 @@
 
 // 0 when the record may be carried out; else the code that says why not.
 uint32_t RecordRefusal(const RunState& run, const JournalLine& record);
+
+// True when the record gave its file content and the file at path (where the record puts it
+// now) is an empty regular file: a pull of the stick emptied it (the kernel's vfat had written
+// the rename's new entry before the file's start and size). False for older records, which
+// give no size.
+bool EmptiedByPull(const JournalLine& record, const Char* path);

@@ -5,6 +5,12 @@
 #include "engine/reorder.h"
 #include "engine/run_report.h"
 
+namespace {
+
+bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str()) != platform::Member::None; }
+
+}  // namespace
+
 uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     *settled = true;
     const JournalTail tail = ReadJournalTail(run.journal);
@@ -26,6 +32,10 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
                            u" - left alone: an empty file under a name a stopped run was to give, which nothing tells "
                            u"for the program's own");
                 LogLine(run, line);
+            } else if (!Exists(record.name) && EmptiedByPull(record, reserved)) {
+                // Renamed, and emptied by the pull that stopped the run: said once here; the name
+                // stays, so that an undo gives the song its old name back and says it again.
+                ReportEmptied(run, reserved, false);
             }
         }
     }

@@ -104,7 +104,7 @@ bool ShareRoom(uint32_t room, uint32_t artist, uint32_t title, uint32_t* titleRo
 // False with the last error set.
 bool MakeRename(RunState& run, const Char* oldName, const Char* newName) {
     if (run.settings.preview) return PreviewRename(run.preview, run.searchMask, oldName, newName);
-    return platform::RenameNoReplace(oldName, newName);
+    return RenameInRun(run, oldName, newName);
 }
 
 const Char* ChooseSeparator(const RunState& run) {

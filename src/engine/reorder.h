@@ -1,18 +1,20 @@
 // The order of a folder's entries. FAT and exFAT keep a folder's entries in the order they were
 // written, and many car stereos and cheap players play files in that order, not by name; a
 // rename keeps a file's entry where it was (or, on the kernel's FAT driver, moves it to a free
-// slot). The reorder writes the entries anew: every file of the folder moves into a fresh
-// subfolder, then back one by one, the wanted ones first in their order. The reorder of a walk
-// over a tree moves the subfolders the walk goes into as well, and writes them first in the
-// order of their names, so that a player that plays folders in entry order plays them by name;
-// only where the file system moves a folder with its files (not through FUSE: fusefat loses a
-// moved folder's files). A move never replaces
-// a file; a file that cannot move keeps its place and is reported. A driver puts each name into
-// the first gap it fits: where a long name passes the gap in front of an entry that stays (the
-// journal), the names after it go out and back again with that gap filled for the moment. The journal names the
-// subfolder (a numbered name of the program's own, free when it is made) before it is made, so
-// that a reorder a stop cut short is finished by the next run, and nothing else is ever taken
-// for the program's own.
+// slot). The reorder writes the entries anew: every music file of the folder moves into a fresh
+// subfolder, then back one by one, the wanted ones first in their order; other files (a cover)
+// stay where they are. The reorder of a walk over a tree writes the subfolders the walk goes into
+// as well, first and in the order of their names, so that a player that plays folders in entry
+// order plays them by name: on exFAT (and Windows) they move into the subfolder and back as the
+// files do, on the kernel's vfat they are renamed within the folder and back (moved into another
+// folder, vfat writes a folder's ".." apart from its entries), through FUSE they keep their
+// places (fusefat loses a moved folder's files). A move never replaces a file; a file that
+// cannot move keeps its place and is reported. A driver puts each name into the first gap it
+// fits: where a long name passes the gap in front of an entry that stays (the journal, a cover),
+// the names after it go out and back again with that gap filled for the moment. The journal
+// names the subfolder (a numbered name of the program's own, free when it is made) before it is
+// made, and every name before it goes out, so that a reorder a stop cut short is finished by the
+// next run, which brings back nothing the reorder did not record (reorder_state.h has the parts).
 #pragma once
 
 #include <string>

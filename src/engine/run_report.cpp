@@ -56,6 +56,13 @@ void ReportFailure(RunState& run, const Char* name, const Char* phrase, uint32_t
     ++run.counts.errorCount;
 }
 
+void ReportEmptied(RunState& run, const Char* name, bool counted) {
+    const Char* phrase = u"FAILED (the pull emptied this song: its content is lost)";
+    if (counted) ReportFailure(run, name, phrase, platform::kErrorContentLost);
+    else LogFailure(run, name, phrase, platform::kErrorContentLost);
+    ++run.emptied;
+}
+
 void ReportPlannedFailure(RunState& run, const PlannedChange& change) {
     ReportFailure(run, change.name.c_str(), change.phrase, change.error);
     if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{change.name, {}});

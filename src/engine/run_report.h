@@ -18,6 +18,10 @@ void ReportFailure(RunState& run, const Char* name, const Char* phrase, uint32_t
 // A change planned that fails before anything is changed: its failure, and its place in the
 // order a reorder writes.
 void ReportPlannedFailure(RunState& run, const PlannedChange& change);
+// A song of a journal's record that a pull emptied: its failure entry ("FAILED (the pull emptied
+// this song: its content is lost)"), counted as a file's failure when counted is set, and always
+// among the run's emptied songs.
+void ReportEmptied(RunState& run, const Char* name, bool counted);
 // The same entry, not counted as a file's failure.
 void LogFailure(RunState& run, const Char* name, const Char* phrase, uint32_t code);
 // A line of the report as it stands, ended with CR LF.

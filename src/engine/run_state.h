@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -51,7 +52,8 @@ enum class RunEnd {
 };
 
 // What became of a reorder of the folder's entries.
-enum class ReorderOutcome { NotAsked, NoOrderKept, Done, Failed };
+// Interrupted: a stop was asked while the names went out; they came back in the order they had.
+enum class ReorderOutcome { NotAsked, NoOrderKept, Done, Failed, Interrupted };
 
 // What a run did: its counts, how it ended (with the system's code when it ended early), and
 // what became of its playlist and its reorder.
@@ -66,6 +68,8 @@ struct RunResult {
     bool foldersLeft = false;  // a reorder of a walk left the subfolders where they are: their file
                                // system does not move folders safely
     uint32_t recovered = 0;  // files brought back from a reorder that a stop cut short
+    uint32_t emptied = 0;    // songs of the journal's records that a pull emptied (their content is
+                             // lost to the program), found by the recovery or the undo
     bool journalNotWritten = false;  // the journal could not be written anew at the end of an undo
     uint32_t keptRecords = 0;  // of an undo's failed records, those the journal keeps for a later undo
     uint32_t journalError = 0;
@@ -164,6 +168,13 @@ struct RunState {
     std::vector<uint32_t> spreadNumbers;   // a spread run's numbers, in the FileList's order
     ChangeBatch batch;
     platform::FolderHold hold;
+    // Every rename is written out at once (platform::RenameLeavesEntryEmpty).
+    bool writeOutEachRename = false;
+    // A rename that grew a folder is written out at once (where a name's entries form a set:
+    // exFAT writes a folder's new size only with its inode), and the sizes seen so far.
+    bool writeOutGrowth = false;
+    std::unordered_map<std::u16string, uint64_t> folderSizes;
+    uint32_t emptied = 0;                  // songs of the journal's records a pull emptied, found so far
     bool halted = false;                   // a change could not be recorded (or made durable): the run stops
     uint32_t journalError = 0;             // why a change could not be recorded
     uint32_t syncError = 0;                // what stopped the run when the medium failed
@@ -182,3 +193,10 @@ bool IsMusicName(const Char* name, bool skipDotNames);
 bool StopAsked(const RunState& run);
 // Makes everything the run changed durable, and stops the run when that fails.
 bool SyncRun(RunState& run);
+// A rename (or a move into or out of a subfolder) of the run that never replaces a file, written
+// out at once where the file system would otherwise leave its new entry empty for a while.
+bool RenameInRun(RunState& run, const Char* from, const Char* to);
+// Everything changed written out to the device now (no device flush: that is SyncRun's), the
+// size of `folder` (a subfolder's path, or ".") taken as seen; false (and the run stopped) when
+// the medium fails.
+bool WriteOutRun(RunState& run, const Char* folder);

@@ -75,7 +75,7 @@ LastRun FindLastRun(Journal& journal) {
     return LastRun{};
 }
 
-enum class Outcome { Undone, NeverMade, Failed, Refused, Gone };
+enum class Outcome { Undone, NeverMade, Failed, Refused, Gone, Emptied };
 
 bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str()) != platform::Member::None; }
 
@@ -100,13 +100,25 @@ Outcome UndoRename(RunState& run, const JournalLine& record, bool unsettled, con
     if ((!Exists(record.newName) && Exists(record.name)) || cutAtItsReservation) {
         if (unsettled) return Outcome::NeverMade;
         if (!run.settings.preview) {
+            // Taken back by an undo that a pull then cut off, the song emptied on the way.
+            if (EmptiedByPull(record, oldName)) {
+                ReportEmptied(run, newName, true);
+                return Outcome::Emptied;
+            }
             ReportChange(run, newName, oldName, oldName);
             return Outcome::Undone;
         }
     }
-    if (run.settings.preview || platform::RenameNoReplace(newName, oldName) ||
+    // A song the pull emptied gets its name back all the same, so that the user sees which
+    // one it was; its entry says what became of it, never "OK".
+    const bool emptied = EmptiedByPull(record, newName);
+    if (run.settings.preview || RenameInRun(run, newName, oldName) ||
         (platform::LastError() == platform::kErrorNameTaken && DropLeftUndoReservation(record, last) &&
-         platform::RenameNoReplace(newName, oldName))) {
+         RenameInRun(run, newName, oldName))) {
+        if (emptied) {
+            ReportEmptied(run, newName, true);
+            return Outcome::Emptied;
+        }
         ReportChange(run, newName, oldName, oldName);
         return Outcome::Undone;
     }
@@ -299,11 +311,15 @@ void UndoLastRun(RunState& run, RunResult& result) {
     } else if (!run.settings.preview) {
         // A run that wrote the folder's entries anew gets the order before it back too; files
         // of that reorder left in its subfolder keep the run in the journal, for the next run
-        // to finish.
+        // to finish, and so does a stop that left the order as it was: the next undo, its
+        // records all done, writes the order.
+        bool left = false;
         if (undo.last.entries && platform::KeepsEntryOrder(run.folder)) {
             bool folders = false;
             const std::vector<std::u16string> order = ReadRunEntries(journal, undo.last.start, &folders);
             result.reorder = RestoreOrder(run, order, folders, &result.notMoved, &left);
+            if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
+            left = left || result.reorder == ReorderOutcome::Interrupted;
         }
         if (!left && !CloseUndoneRun(undo)) {
             result.journalNotWritten = true;

@@ -111,6 +111,10 @@ FileHandle OpenForSettingTimes(const Char* path);
 FileHandle CreateForWriting(const Char* path);
 // Write access, no sharing, a new file: fails when the name is taken (by a link too).
 FileHandle CreateNewForWriting(const Char* path);
+// A new empty file, made and held without write access (the kernel's FAT driver mounted with
+// "flush" writes the whole volume out and waits a tenth of a second when a file opened for
+// writing closes): fails when the name is taken (by a link too).
+FileHandle CreateNewEmpty(const Char* path);
 // Count of bytes read, 0 at the end of the file, -1 on failure.
 int32_t Read(FileHandle file, void* buffer, uint32_t count);
 // The same at offset, without a seek of its own (pread, ReadFile at an offset): 0 at or past the
@@ -203,6 +207,11 @@ FileHandle OpenForAppending(const Char* path);
 bool IsFolder(const Char* path);
 // True when path names a regular file of no bytes (not a link to one).
 bool IsEmptyFile(const Char* path);
+// The size of the regular file at path itself (not through a link); false for anything else.
+bool FileSize(const Char* path, uint64_t* size);
+// The size the system gives the folder at path itself (its entries' room); false for anything
+// but a folder.
+bool FolderSize(const Char* path, uint64_t* size);
 // Full path of name; returns its length, 0 on failure, or the needed size when it does not fit.
 uint32_t FullPath(const Char* name, Char* buffer, uint32_t capacity);
 // The 8.3 alias of a path (GetShortPathNameW): the same contract as FullPath.
@@ -239,9 +248,30 @@ bool ReadFolderIdentity(const Char* path, FolderIdentity* identity);
 // True when nothing can be changed in the open folder: its file system is mounted read-only (on
 // Windows, the volume is read-only), or (POSIX) this process may not write it.
 bool IsReadOnlyFolder(FolderHandle folder);
-// True when the open folder's file system moves a folder with everything in it, so that a reorder
-// may move subfolders: not through FUSE, where fusefat loses a moved folder's files.
-bool MovesFoldersSafely(FolderHandle folder);
+// How a reorder may move the folder's subfolders to write them in a new order.
+enum class FolderMoves {
+    Never,          // a moved folder loses its files (fusefat through FUSE): they keep their places
+    IntoSubfolder,  // into another folder and back, whole (exFAT, Windows), as its files move
+    WithinFolder,   // only renamed within the folder: moved into another one, the kernel's vfat
+                    // writes the folder's ".." anew apart from its entries, and a stop between
+                    // loses the folder with everything in it
+};
+FolderMoves HowFoldersMove(FolderHandle folder);
+
+// Where the folder's file system keeps a name in a set of entries that a torn write hides every
+// later entry of its folder behind (exFAT lists nothing after a set whose parts reached the
+// medium apart, and nothing after a never-written entry of a cluster the folder grew by): the
+// size of an entry, the unit a set written at once lies within (a page of the kernel's cache),
+// and of a cluster; all 0 where names are kept otherwise.
+struct EntrySetLayout {
+    uint32_t entry = 0;
+    uint32_t unit = 0;
+    uint32_t cluster = 0;
+};
+EntrySetLayout EntrySets(FolderHandle folder);
+// The number of entries the folder can ever hold where that number is fixed (the root folder of
+// a FAT12 or FAT16 volume); 0 where the folder grows as it needs.
+uint32_t FixedFolderEntries(FolderHandle folder);
 
 // True when the sync of a run's folder (SyncFolder) makes everything of its file system durable
 // (syncfs on Linux), so that a run right after one on the same file system has nothing of
@@ -265,6 +295,22 @@ bool HoldFolder(FolderHandle folder, FolderHold* hold);
 // medium before this returns (syncfs and the folder's own flush; on Windows the flush of the
 // open file given, which may be kInvalidFile, and the folder's, where the system allows it).
 bool SyncFolder(const FolderHold& hold, FileHandle open);
+// True when the folder's file system writes where a renamed file's content begins (its first
+// cluster and its size) into the new entry only with the file's inode, while the removal of its
+// old entry waits in the same buffers at once (the Linux kernel's vfat and msdos drivers): a
+// write of the folder's blocks before the inode's, by anyone, puts an empty file on the medium.
+// Every rename there is followed at once by WriteOutFolder.
+bool RenameLeavesEntryEmpty(FolderHandle folder);
+// True when the flush of one file writes its folder's blocks but not the inodes of the other
+// files and folders that belong in them (the Linux kernel's vfat, msdos and exfat drivers: an
+// fsync there writes the block device's pages, so a rename's new entry, or the clusters a folder
+// grew by, reach the medium without what completes them): the program makes its own files
+// durable with SyncFolder there, which writes the inodes first.
+bool FileFlushTearsFolder(FolderHandle folder);
+// Writes everything changed on the held folder's file system to the device, the inodes before
+// the blocks that hold them (syncfs), without asking the device to empty its cache: a rename's
+// new entry then reaches the medium whole, before any other write can take the folder's blocks.
+bool WriteOutFolder(const FolderHold& hold);
 void ReleaseFolder(FolderHold* hold);
 
 // ---- the program's own files in the run's folder ----
@@ -338,6 +384,9 @@ extern const uint32_t kErrorNotOwnFile;
 // program's own codes): it is never carried out.
 extern const uint32_t kErrorOutsideFolder;
 extern const uint32_t kErrorNotMusicFile;
+// A file that the journal recorded with content and that has none now (the program's own code):
+// a pull of the stick emptied it.
+extern const uint32_t kErrorContentLost;
 // The name of the journal's copy is taken by something that is not the program's copy (the
 // program's own code).
 extern const uint32_t kErrorCopyInTheWay;

@@ -136,6 +136,7 @@ FileHandle CreateForWriting(const Char* path) { return OpenWith(path, O_WRONLY |
 FileHandle CreateNewForWriting(const Char* path) {
     return OpenWith(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
+FileHandle CreateNewEmpty(const Char* path) { return OpenWith(path, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW); }
 FileHandle OpenForAppending(const Char* path) {
     return OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW);
 }
@@ -279,6 +280,7 @@ const uint32_t kErrorNotOwnFile = 0x4B560004;
 const uint32_t kErrorOutsideFolder = 0x4B560005;
 const uint32_t kErrorNotMusicFile = 0x4B560006;
 const uint32_t kErrorCopyInTheWay = 0x4B560007;
+const uint32_t kErrorContentLost = 0x4B560010;
 
 // The texts of the program's own codes, where the system has none.
 static const char* OwnErrorText(uint32_t code) {
@@ -289,6 +291,7 @@ static const char* OwnErrorText(uint32_t code) {
     if (code == kErrorOutsideFolder) return "The journal's record names something outside the folder";
     if (code == kErrorNotMusicFile) return "The journal's record names no music file of the folder";
     if (code == kErrorCopyInTheWay) return "Another file has the name of the journal's copy (.korvane-journal.new)";
+    if (code == kErrorContentLost) return "The file is empty now; it had content when its rename was recorded";
     return nullptr;
 }
 void SetLastError(uint32_t code) { errno = int(code); }

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -103,6 +104,8 @@ bool SyncFolder(const FolderHold& hold, FileHandle) {
     return fsync(int(hold.folder)) == 0 || errno == EINVAL || errno == EROFS;
 }
 
+bool WriteOutFolder(const FolderHold& hold) { return hold.folder < 0 || syncfs(int(hold.folder)) == 0; }
+
 void ReleaseFolder(FolderHold* hold) {
     if (hold->lock >= 0) close(int(hold->lock));
     hold->lock = hold->folder = -1;
@@ -179,9 +182,51 @@ constexpr unsigned kIdentityFields = STATX_TYPE | STATX_INO | STATX_MNT_ID;
 
 bool KeepsEntryOrder(FolderHandle folder) { return KeepsOrder(FileSystemType(folder)); }
 
-bool MovesFoldersSafely(FolderHandle folder) {
+bool RenameLeavesEntryEmpty(FolderHandle folder) {
+    // vfat_rename makes the new entry with cluster 0 and size 0 and only marks the inode dirty;
+    // fat_write_inode writes the start and the size into it later. exFAT copies both into the
+    // new entry set at once; fusefat writes the image itself.
     const std::string type = FileSystemType(folder);
-    return !type.empty() && type.compare(0, 4, "fuse") != 0;
+    return type == "vfat" || type == "msdos";
+}
+
+bool FileFlushTearsFolder(FolderHandle folder) {
+    // fat_file_fsync writes the file's own entry block (with neighbours renamed moments ago and
+    // not yet written) and exfat_file_fsync the whole block device, before the inodes.
+    const std::string type = FileSystemType(folder);
+    return type == "vfat" || type == "msdos" || type == "exfat";
+}
+
+FolderMoves HowFoldersMove(FolderHandle folder) {
+    const std::string type = FileSystemType(folder);
+    if (type.empty() || type.compare(0, 4, "fuse") == 0) return FolderMoves::Never;
+    // vfat_rename into another folder rewrites the moved folder's ".." in its own first cluster
+    // and makes its new entry with cluster 0: no order of syncs makes that one step.
+    return type == "vfat" || type == "msdos" ? FolderMoves::WithinFolder : FolderMoves::IntoSubfolder;
+}
+
+EntrySetLayout EntrySets(FolderHandle folder) {
+    struct statfs fs;
+    if (FileSystemType(folder) != "exfat" || fstatfs(int(folder), &fs) != 0) return EntrySetLayout{};
+    // The kernel writes a folder's entries through the block device's page cache, a page in one
+    // request; exfat_zeroed_cluster zeroes a cluster the folder grows by in the cache alone.
+    const uint32_t page = uint32_t(sysconf(_SC_PAGESIZE));
+    const uint32_t cluster = uint32_t(fs.f_bsize);
+    return EntrySetLayout{32, cluster < page ? cluster : page, cluster};
+}
+
+uint32_t FixedFolderEntries(FolderHandle folder) {
+    const std::string type = FileSystemType(folder);
+    if (type != "vfat" && type != "msdos") return 0;
+    // Only a mount's root folder: the kernel gives a FAT12 or FAT16 root the size of its fixed
+    // area (fat_read_root), and a FAT32 one, whose clusters grow as it needs, has more clusters
+    // than FAT16 could count.
+    struct statx st;
+    struct statfs fs;
+    if (statx(int(folder), "", AT_EMPTY_PATH, STATX_SIZE, &st) != 0 || !(st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) ||
+        !(st.stx_attributes & STATX_ATTR_MOUNT_ROOT) || fstatfs(int(folder), &fs) != 0 || fs.f_blocks >= 65525)
+        return 0;
+    return uint32_t(st.stx_size / 32);
 }
 
 // An open folder is a descriptor of O_PATH: it asks no right of the folder itself, so that one

@@ -181,6 +181,22 @@ bool IsEmptyFile(const Char* path) {
     return ToSystemName(path, &name) && lstat(name.bytes, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
+bool FileSize(const Char* path, uint64_t* size) {
+    SystemName name;
+    struct stat st;
+    if (!ToSystemName(path, &name) || lstat(name.bytes, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    *size = uint64_t(st.st_size);
+    return true;
+}
+
+bool FolderSize(const Char* path, uint64_t* size) {
+    SystemName name;
+    struct stat st;
+    if (!ToSystemName(path, &name) || lstat(name.bytes, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    *size = uint64_t(st.st_size);
+    return true;
+}
+
 bool IsFolder(const Char* path) {
     SystemName name;
     struct stat st;

@@ -99,6 +99,10 @@ FileHandle CreateNewForWriting(const Char* path) {
     return FromHandle(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+FileHandle CreateNewEmpty(const Char* path) {
+    return FromHandle(CreateFileW(W(path), GENERIC_READ, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 int32_t Read(FileHandle file, void* buffer, uint32_t count) {
     DWORD done = 0;
     if (count > 0x7FFFFFFFu) count = 0x7FFFFFFFu;

@@ -133,7 +133,10 @@ bool ReadFolderIdentity(const Char* path, FolderIdentity* identity) {
 }
 
 // The system's own FAT and exFAT drivers move a folder as one entry, with its files.
-bool MovesFoldersSafely(FolderHandle) { return true; }
+FolderMoves HowFoldersMove(FolderHandle) { return FolderMoves::IntoSubfolder; }
+bool FileFlushTearsFolder(FolderHandle) { return false; }
+EntrySetLayout EntrySets(FolderHandle) { return EntrySetLayout{}; }
+uint32_t FixedFolderEntries(FolderHandle) { return 0; }
 
 bool HoldFolder(FolderHandle folder, FolderHold* hold) {
     // The lock is named by the folder's volume and file id, which every path to it shares; its
@@ -172,6 +175,10 @@ bool SyncFolder(const FolderHold& hold, FileHandle open) {
     const DWORD error = GetLastError();
     return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_HANDLE;
 }
+
+// Windows' FAT makes a rename's new entry as a copy of the old one, its first cluster with it.
+bool RenameLeavesEntryEmpty(FolderHandle) { return false; }
+bool WriteOutFolder(const FolderHold&) { return true; }
 
 void ReleaseFolder(FolderHold* hold) {
     if (hold->lock != -1) {

@@ -24,6 +24,16 @@ bool IsEmptyFile(const Char* path) {
     return !(data.dwFileAttributes & notPlain) && data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
 }
 
+bool FileSize(const Char* path, uint64_t* size) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data)) return false;
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    *size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    return true;
+}
+
+bool FolderSize(const Char*, uint64_t*) { return false; }
+
 bool IsFolder(const Char* path) {
     DWORD attributes = GetFileAttributesW(W(path));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

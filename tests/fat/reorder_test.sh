@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --reorder on a real FAT volume: after a shuffle, the folder's directory-entry order (read
-# back from the unmounted image) is the sorted order of the new names, the other files follow,
-# every file keeps its content and fsck finds nothing. With --dry-run the order is shown and
+# back from the unmounted image) holds the music files in the sorted order of the new names, the
+# other files (which the reorder does not move) keep their order among themselves, every file
+# keeps its content and fsck finds nothing. With --dry-run the order is shown and
 # nothing changes; on a file system that keeps no order the program says so and leaves it.
 # Usage: reorder_test.sh KORVANE. Exit 77: FUSE is not usable here.
 set -euo pipefail
@@ -39,9 +40,8 @@ for type in $(stand_types FAT16 FAT32); do
 
   # The journal keeps its own place: the run holds it open throughout and never moves it.
   order=$("$volume" order "$image" | grep -v '^\.korvane-journal$')
-  expect_equal "$type: the music files stand first, in the order of their new names" \
-    "$music" "$(head -n 36 <<<"$order")"
-  expect_equal "$type: the other files follow" "$others" "$(tail -n +37 <<<"$order")"
+  expect_equal "$type: the music files in the order of their new names" "$music" "$(grep '\.mp3$' <<<"$order")"
+  expect_equal "$type: the other files in their order" "$others" "$(grep -v '\.mp3$' <<<"$order")"
   "$volume" check "$image" || fail "$type: fsck found the volume damaged"
 
   mount_image "$image"
@@ -72,16 +72,10 @@ for type in $(stand_types FAT16 FAT32); do
   "$volume" unmount "$dir"
   for n in "${counts[@]}"; do
     order=$("$volume" order "$image" "/n$n" | grep -v '^\.korvane-journal$')
-    if [ "${FAT_DRIVER:-fusefat}" = kernel ]; then
-      expect_equal "$type: n$n: the songs in the order of their new names, then the cover, the journal left out" \
-        "$(printf '%s\ncover.jpg' "${music[n]}")" "$order"
-    else
-      # fusefat does not put a moved name into the first gap it fits, as the drivers do: there
-      # the songs keep their order among themselves, and the cover may stand between them.
-      expect_equal "$type: n$n: the songs in the order of their new names" "${music[n]}" "$(grep '\.mp3$' <<<"$order")"
-      expect_equal "$type: n$n: every file there" "$(printf '%s\ncover.jpg' "${music[n]}" | LC_ALL=C sort)" \
-        "$(LC_ALL=C sort <<<"$order")"
-    fi
+    # The cover stays where it was made; the songs keep their order around it.
+    expect_equal "$type: n$n: the songs in the order of their new names" "${music[n]}" "$(grep '\.mp3$' <<<"$order")"
+    expect_equal "$type: n$n: every file there" "$(printf '%s\ncover.jpg' "${music[n]}" | LC_ALL=C sort)" \
+      "$(LC_ALL=C sort <<<"$order")"
   done
   "$volume" check "$image" || fail "$type: fsck found the volume damaged"
 done

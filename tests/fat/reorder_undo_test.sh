@@ -60,8 +60,9 @@ for type in $(stand_types FAT16 FAT32); do
   "$volume" unmount "$dir"
 done
 
-# A cover whose name fusefat cannot make, copied onto the stick by another system (the kernel's
-# drivers make any name: there nothing stays behind).
+# A song whose name fusefat cannot make, copied onto the stick by another system (the kernel's
+# drivers make any name: there nothing stays behind). The dates mode leaves the names as they
+# are; the reorder, which moves the music files alone, cannot move that one.
 if [ "${FAT_DRIVER:-fusefat}" = kernel ]; then
   finish "reorder and undo on FAT: times kept, dates kept, names, times and order put back"
   exit 0
@@ -72,18 +73,18 @@ for i in 1 2 3; do
   printf 'song %d' "$i" >"$work/s$i"
   MTOOLS_SKIP_CHECK=1 mcopy -i "$image" "$work/s$i" "::0$i Song $i.mp3"
 done
-printf 'cover' >"$work/c"
-MTOOLS_SKIP_CHECK=1 mcopy -i "$image" "$work/c" "::Обложка.jpg"
+printf 'song 4' >"$work/c"
+MTOOLS_SKIP_CHECK=1 mcopy -i "$image" "$work/c" "::Песня.mp3"
 mount_image "$image"
 status=0
-"$korvane" -q --reorder "$dir" >"$work/out" 2>"$work/err" || status=$?
+"$korvane" -q -m dates --reorder "$dir" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "a reorder that could not move a file exits $status, not 1"
 grep -q 'could not move 1 file; it kept its place' "$work/err" || fail "no count of the file not moved: $(cat "$work/err")"
-[ "$(cat "$dir/Обложка.jpg")" = cover ] || fail "the cover lost its content"
+[ "$(cat "$dir/Песня.mp3")" = 'song 4' ] || fail "the song fusefat cannot move lost its content"
 [ -z "$(find "$dir" -mindepth 1 -type d)" ] || fail "the reorder's subfolder was left"
-songs=$(cd "$dir" && ls *.mp3 | LC_ALL=C sort)
+songs=$(cd "$dir" && ls -tr -- 0*.mp3)
 "$volume" unmount "$dir"
-expect_equal "the songs stand in the order of their new names" "$songs" "$("$volume" order "$image" | grep '\.mp3$')"
-"$volume" check "$image" || fail "fsck found the volume with the cover damaged"
+expect_equal "the songs stand in the order of their new dates" "$songs" "$("$volume" order "$image" | grep '^0.*\.mp3$')"
+"$volume" check "$image" || fail "fsck found the volume with the song fusefat cannot move damaged"
 
 finish "reorder and undo on FAT: times kept, dates kept, names, times and order put back; a file that cannot move is counted"

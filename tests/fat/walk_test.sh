@@ -2,8 +2,9 @@
 # A walk over a tree on a real FAT volume, korvane -r --reorder and then --undo -r, with the
 # entry order of every folder read back from the unmounted image (fatsort -l). Where the file
 # system moves folders safely (the kernel's vfat and exfat drivers) each folder holds its
-# subfolders first, in the order of their names, then the songs in the order of their new names,
-# then the cover, and the undo puts back every folder's entry order. Through FUSE the subfolders
+# subfolders first, in the order of their names, then the songs in the order of their new names
+# (the cover, which the reorder does not move, stays among them), and the undo puts back every
+# folder's order of subfolders and songs. Through FUSE the subfolders
 # keep their places (fusefat loses a moved folder's files) and the program says so; there a
 # folder without subfolders is reordered and put back exactly, and one with subfolders keeps
 # them where they were and every file. Every file keeps its folder, content and time, fsck finds
@@ -76,6 +77,8 @@ is_folder() {
 # The entries of folder PATH on standard input that are files, or folders.
 only_files() { local name; while IFS= read -r name; do is_folder "${1:+$1/}$name" || echo "$name"; done; }
 only_folders() { local name; while IFS= read -r name; do ! is_folder "${1:+$1/}$name" || echo "$name"; done; }
+# The entries of a folder on standard input without the files that are no music.
+music_and_folders() { grep -v -e '\.jpg$' || true; }
 # The entries of folder PATH of a listing.
 entries_of() { awk -v want="[$2]" '/^\[/ { inside = ($0 == want); next } inside' <<<"$1"; }
 # The names of the folders directly inside PATH ("" the root), in the order of their names as the
@@ -129,7 +132,8 @@ for type in $(stand_types FAT16 FAT32); do
     subfolders=$(subfolders_of "$folder")
     if [ "$moves_folders" -eq 1 ]; then
       expect_equal "$type: /$folder: the subfolders first in the order of their names, then the songs in the order of their new names" \
-        "$(printf '%s\n%s' "$subfolders" "$files" | grep -v '^$')" "$entries"
+        "$(printf '%s\n%s' "$subfolders" "$songs" | grep -v '^$')" "$(music_and_folders <<<"$entries")"
+      expect_equal "$type: /$folder: every file there" "$(LC_ALL=C sort <<<"$files")" "$(only_files "$folder" <<<"$entries" | LC_ALL=C sort)"
     elif [ -z "$subfolders" ]; then
       expect_equal "$type: /$folder: the songs in the order of their new names, then the cover" \
         "$files" "$entries"
@@ -158,7 +162,8 @@ for type in $(stand_types FAT16 FAT32); do
   "$volume" check "$image" || fail "$type: fsck found the volume damaged after the undo"
   undone=$(image_listing "$image")
   if [ "$moves_folders" -eq 1 ]; then
-    expect_equal "$type: the undo puts back every folder's entry order" "$order_before" "$undone"
+    expect_equal "$type: the undo puts back every folder's order of subfolders and songs" \
+      "$(music_and_folders <<<"$order_before")" "$(music_and_folders <<<"$undone")"
     continue
   fi
   # Through FUSE the undo's own subfolder takes a free place between the subfolders that stayed,

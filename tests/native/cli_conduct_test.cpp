@@ -39,10 +39,11 @@ TEST(ConsoleConduct, TheJournalIsTextAPersonCanReadWithEveryNameWrittenBack) {
     EXPECT_EQ(journal.rfind("# Korvane's journal", 0), 0u) << journal;
     EXPECT_TRUE(std::regex_search(journal, std::regex("\nrun\t[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]{18}Z\trename\n")))
         << journal;
-    EXPECT_NE(journal.find("rename\t01 tab\\there \\\\ new\\nline \\xFF.mp3\ttab\\there \\\\ new\\nline \\xFF.mp3\n"),
+    // Each record ends with the file's length.
+    EXPECT_NE(journal.find("rename\t01 tab\\there \\\\ new\\nline \\xFF.mp3\ttab\\there \\\\ new\\nline \\xFF.mp3\t0\n"),
               std::string::npos)
         << journal;
-    EXPECT_NE(journal.find("rename\t02 Песня.mp3\tПесня.mp3\n"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("rename\t02 Песня.mp3\tПесня.mp3\t1\n"), std::string::npos) << journal;
 
     ConsoleResult undo = RunConsole("-q --undo " + QuotedPath(folder.path));
     EXPECT_EQ(undo.exitCode, 0) << undo.err;
