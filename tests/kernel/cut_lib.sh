@@ -189,7 +189,7 @@ EOF
 # there once with their content), missing, doubled, empty (files of no content; "under new
 # names": of those, how many bear a song's new name), foreign (content of no song), misplaced
 # (a song in another folder than its own and that folder's reorder subfolders, .korvane- and
-# four hex digits, at any depth), misnamed (neither its old name nor a prefix and its old name),
+# four hex digits, at any depth, or the name its folder is set aside under: the same and dashes), misnamed (neither its old name nor a prefix and its old name),
 # renamed (songs whole under a new name), undone (MODE run: songs not under their new name in
 # their own folder; MODE undo: not under their old name there; MODE during: 0), own (the empty
 # files of the reorder's own, its fillers and probes: left by a cut during it). Songs are told
@@ -201,7 +201,7 @@ songs_after() {
     function folder_of(path) { if (!index(path, "/")) return ""; sub(/\/[^\/]*$/, "", path); return path }
     function base_of(path) { sub(/^.*\//, "", path); return path }
     # A folder without the reorder subfolders in it.
-    function own_folder(folder) { gsub(/(^|\/)\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F](\/|$)/, "/", folder); gsub(/^\/|\/$/, "", folder); gsub(/\/\/+/, "/", folder); return folder }
+    function own_folder(folder) { gsub(/(^|\/)\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F]-*(\/|$)/, "/", folder); gsub(/^\/|\/$/, "", folder); gsub(/\/\/+/, "/", folder); return folder }
     FNR == NR { if ($1 ~ /(^|\/)cover\.jpg$/) { cover[$3] = 1; next } name[$3] = base_of($1); home[$3] = folder_of($1); known[base_of($1)] = 1; next }
     {
       path = $1; base = base_of(path); dir = folder_of(path)
