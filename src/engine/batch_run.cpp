@@ -380,7 +380,7 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
         if (OpenJournal(run.journal, !run.settings.preview) != JournalOpen::Refused) {
             run.journal.mark = NewRunMark();
             run.journal.walkMark = run.settings.walkMark;
-            platform::UseReservationMark(run.journal.mark.c_str());
+            run.reservationMark = run.journal.mark;
         } else if (!undo && run.settings.journalOptional) {
             run.journal.open = false;
             run.settings.journal = false;
@@ -451,7 +451,6 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
         if (run.playlist.outcome != PlaylistOutcome::NotAsked) SyncRun(run);
         platform::SetCurrentDir(run.savedDirectory);
         platform::ReleaseFolder(&run.hold);
-        platform::UseReservationMark("");
     }
     host.EndRun(host.context);
     platform::ComUninitialize();

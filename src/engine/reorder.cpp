@@ -484,9 +484,9 @@ uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector
     }
     // Its moves' reservations hold the mark the journal named for it, so that a stop now leaves
     // nothing the next run cannot tell for the program's own either.
-    platform::UseReservationMark(tail.reorder.mark.c_str());
+    run.reservationMark = tail.reorder.mark;
     Carry(reorder, wanted);
-    platform::UseReservationMark(run.journal.mark.c_str());
+    run.reservationMark = run.journal.mark;
     SayLeftAlone(reorder, earlier);
     return count;
 }

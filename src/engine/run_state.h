@@ -167,6 +167,9 @@ struct RunState {
     PrefixDeck prefixes;                   // the prefixes of a run that gives distinct ones
     std::vector<uint32_t> spreadNumbers;   // a spread run's numbers, in the FileList's order
     ChangeBatch batch;
+    // The mark every reservation of the run's renames carries (platform::RenameNoReplace): the
+    // run's own once its journal is open, the stopped run's while a recovery finishes its reorder.
+    std::string reservationMark;
     platform::FolderHold hold;
     // Every rename is written out at once (platform::RenameLeavesEntryEmpty).
     bool writeOutEachRename = false;
