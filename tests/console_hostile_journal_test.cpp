@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console_program.h"
-#include "engine/journal_text.h"
+#include "journal/journal_text.h"
 #include "file_state.h"
 #include "test_support.h"
 

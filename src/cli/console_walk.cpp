@@ -11,7 +11,7 @@
 #include "cli/report_text.h"
 #include "cli/usage.h"
 #include "engine/batch_run.h"
-#include "engine/last_run.h"
+#include "journal/last_run.h"
 #include "engine/tree_playlist.h"
 #include "platform/platform.h"
 

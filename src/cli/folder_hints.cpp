@@ -2,7 +2,7 @@
 
 #include "cli/console_system.h"
 #include "cli/usage.h"
-#include "engine/own_names.h"
+#include "journal/own_names.h"
 #include "engine/run_state.h"
 #include "platform/platform.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/own_names.h"
+#include "journal/own_names.h"
 #include "platform/codepages.h"
 
 namespace {

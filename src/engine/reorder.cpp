@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/leftovers.h"
-#include "engine/own_names.h"
+#include "journal/leftovers.h"
+#include "journal/own_names.h"
 #include "engine/reorder_state.h"
 #include "engine/run_report.h"
 #include "engine/subfolders.h"

@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/leftovers.h"
+#include "journal/leftovers.h"
 #include "engine/run_state.h"
-#include "engine/sync_pacer.h"
+#include "journal/sync_pacer.h"
 
 // A member of a folder, file or folder.
 struct FolderMember {

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/journal.h"
+#include "journal/journal.h"
 #include "engine/planned_change.h"
 #include "engine/playlist.h"
 #include "engine/prefix_deck.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/own_names.h"
+#include "journal/own_names.h"
 #include "engine/run_state.h"
 
 namespace {

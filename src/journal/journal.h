@@ -60,9 +60,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/journal_file.h"
-#include "engine/journal_text.h"
-#include "engine/own_names.h"
+#include "journal/journal_file.h"
+#include "journal/journal_text.h"
+#include "journal/own_names.h"
 
 constexpr uint32_t kKeptRuns = 16;
 // No batch holds more records than this.

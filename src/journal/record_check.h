@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/run_state.h"
-#include "engine/journal_text.h"
+#include "journal/journal_text.h"
 
 // 0 when the record may be carried out; else the code that says why not.
 uint32_t RecordRefusal(const RunState& run, const JournalLine& record);

@@ -1,7 +1,7 @@
-#include "engine/recovery.h"
+#include "journal/recovery.h"
 
-#include "engine/leftovers.h"
-#include "engine/record_check.h"
+#include "journal/leftovers.h"
+#include "journal/record_check.h"
 #include "engine/reorder.h"
 #include "engine/run_report.h"
 

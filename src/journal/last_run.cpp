@@ -1,7 +1,7 @@
-#include "engine/last_run.h"
+#include "journal/last_run.h"
 
-#include "engine/journal_file.h"
-#include "engine/journal_text.h"
+#include "journal/journal_file.h"
+#include "journal/journal_text.h"
 
 LastRunStamp ReadLastRunStamp(platform::FolderHandle folder) {
     LastRunStamp stamp;

@@ -1,9 +1,9 @@
-#include "engine/journal_file.h"
+#include "journal/journal_file.h"
 
 #include <cstring>
 
-#include "engine/journal_text.h"
-#include "engine/own_names.h"
+#include "journal/journal_text.h"
+#include "journal/own_names.h"
 
 namespace {
 

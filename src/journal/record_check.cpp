@@ -1,4 +1,4 @@
-#include "engine/record_check.h"
+#include "journal/record_check.h"
 
 namespace {
 

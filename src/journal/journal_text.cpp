@@ -1,4 +1,4 @@
-#include "engine/journal_text.h"
+#include "journal/journal_text.h"
 
 #include <vector>
 

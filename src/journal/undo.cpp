@@ -1,13 +1,13 @@
-#include "engine/undo.h"
+#include "journal/undo.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/leftovers.h"
-#include "engine/record_check.h"
+#include "journal/leftovers.h"
+#include "journal/record_check.h"
 #include "engine/reorder.h"
 #include "engine/run_report.h"
-#include "engine/sync_pacer.h"
+#include "journal/sync_pacer.h"
 #include "engine/time_text.h"
 #include "text/fold_case.h"
 
