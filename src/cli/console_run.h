@@ -8,7 +8,9 @@
 
 #include "cli/exit_codes.h"
 #include "cli/options.h"
-#include "engine/run_state.h"
+#include "engine/run_result.h"
+#include "engine/run_settings.h"
+#include "text/text.h"
 
 namespace console {
 

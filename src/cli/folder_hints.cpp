@@ -3,7 +3,7 @@
 #include "cli/console_system.h"
 #include "cli/usage.h"
 #include "journal/own_names.h"
-#include "engine/run_state.h"
+#include "engine/extension_match.h"
 #include "platform/platform.h"
 
 namespace console {

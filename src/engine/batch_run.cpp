@@ -14,6 +14,7 @@
 #include "engine/rename.h"
 #include "engine/reorder.h"
 #include "engine/run_report.h"
+#include "engine/run_state.h"
 #include "engine/spread_plan.h"
 #include "journal/undo.h"
 #include "tags/tag_fields.h"

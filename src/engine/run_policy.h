@@ -4,6 +4,6 @@
 // everything on the medium before the run says it is done.
 #pragma once
 
-#include "engine/run_state.h"
+#include "engine/run_settings.h"
 
 RunSettings KeptRunSettings(RunSettings::Task task = RunSettings::Task::Shuffle);

@@ -4,11 +4,6 @@
 
 bool IsListedName(const RunState& run, const Char* name) { return IsMusicName(name, run.settings.skipDotNames); }
 
-bool IsMusicName(const Char* name, bool skipDotNames) {
-    if (!HasMusicExtension(name)) return false;
-    return !(skipDotNames && name[0] == u'.');
-}
-
 bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }
 
 bool SyncRun(RunState& run) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "journal/own_names.h"
-#include "engine/run_state.h"
+#include "engine/extension_match.h"
 
 namespace {
 

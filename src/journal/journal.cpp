@@ -19,7 +19,7 @@ constexpr uint64_t kRunReach = 32u << 20;
 std::string LineOf(const JournalLine& line) { return JournalLineText(line) + "\n"; }
 
 // Where the runs the journal keeps begin, once the next run starts: the last kKeptRuns that
-// begin within its last kKeptBytes, the last run however long. 0: nothing goes.
+// begin within its last kKeptHistoryBytes, the last run however long. 0: nothing goes.
 uint64_t KeptFrom(const JournalFile& file) {
     JournalLinesBackward lines(file, 0, file.length);
     std::string text;
@@ -29,14 +29,14 @@ uint64_t KeptFrom(const JournalFile& file) {
     while (lines.Previous(&text, &at)) {
         const uint64_t back = file.length - at;
         if (runs == 0 && back > kRunReach) return file.length;  // a last run too long to keep
-        if (outside && back > 2 * kKeptBytes) return keptFrom;
+        if (outside && back > 2 * kKeptHistoryBytes) return keptFrom;
         if (text.compare(0, 4, "run\t") != 0) continue;
         ++runs;
-        if (!outside && (runs == 1 || (runs <= kKeptRuns && back <= kKeptBytes))) keptFrom = at;
+        if (!outside && (runs == 1 || (runs <= kKeptRuns && back <= kKeptHistoryBytes))) keptFrom = at;
         else outside = true;
     }
     // Within both bounds twice over, the journal stays as it is.
-    if (runs > 2 * kKeptRuns || file.length > 2 * kKeptBytes) return keptFrom;
+    if (runs > 2 * kKeptRuns || file.length > 2 * kKeptHistoryBytes) return keptFrom;
     return 0;
 }
 

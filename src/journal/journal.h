@@ -16,7 +16,7 @@
 //     holds the folder, so no second run writes it meanwhile (a second run is refused).
 //  4. Bounded. A run reads only the journal's end: its last run's last batch for the recovery,
 //     that run from its end back for an undo, in buffers of a fixed size. The journal keeps at
-//     most kKeptRuns runs within kKeptBytes: once it holds more than twice either, the older
+//     most kKeptRuns runs within kKeptHistoryBytes: once it holds more than twice either, the older
 //     runs go when the next run begins (the last run stays whole), through a copy under a
 //     numbered name of the program's own that takes the journal's place at once. A journal whose
 //     first line after its header is no run's holds none, and is not read through.
@@ -67,7 +67,9 @@
 constexpr uint32_t kKeptRuns = 16;
 // No batch holds more records than this.
 constexpr uint32_t kLargestBatch = 4096;
-constexpr uint64_t kKeptBytes = 4u << 20;
+// The history the journal keeps: its runs lie within its last this many bytes (the last run
+// however long).
+constexpr uint64_t kKeptHistoryBytes = 4u << 20;
 
 struct Journal {
     JournalFile file;

@@ -17,9 +17,9 @@ using Kind = JournalLine::Kind;
 
 // The syncs of an undo take at most a quarter of its work.
 constexpr uint32_t kUndoWorkPerSync = 4;
-// The records an undo keeps (those it could not undo) take at most this much of the journal;
+// The failures an undo keeps (the records it could not undo) take at most this much of the journal;
 // past it, a failure is reported and not kept.
-constexpr uint64_t kKeptBytes = 8u << 20;
+constexpr uint64_t kKeptFailuresBytes = 8u << 20;
 
 // What the journal's last run holds, read from its end back to its first line.
 struct LastRun {
@@ -174,7 +174,7 @@ struct Undo {
     // undo's own line, and kept there when the undo ends.
     void Keep(const std::string& text) {
         keptBytes += text.size() + 1;
-        if (!run.settings.preview && keptBytes <= kKeptBytes && JournalNote(journal, ParseJournalLine(text), false)) ++kept;
+        if (!run.settings.preview && keptBytes <= kKeptFailuresBytes && JournalNote(journal, ParseJournalLine(text), false)) ++kept;
     }
 
     void Handle(const JournalLine& record, const std::string& text, bool unsettled, uint32_t seen) {
