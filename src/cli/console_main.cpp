@@ -8,7 +8,7 @@
 #include "cli/console_host.h"
 #include "cli/console_run.h"
 #include "cli/console_system.h"
-#include "cli/console_walk.h"
+#include "run/walk_runs.h"
 #include "cli/folder_hints.h"
 #include "cli/options.h"
 #include "cli/usage.h"

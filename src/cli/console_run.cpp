@@ -4,7 +4,7 @@
 #include "cli/folder_hints.h"
 #include "cli/report_text.h"
 #include "cli/usage.h"
-#include "engine/run_policy.h"
+#include "run/run_policy.h"
 #include "platform/platform.h"
 #include "text/utf8.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/folder_walk.h"
+#include "run/folder_walk.h"
 #include "text/text.h"
 
 namespace console {

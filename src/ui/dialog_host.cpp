@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "engine/batch_run.h"
-#include "engine/run_policy.h"
+#include "run/run_policy.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_options.h"
 #include "platform/wide_text_win32.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/console_host.h"
-#include "cli/folder_walk.h"
+#include "run/folder_walk.h"
 #include "cli/options.h"
 
 namespace console {

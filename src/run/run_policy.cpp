@@ -1,4 +1,4 @@
-#include "engine/run_policy.h"
+#include "run/run_policy.h"
 
 RunSettings KeptRunSettings(RunSettings::Task task) {
     RunSettings settings;

@@ -1,4 +1,4 @@
-#include "cli/console_walk.h"
+#include "run/walk_runs.h"
 
 #include <algorithm>
 #include <map>
