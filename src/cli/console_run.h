@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "engine/run_result.h"
 #include "engine/run_settings.h"
+#include "run/run_policy.h"
 #include "text/text.h"
 
 namespace console {
@@ -20,7 +21,8 @@ void Say(const std::string& line);
 // Says why and gives the usage status.
 int Refuse(const std::string& why);
 
-RunSettings SettingsFor(const CliOptions& options, const volatile std::sig_atomic_t* stop);
+// What the command line asks of a run (or of a walk): the policy makes its settings of it.
+RunRequest RequestFor(const CliOptions& options, const volatile std::sig_atomic_t* stop);
 
 // The folder's path as a message shows it: without its closing separator, but for a root.
 std::string ShownFolder(const Char* folderPath);
