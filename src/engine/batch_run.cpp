@@ -20,8 +20,6 @@
 #include "tags/tag_fields.h"
 #include "text/fold_case.h"
 
-using platform::kPathCapacity;
-
 namespace {
 
 // The FileList: names back to back, each ended by a zero unit; an empty name ends the list.
@@ -428,7 +426,7 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
     // The folder is opened once; everything after goes through it.
     platform::OwnedFolder opened(folder == platform::kNoFolder ? platform::OpenFolder(folderPath) : platform::kNoFolder);
     run.folder = folder != platform::kNoFolder ? folder : opened.get();
-    if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) == 0) {
+    if (!run.entered.Save()) {
         result.end = RunEnd::NoCurrentDir;
         result.error = platform::LastError();
     } else if (run.folder == platform::kNoFolder) {
@@ -438,7 +436,7 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
         result.end = platform::LastError() == platform::kErrorFolderBusy ? RunEnd::FolderBusy : RunEnd::FolderNotEntered;
         result.error = platform::LastError();
     } else {
-        if (!platform::EnterFolder(run.folder)) {
+        if (!run.entered.Enter(run.folder)) {
             result.end = RunEnd::FolderNotEntered;
             result.error = platform::LastError();
         } else if (settings.refuseReadOnly && platform::IsReadOnlyFolder(run.folder)) {
@@ -450,7 +448,7 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
         ClosePlaylist(run.playlist);
         CloseJournal(run.journal);
         if (run.playlist.outcome != PlaylistOutcome::NotAsked) SyncRun(run);
-        platform::SetCurrentDir(run.savedDirectory);
+        run.entered.Leave();
         platform::ReleaseFolder(&run.hold);
     }
     host.EndRun(host.context);

@@ -73,7 +73,8 @@ struct RunState {
     bool halted = false;                   // a change could not be recorded (or made durable): the run stops
     uint32_t journalError = 0;             // why a change could not be recorded
     uint32_t syncError = 0;                // what stopped the run when the medium failed
-    Char savedDirectory[platform::kPathCapacity] = {};
+    // The run's folder as the process's current directory for the run, and the one before it.
+    platform::EnteredFolder entered;
     // Every member of the current directory, the folder the run entered.
     const Char* searchMask = u"*.*";
     Char entry[kEntryCapacity] = {};

@@ -5,8 +5,8 @@
 
 LastRunStamp ReadLastRunStamp(platform::FolderHandle folder) {
     LastRunStamp stamp;
-    Char saved[platform::kPathCapacity];
-    if (platform::GetCurrentDir(saved, platform::kPathCapacity) == 0 || !platform::EnterFolder(folder)) return stamp;
+    platform::EnteredFolder here;
+    if (!here.Save() || !here.Enter(folder)) return stamp;
     JournalFile file;
     if (OpenJournalFile(file, false) == JournalOpen::Opened && JournalBeginsWithRun(file)) {
         JournalLinesBackward lines(file, 0, file.length);
@@ -23,7 +23,7 @@ LastRunStamp ReadLastRunStamp(platform::FolderHandle folder) {
         }
     }
     CloseJournalFile(file);
-    platform::SetCurrentDir(saved);
+    here.Leave();
     return stamp;
 }
 
