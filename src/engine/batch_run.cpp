@@ -394,8 +394,13 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     // (in a walk, the sync that ended the run before on the same file system did that).
     if (!run.settings.preview && !(run.settings.fileSystemSynced && platform::kSyncCoversFileSystem)) SyncRun(run);
     if (run.settings.recoverStops && !run.settings.preview && run.journal.open && !run.journal.missing) {
-        bool settled = true;
-        result.recovered = RecoverStoppedRun(run, &settled);
+        bool settled = true, unreadable = false;
+        result.recovered = RecoverStoppedRun(run, &settled, &unreadable);
+        if (unreadable) {
+            result.end = RunEnd::JournalUnreadable;
+            result.error = platform::LastError();
+            return;
+        }
         if (!settled) {
             result.end = RunEnd::ReorderLeft;
             return;

@@ -404,7 +404,7 @@ ReorderOutcome RestoreOrder(RunState& run, const std::vector<std::u16string>& or
     return outcome;
 }
 
-uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector<std::u16string>& original,
+uint32_t FinishReorder(RunState& run, const LastRun& tail, const std::vector<std::u16string>& original,
                        bool* finished) {
     *finished = true;
     Reorder reorder(run);

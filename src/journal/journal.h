@@ -103,26 +103,3 @@ bool JournalNote(Journal& journal, JournalLine::Kind kind, bool durable);
 bool JournalNoteOfRun(Journal& journal, const JournalLine& line);
 // Ends a run that began ("end"), makes the journal durable and closes it.
 bool CloseJournal(Journal& journal);
-
-// What the end of the journal says of its last run.
-struct JournalTail {
-    bool found = false;       // a run was found
-    uint64_t runStart = 0;    // where its first line starts
-    JournalLine run;          // that line
-    bool ended = false;
-    bool undoStarted = false; // an undo of it began and did not finish
-    // The records of its last batch that may or may not have happened, in the journal's order,
-    // and the mark that batch named.
-    std::vector<JournalLine> unsettled;
-    std::string mark;
-    // A reorder begun and not done (the run's own, or an undo's), its subfolders (and the empty
-    // files of its own), and what it recorded taking out: its "out" and "aside" lines.
-    bool reorderOpen = false;
-    JournalLine reorder;
-    std::vector<std::u16string> subfolders;
-    std::vector<JournalLine> moves;
-};
-// Reads the journal's end, back to its last run's last batch at most.
-JournalTail ReadJournalTail(Journal& journal);
-// The run's "entry" lines: the folder's order before it; *folders: subfolders are among them.
-std::vector<std::u16string> ReadRunEntries(Journal& journal, uint64_t runStart, bool* folders = nullptr);

@@ -259,17 +259,21 @@ bool RemoveJournalFile(JournalFile& journal) {
     return platform::RemoveFile(kJournalName) || platform::LastError() == platform::kErrorNotFound;
 }
 
-bool JournalBeginsWithRun(const JournalFile& journal) {
+bool JournalBeginsWithRun(const JournalFile& journal, bool* readFailed) {
+    if (readFailed) *readFailed = false;
     // The header and a run's first line are far shorter than one read.
     std::string start(size_t(journal.length < 4096 ? journal.length : 4096), '\0');
-    if (start.empty() || platform::ReadAt(journal.reader, 0, &start[0], uint32_t(start.size())) != int32_t(start.size()) ||
-        start.compare(0, sizeof kJournalStart - 1, kJournalStart) != 0)
+    if (start.empty()) return false;
+    if (platform::ReadAt(journal.reader, 0, &start[0], uint32_t(start.size())) != int32_t(start.size())) {
+        if (readFailed) *readFailed = true;
         return false;
+    }
+    if (start.compare(0, sizeof kJournalStart - 1, kJournalStart) != 0) return false;
     size_t at = start.find('\n');
     // An empty line stands where a cut or a copy ended on a multiple of 512 bytes.
     for (int empty = 0; at != std::string::npos && empty <= 4; ++empty) {
         ++at;
-        if (start.compare(at, 4, "run\t") == 0) return true;
+        if (BeginsAsRunLine(start, at)) return true;
         if (at >= start.size() || start[at] != '\n') return false;
     }
     return false;

@@ -314,6 +314,11 @@ std::string JournalLineText(const JournalLine& line) {
     return out;
 }
 
+bool BeginsAsRunLine(const std::string& text, size_t at) {
+    const std::string start = std::string(kKindWords[int(Kind::Run)]) + '\t';
+    return text.compare(at, start.size(), start) == 0;
+}
+
 JournalLine ParseJournalLine(const std::string& text) {
     JournalLine line;
     if (text.empty() || text[0] == '#') return line;

@@ -103,6 +103,10 @@ std::string JournalLineText(const JournalLine& line);
 // Appends a name as a field, escaped.
 void AppendJournalName(std::string& out, const Char* name);
 
+// True when the text from `at` on begins as a run's own first line does: a quick look, for
+// readers that pass over long stretches of lines looking for runs.
+bool BeginsAsRunLine(const std::string& text, size_t at = 0);
+
 // What a line (without its line end) stands for; Other for anything the program does not
 // write, a field that no name gives included.
 JournalLine ParseJournalLine(const std::string& text);

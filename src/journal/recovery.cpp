@@ -1,5 +1,6 @@
 #include "journal/recovery.h"
 
+#include "journal/last_run.h"
 #include "journal/leftovers.h"
 #include "journal/record_check.h"
 #include "engine/reorder.h"
@@ -11,9 +12,15 @@ bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str
 
 }  // namespace
 
-uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
+uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
     *settled = true;
-    const JournalTail tail = ReadJournalTail(run.journal);
+    *unreadable = false;
+    const LastRun tail = ReadLastRun(run.journal.file, LastRunReach::Tail);
+    if (tail.readFailed) {
+        *unreadable = true;
+        platform::SetLastError(tail.readError);
+        return 0;
+    }
     if (!tail.found) return 0;
     run.journal.continuing = true;
     bool changed = false;
@@ -42,7 +49,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     uint32_t recovered = 0;
     if (tail.reorderOpen) {
         std::vector<std::u16string> original;
-        if (tail.reorder.word == "original") original = ReadRunEntries(run.journal, tail.runStart);
+        if (tail.reorder.word == "original") original = ReadRunEntries(run.journal.file, tail.start);
         recovered = FinishReorder(run, tail, original, settled);
         changed = true;
         if (recovered) {
