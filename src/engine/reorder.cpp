@@ -258,7 +258,7 @@ bool Reorder::Move(const std::u16string& from, const std::u16string& to) {
     return true;
 }
 
-bool Reorder::Note(const JournalLine& line) { return !run.journal.open || JournalNoteOfRun(run.journal, line); }
+bool Reorder::Note(const JournalLine& line) { return !JournalIsOpen(run.journal) || JournalNoteOfRun(run.journal, line); }
 bool Reorder::Note(Kind kind) {
     JournalLine line;
     line.kind = kind;
@@ -266,7 +266,7 @@ bool Reorder::Note(Kind kind) {
 }
 bool Reorder::NoteLater(const JournalLine& line) {
     if (line.kind == Kind::Out) (line.folders ? records.folders : records.files).insert(line.name);
-    return !run.journal.open || JournalNote(run.journal, line, false);
+    return !JournalIsOpen(run.journal) || JournalNote(run.journal, line, false);
 }
 
 std::vector<std::u16string> Reorder::InsideOf(const std::u16string& folder) const {

@@ -22,7 +22,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
         return 0;
     }
     if (!tail.found) return 0;
-    run.journal.continuing = true;
+    JournalContinueLastRun(run.journal);
     bool changed = false;
     if (!tail.mark.empty()) {
         const std::vector<std::string> marks = {tail.mark};
@@ -61,7 +61,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
     }
     // Settled: the next run's recovery has nothing of it to do.
     if (*settled && !tail.ended && !tail.undoStarted) JournalNote(run.journal, JournalLine::Kind::End, true);
-    run.journal.continuing = false;
+    JournalEndContinuing(run.journal);
     // What it changed is on the medium before the run changes anything (its "end" was synced
     // with the journal).
     if (changed) SyncRun(run);

@@ -230,7 +230,7 @@ bool CloseUndoneRun(Undo& undo) {
 
 void UndoLastRun(RunState& run, RunResult& result) {
     Journal& journal = run.journal;
-    if (!journal.open || journal.missing) {
+    if (!JournalExists(journal)) {
         result.end = RunEnd::NothingToUndo;
         return;
     }
@@ -254,7 +254,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
     run.counts.nameCount = undo.last.records > undo.last.undone ? undo.last.records - undo.last.undone : 0;
     run.host->SetProgress(run.host->context, 0);
     undo.handled = undo.last.undone;
-    journal.continuing = true;
+    JournalContinueLastRun(journal);
 
     if (!run.settings.preview) {
         JournalLine begin;
