@@ -414,9 +414,8 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
 std::string NewRunMark() {
     uint64_t value = platform::TimeStampCounter() ^ (platform::MonotonicMicroseconds() << 21) ^
                      (uint64_t(platform::CurrentUtcTime().low) << 32);
-    static const char kDigits[] = "0123456789ABCDEF";
     std::string mark;
-    for (int shift = 60; shift >= 0; shift -= 4) mark += kDigits[value >> shift & 0xF];
+    for (int shift = 60; shift >= 0; shift -= 4) mark += kCapitalHexDigits[value >> shift & 0xF];
     return mark;
 }
 

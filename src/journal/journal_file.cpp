@@ -99,20 +99,6 @@ bool CreateJournalFile(JournalFile& journal) {
 
 namespace {
 
-// A numbered name of the program's own for a copy that is moved over the journal as soon as it is
-// whole, so that nothing ever takes it for the journal: one a stop leaves is only left over.
-// Empty when none is free.
-std::u16string NumberedCopyName() {
-    uint32_t number = uint32_t(platform::TimeStampCounter());
-    for (uint32_t attempt = 0; attempt < 64; ++attempt, number = number * 1103515245u + 12345u) {
-        std::u16string name = kNumberedNameStart;
-        for (int shift = 12; shift >= 0; shift -= 4) name += Char("0123456789ABCDEF"[number >> shift & 0xF]);
-        name += u".new";
-        if (platform::MemberKind(name.c_str()) == platform::Member::None) return name;
-    }
-    return std::u16string();
-}
-
 // The copy of [from, to) under name (see StartCopy).
 bool CopyUnder(const JournalFile& journal, const std::u16string& name, uint64_t from, uint64_t to, JournalFile* copy) {
     *copy = JournalFile{};
@@ -160,7 +146,7 @@ bool CopyUnder(const JournalFile& journal, const std::u16string& name, uint64_t 
 }  // namespace
 
 bool StartCopy(const JournalFile& journal, uint64_t from, uint64_t to, JournalFile* copy) {
-    return CopyUnder(journal, NumberedCopyName(), from, to, copy);
+    return CopyUnder(journal, FreeNumberedCopyName(), from, to, copy);
 }
 
 void AdoptCopy(JournalFile& journal, JournalFile& copy) {
