@@ -50,7 +50,7 @@ void ScanFolder(const RunState& run, Visit visit) {
     });
 }
 
-bool Batching(const RunState& run) { return run.settings.journal && run.journal.open && !run.settings.preview; }
+bool Batching(const RunState& run) { return run.settings.journal && JournalIsOpen(run.journal) && !run.settings.preview; }
 
 // The first pass counts the names and sums 2L + 4 bytes each; the block is twice that sum, so
 // names that appear before the second pass still find room.
@@ -125,8 +125,7 @@ void NoteNotMade(RunState& run, size_t at) {
 // The window's run where its journal cannot be written: it goes on as a run without one does.
 // What the journal holds stays as it is, true for what it recorded.
 void LetJournalGo(RunState& run) {
-    CloseJournal(run.journal);
-    run.journal.open = false;
+    JournalLetGo(run.journal);
     run.settings.journal = false;
     for (PlannedChange& change : run.batch.changes) change.recorded = false;
 }
@@ -381,7 +380,7 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
             run.journal.walkMark = run.settings.walkMark;
             run.reservationMark = run.journal.mark;
         } else if (!undo && run.settings.journalOptional) {
-            run.journal.open = false;
+            JournalLetGo(run.journal);
             run.settings.journal = false;
         } else {
             result.end = RunEnd::JournalRefused;
@@ -392,9 +391,14 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     // What the user copied before the run is on the medium before the run changes anything
     // (in a walk, the sync that ended the run before on the same file system did that).
     if (!run.settings.preview && !(run.settings.fileSystemSynced && platform::kSyncCoversFileSystem)) SyncRun(run);
-    if (run.settings.recoverStops && !run.settings.preview && run.journal.open && !run.journal.missing) {
-        bool settled = true;
-        result.recovered = RecoverStoppedRun(run, &settled);
+    if (run.settings.recoverStops && !run.settings.preview && JournalExists(run.journal)) {
+        bool settled = true, unreadable = false;
+        result.recovered = RecoverStoppedRun(run, &settled, &unreadable);
+        if (unreadable) {
+            result.end = RunEnd::JournalUnreadable;
+            result.error = platform::LastError();
+            return;
+        }
         if (!settled) {
             result.end = RunEnd::ReorderLeft;
             return;
@@ -409,9 +413,8 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
 std::string NewRunMark() {
     uint64_t value = platform::TimeStampCounter() ^ (platform::MonotonicMicroseconds() << 21) ^
                      (uint64_t(platform::CurrentUtcTime().low) << 32);
-    static const char kDigits[] = "0123456789ABCDEF";
     std::string mark;
-    for (int shift = 60; shift >= 0; shift -= 4) mark += kDigits[value >> shift & 0xF];
+    for (int shift = 60; shift >= 0; shift -= 4) mark += kCapitalHexDigits[value >> shift & 0xF];
     return mark;
 }
 

@@ -1,5 +1,6 @@
 #include "journal/recovery.h"
 
+#include "journal/last_run.h"
 #include "journal/leftovers.h"
 #include "journal/record_check.h"
 #include "engine/reorder.h"
@@ -11,11 +12,17 @@ bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str
 
 }  // namespace
 
-uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
+uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
     *settled = true;
-    const JournalTail tail = ReadJournalTail(run.journal);
+    *unreadable = false;
+    const LastRun tail = ReadLastRun(run.journal.file, LastRunReach::Tail);
+    if (tail.readFailed) {
+        *unreadable = true;
+        platform::SetLastError(tail.readError);
+        return 0;
+    }
     if (!tail.found) return 0;
-    run.journal.continuing = true;
+    JournalContinueLastRun(run.journal);
     bool changed = false;
     if (!tail.mark.empty()) {
         const std::vector<std::string> marks = {tail.mark};
@@ -42,7 +49,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     uint32_t recovered = 0;
     if (tail.reorderOpen) {
         std::vector<std::u16string> original;
-        if (tail.reorder.word == "original") original = ReadRunEntries(run.journal, tail.runStart);
+        if (tail.reorder.word == "original") original = ReadRunEntries(run.journal.file, tail.start);
         recovered = FinishReorder(run, tail, original, settled);
         changed = true;
         if (recovered) {
@@ -54,7 +61,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     }
     // Settled: the next run's recovery has nothing of it to do.
     if (*settled && !tail.ended && !tail.undoStarted) JournalNote(run.journal, JournalLine::Kind::End, true);
-    run.journal.continuing = false;
+    JournalEndContinuing(run.journal);
     // What it changed is on the medium before the run changes anything (its "end" was synced
     // with the journal).
     if (changed) SyncRun(run);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "journal/last_run.h"
 #include "journal/leftovers.h"
 #include "journal/record_check.h"
 #include "engine/reorder.h"
@@ -15,65 +16,18 @@ namespace {
 
 using Kind = JournalLine::Kind;
 
+std::string LineOf(const JournalLine& line) { return JournalLineText(line) + "\n"; }
+std::string LineOf(Kind kind) {
+    JournalLine line;
+    line.kind = kind;
+    return LineOf(line);
+}
+
 // The syncs of an undo take at most a quarter of its work.
 constexpr uint32_t kUndoWorkPerSync = 4;
 // The failures an undo keeps (the records it could not undo) take at most this much of the journal;
 // past it, a failure is reported and not kept.
 constexpr uint64_t kKeptFailuresBytes = 8u << 20;
-
-// What the journal's last run holds, read from its end back to its first line.
-struct LastRun {
-    bool found = false;
-    uint64_t start = 0;       // its first line
-    uint64_t undoStart = 0;   // the first line of an undo of it begun earlier (else the journal's end)
-    std::string firstLine;
-    bool batched = false;     // written in batches
-    bool ended = false;
-    bool entries = false;     // it recorded the folder's order before it
-    uint32_t records = 0;
-    uint32_t undone = 0;      // its last records that an earlier undo took back
-    bool keptEarlier = false; // an earlier undo kept records it could not undo
-    std::vector<std::string> undoMarks;  // the marks of the undos of it begun earlier
-    std::string mark;         // the mark of its batches
-};
-
-LastRun FindLastRun(Journal& journal) {
-    LastRun last;
-    // A journal that does not begin with a run holds none (a stranger's): not read back.
-    if (!JournalBeginsWithRun(journal.file)) return last;
-    last.undoStart = journal.file.length;
-    JournalLinesBackward lines(journal.file, 0, journal.file.length);
-    std::string text;
-    uint64_t at = 0;
-    while (lines.Previous(&text, &at)) {
-        JournalLine line = ParseJournalLine(text);
-        switch (line.kind) {
-            case Kind::Run:
-                last.found = true;
-                last.start = at;
-                last.firstLine = text;
-                return last;
-            case Kind::Undo:
-                last.undoStart = at;
-                if (!line.mark.empty() && last.undoMarks.size() < 64) last.undoMarks.push_back(line.mark);
-                last.undone = std::max(last.undone, line.count);
-                last.keptEarlier = last.keptEarlier || last.records > 0;
-                last.records = 0;  // records after an undo began are the ones it kept
-                break;
-            case Kind::Undone: last.undone = std::max(last.undone, line.count); break;
-            case Kind::End: last.ended = true; break;
-            case Kind::Batch:
-                last.batched = true;
-                if (last.mark.empty()) last.mark = line.mark;
-                break;
-            case Kind::Entry: last.entries = true; break;
-            case Kind::Rename:
-            case Kind::Times: ++last.records; break;
-            default: break;
-        }
-    }
-    return LastRun{};
-}
 
 enum class Outcome { Undone, NeverMade, Failed, Refused, Gone, Emptied };
 
@@ -242,8 +196,14 @@ bool CloseUndoneRun(Undo& undo) {
     }
     JournalFile copy;
     if (!StartCopy(file, 0, last.start, &copy)) return false;
-    std::string text = last.firstLine + "\n";
-    if (last.batched) text += "batch\t" + last.mark + "\n";
+    std::string text = last.runText + "\n";
+    if (last.batched) {
+        // The batch's line as it stood before batches were dated, the mark alone.
+        JournalLine batch;
+        batch.kind = Kind::Batch;
+        batch.mark = last.mark;
+        text += LineOf(batch);
+    }
     // The records every undo of the run kept, once each (an undo stopped midway and done again
     // kept some twice).
     // They were kept from the last back: the journal's order is theirs turned round.
@@ -255,7 +215,8 @@ bool CloseUndoneRun(Undo& undo) {
     while (lines.Next(&line, &at))
         if (IsRecord(ParseJournalLine(line)) && seen.insert(line).second) kept.push_back(line);
     for (auto record = kept.rbegin(); record != kept.rend(); ++record) text += *record + "\n";
-    text += last.batched ? "synced\nend\n" : "end\n";
+    if (last.batched) text += LineOf(Kind::Synced);
+    text += LineOf(Kind::End);
     if (!lines.ok() || !AppendToJournal(copy, text, true)) {
         CloseJournalFile(copy);
         platform::RemoveFile(copy.copyName.c_str());
@@ -269,17 +230,23 @@ bool CloseUndoneRun(Undo& undo) {
 
 void UndoLastRun(RunState& run, RunResult& result) {
     Journal& journal = run.journal;
-    if (!journal.open || journal.missing) {
+    if (!JournalExists(journal)) {
         result.end = RunEnd::NothingToUndo;
         return;
     }
-    Undo undo(run, FindLastRun(journal));
+    Undo undo(run, ReadLastRun(journal.file, LastRunReach::Whole));
+    // A journal it could not read is no journal of no run: the undo says so, and changes nothing.
+    if (undo.last.readFailed) {
+        result.end = RunEnd::JournalUnreadable;
+        result.error = undo.last.readError;
+        return;
+    }
     if (!undo.last.found) {
         result.end = RunEnd::NothingToUndo;
         return;
     }
     // The undo of a walk takes back that walk's runs alone.
-    if (!run.settings.undoWalkMark.empty() && ParseJournalLine(undo.last.firstLine).mark != run.settings.undoWalkMark) {
+    if (!run.settings.undoWalkMark.empty() && undo.last.run.mark != run.settings.undoWalkMark) {
         result.end = RunEnd::OtherRun;
         return;
     }
@@ -287,7 +254,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
     run.counts.nameCount = undo.last.records > undo.last.undone ? undo.last.records - undo.last.undone : 0;
     run.host->SetProgress(run.host->context, 0);
     undo.handled = undo.last.undone;
-    journal.continuing = true;
+    JournalContinueLastRun(journal);
 
     if (!run.settings.preview) {
         JournalLine begin;
@@ -316,7 +283,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
         bool left = false;
         if (undo.last.entries && platform::KeepsEntryOrder(run.folder)) {
             bool folders = false;
-            const std::vector<std::u16string> order = ReadRunEntries(journal, undo.last.start, &folders);
+            const std::vector<std::u16string> order = ReadRunEntries(journal.file, undo.last.start, &folders);
             result.reorder = RestoreOrder(run, order, folders, &result.notMoved, &left);
             if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
             left = left || result.reorder == ReorderOutcome::Interrupted;
