@@ -101,30 +101,12 @@ std::string Count(uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The folders below a folder given (itself too) whose names show a shuffle that no journal
-// records; an undo that finds nothing says so.
-class UnrecordedShuffles : public WalkVisitor {
-public:
-    explicit UnrecordedShuffles(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
-    uint32_t folders = 0;
-
-    Next Visit(const WalkedFolder& folder, const FolderListing& listing) override {
-        if (stop_ && *stop_) return Next::Stop;
-        if (listing.musicFiles && !listing.journal && LookForUnrecordedShuffle(folder.path.c_str()).shown) ++folders;
-        return Next::Descend;
-    }
-
-private:
-    const volatile std::sig_atomic_t* stop_;
-};
-
 // Why a folder given (and, recursive, the folders below it) has nothing to undo, or nothing.
 std::string UnrecordedShuffleReason(const WalkRoot& root, bool recursive, const volatile std::sig_atomic_t* stop) {
     if (!recursive) return NothingToUndoReason(LookForUnrecordedShuffle(root.path.c_str()));
-    UnrecordedShuffles shuffles(stop);
-    WalkTree(root, true, WalkOrder::Forward, shuffles);
-    if (shuffles.folders == 0) return "";
-    return ": " + Count(shuffles.folders, "folder there has", "folders there have") +
+    const uint32_t folders = UnrecordedShuffleFolders(root, stop);
+    if (folders == 0) return "";
+    return ": " + Count(folders, "folder there has", "folders there have") +
            " shuffled names and no journal (runs with --no-journal and shuffles made by older versions of the window keep none)";
 }
 

@@ -315,7 +315,7 @@ void FinishRun(RunState& run, RunResult& result) {
 // entries and the summary, said once everything is on the medium.
 void ShuffleFolder(RunState& run, RunResult& result) {
     const bool byTime = run.settings.options.mode == RunOptions::Mode::Dates;
-    run.journal.mode = JournalModeWord(run.settings.options.mode);
+    run.journal.mode = JournalModeWord(byTime);
     run.playlist.byTime = byTime;
     run.playlist.gather = run.settings.listNames;
     if (!run.settings.preview && run.settings.options.playlist) OpenPlaylist(run.playlist);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/time_text.h"
+#include "journal/time_text.h"
 #include "journal/last_run.h"
 #include "text/check.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/time_text.h"
+#include "journal/time_text.h"
 #include "journal/own_names.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
@@ -213,7 +213,7 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
 
 }  // namespace
 
-const char* JournalModeWord(RunOptions::Mode mode) { return mode == RunOptions::Mode::Dates ? "dates" : "rename"; }
+const char* JournalModeWord(bool dates) { return dates ? "dates" : "rename"; }
 
 bool IsRecord(const JournalLine& line) { return line.kind == Kind::Rename || line.kind == Kind::Times; }
 

@@ -56,7 +56,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/run_options.h"
 #include "platform/platform.h"
 
 // The header line with its line end.
@@ -101,9 +100,9 @@ struct JournalLine {
 
 bool IsRecord(const JournalLine& line);
 
-// The word a run's first line names its mode by: "dates" for the date mode, else "rename" (the
-// clean mode renames too).
-const char* JournalModeWord(RunOptions::Mode mode);
+// The word a run's first line names its mode by: "dates" for a run that changes times (the date
+// mode), else "rename" (the clean mode renames too).
+const char* JournalModeWord(bool dates);
 
 // The line's text, without its line end.
 std::string JournalLineText(const JournalLine& line);

@@ -24,10 +24,11 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
     if (!tail.found) return 0;
     JournalContinueLastRun(run.journal);
     bool changed = false;
+    const auto isMusic = [&run](const Char* name) { return IsListedName(run, name); };
     if (!tail.mark.empty()) {
         const std::vector<std::string> marks = {tail.mark};
         for (const JournalLine& record : tail.unsettled) {
-            if (record.kind != JournalLine::Kind::Rename || RecordRefusal(run, record) != 0) continue;
+            if (record.kind != JournalLine::Kind::Rename || RecordRefusal(record, isMusic) != 0) continue;
             const Char* reserved = record.newName.c_str();
             if (IsLeftReservation(reserved, record.name.c_str(), marks)) {
                 changed = platform::RemoveFile(reserved) || changed;

@@ -9,7 +9,7 @@
 #include "engine/reorder.h"
 #include "engine/run_report.h"
 #include "journal/sync_pacer.h"
-#include "engine/time_text.h"
+#include "journal/time_text.h"
 #include "text/fold_case.h"
 
 namespace {
@@ -139,7 +139,8 @@ struct Undo {
         names.insert(keys[0]);
         if (record.kind == Kind::Rename) names.insert(keys[1]);
         Outcome outcome;
-        if (uint32_t refusal = RecordRefusal(run, record)) {
+        const auto isMusic = [this](const Char* name) { return IsListedName(run, name); };
+        if (uint32_t refusal = RecordRefusal(record, isMusic)) {
             ReportFailure(run, record.kind == Kind::Rename ? record.newName.c_str() : record.name.c_str(),
                           record.kind == Kind::Rename ? u"FAILED (undo rename)" : u"FAILED (undo times)", refusal);
             outcome = Outcome::Refused;
