@@ -8,10 +8,10 @@
 #include "cli/console_host.h"
 #include "cli/console_run.h"
 #include "cli/console_system.h"
-#include "cli/walk_report.h"
 #include "cli/folder_hints.h"
 #include "cli/options.h"
 #include "cli/usage.h"
+#include "cli/walk_report.h"
 #include "engine/batch_run.h"
 #include "platform/platform.h"
 

@@ -1,5 +1,6 @@
-// One run of the console program over one folder: the settings it takes from the options, and
-// what it says on standard error when it ends, with the exit status that follows from that.
+// One run of the console program over one folder: what it asks of the run (the run layer's
+// policy makes its settings of that), and what it says on standard error when it ends, with the
+// exit status that follows from that.
 // The run of a single FOLDER and every run of a walk over several folders share them.
 #pragma once
 
@@ -9,7 +10,6 @@
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "engine/run_result.h"
-#include "engine/run_settings.h"
 #include "run/run_policy.h"
 #include "text/text.h"
 
