@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "journal/journal.h"
+#include "platform/entered_folder.h"
 
 namespace {
 
