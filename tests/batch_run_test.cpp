@@ -6,7 +6,7 @@
 
 #include "ui/control_ids.h"
 #include "engine/random_source.h"
-#include "engine/run_policy.h"
+#include "run/run_policy.h"
 #include "engine/run_report.h"
 #include "file_state.h"
 #include "id3_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console_program.h"
-#include "engine/journal_text.h"
+#include "journal/journal_text.h"
 #include "test_support.h"
 
 namespace {

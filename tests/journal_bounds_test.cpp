@@ -7,8 +7,8 @@
 
 #include "allocation_count.h"
 #include "engine/batch_run.h"
-#include "engine/journal_file.h"
-#include "engine/journal_text.h"
+#include "journal/journal_file.h"
+#include "journal/journal_text.h"
 #include "test_support.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // The journal's text: every kind of line reads back as it was written, with every kind of name
 // and time; lines the program does not write read as nothing; the readers of a journal file
 // give its lines from either end, across their buffers, without a line a stop cut short.
-#include "engine/journal_text.h"
+#include "journal/journal_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/journal_file.h"
-#include "engine/own_names.h"
+#include "journal/journal_file.h"
+#include "journal/own_names.h"
 #include "test_support.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/batch_run.h"
+#include "engine/run_state.h"
 #include "platform/platform.h"
 
 using Text = std::u16string;

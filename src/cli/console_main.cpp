@@ -8,10 +8,10 @@
 #include "cli/console_host.h"
 #include "cli/console_run.h"
 #include "cli/console_system.h"
-#include "cli/console_walk.h"
 #include "cli/folder_hints.h"
 #include "cli/options.h"
 #include "cli/usage.h"
+#include "cli/walk_report.h"
 #include "engine/batch_run.h"
 #include "platform/platform.h"
 
@@ -25,7 +25,7 @@ volatile std::sig_atomic_t StopRequested = 0;
 int RunOneFolder(const CliOptions& options, const WalkRoot& root, ConsoleHost& console) {
     const Char* folderPath = root.path.c_str();
     RunHost host = MakeConsoleHost(&console);
-    RunResult result = BatchRun(host, folderPath, SettingsFor(options, &StopRequested));
+    RunResult result = BatchRun(host, folderPath, SettingsFor(RequestFor(options, &StopRequested)));
     Flush(Stream::Out);
     const RunEnding ending = TellRunEnd(result, options.folders[0], folderPath, options.undo, false);
     if (ending.noMusicFiles && MusicBelow(root))

@@ -4,7 +4,8 @@
 #include "cli/folder_hints.h"
 #include "cli/report_text.h"
 #include "cli/usage.h"
-#include "engine/run_policy.h"
+#include "run/run_policy.h"
+#include "run/run_verdict.h"
 #include "platform/platform.h"
 #include "text/utf8.h"
 
@@ -17,25 +18,23 @@ int Refuse(const std::string& why) {
     return kExitUsage;
 }
 
-RunSettings SettingsFor(const CliOptions& options, const volatile std::sig_atomic_t* stop) {
-    RunSettings settings = KeptRunSettings(options.undo ? RunSettings::Task::Undo : RunSettings::Task::Shuffle);
-    settings.options.mode = options.mode;
-    settings.options.separator = options.separator;
-    settings.options.tags = options.mode == CliOptions::Mode::Rename && options.tags;
-    settings.options.artist = settings.options.tags && options.artist;
-    settings.options.translit = options.translit;
-    settings.options.playlist = options.playlist;
-    settings.options.spread = options.spread;
-    settings.skipDotNames = true;
-    settings.preview = options.dryRun;
-    settings.journal = !options.noJournal;  // a preview never writes one: the run sees to that
-    settings.reorder = options.reorder;
-    settings.reorderFolders = options.reorder && options.recursive;
-    settings.showChanges = options.verbose;
-    settings.distinctPrefixes = true;
-    settings.refuseReadOnly = true;
-    settings.stop = stop;
-    return settings;
+RunRequest RequestFor(const CliOptions& options, const volatile std::sig_atomic_t* stop) {
+    RunRequest request;
+    request.options.mode = options.mode;
+    request.options.separator = options.separator;
+    request.options.tags = options.tags;
+    request.options.artist = options.artist;
+    request.options.translit = options.translit;
+    request.options.playlist = options.playlist;
+    request.options.spread = options.spread;
+    request.undo = options.undo;
+    request.preview = options.dryRun;
+    request.journal = !options.noJournal;
+    request.reorder = options.reorder;
+    request.recursive = options.recursive;
+    request.showChanges = options.verbose;
+    request.stop = stop;
+    return request;
 }
 
 std::string ShownFolder(const Char* folderPath) {
@@ -50,10 +49,12 @@ std::string ShownFolder(const Char* folderPath) {
 RunEnding TellRunEnd(const RunResult& result, const std::string& folder, const Char* folderPath, bool undo, bool inWalk) {
     const RunCounts& counts = result.counts;
     RunEnding ending;
+    const RunVerdict verdict = JudgeRun(result);
+    ending.folderFailed = verdict.folderFailed;
+    ending.endedBadly = verdict.endedBadly;
     auto failed = [&](const std::string& why) {
         Say(why);
         ending.status = inWalk ? kExitSomeFailed : kExitUsage;
-        ending.folderFailed = true;
         return ending;
     };
     switch (result.end) {
@@ -87,7 +88,6 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, const C
     auto fails = [&](const std::string& why) {
         Say(in + why);
         ending.status = kExitSomeFailed;
-        ending.folderFailed = true;
     };
     ending.status = counts.errorCount ? kExitSomeFailed : kExitDone;
     if (!undo && !inWalk && counts.nameCount == 0 && result.end == RunEnd::Done && result.recovered == 0) {
@@ -125,8 +125,6 @@ RunEnding TellRunEnd(const RunResult& result, const std::string& folder, const C
             Say(in + "interrupted after " + std::to_string(counts.index) + " of " + std::to_string(counts.nameCount) + " files");
         ending.status = kExitInterrupted;
     }
-    ending.endedBadly = counts.errorCount || result.end == RunEnd::Interrupted || result.end == RunEnd::JournalFailed ||
-                        result.reorder == ReorderOutcome::Failed;
     return ending;
 }
 

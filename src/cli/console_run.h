@@ -1,5 +1,6 @@
-// One run of the console program over one folder: the settings it takes from the options, and
-// what it says on standard error when it ends, with the exit status that follows from that.
+// One run of the console program over one folder: what it asks of the run (the run layer's
+// policy makes its settings of that), and what it says on standard error when it ends, with the
+// exit status that follows from that.
 // The run of a single FOLDER and every run of a walk over several folders share them.
 #pragma once
 
@@ -8,7 +9,9 @@
 
 #include "cli/exit_codes.h"
 #include "cli/options.h"
-#include "engine/run_state.h"
+#include "engine/run_result.h"
+#include "run/run_policy.h"
+#include "text/text.h"
 
 namespace console {
 
@@ -18,7 +21,8 @@ void Say(const std::string& line);
 // Says why and gives the usage status.
 int Refuse(const std::string& why);
 
-RunSettings SettingsFor(const CliOptions& options, const volatile std::sig_atomic_t* stop);
+// What the command line asks of a run (or of a walk): the policy makes its settings of it.
+RunRequest RequestFor(const CliOptions& options, const volatile std::sig_atomic_t* stop);
 
 // The folder's path as a message shows it: without its closing separator, but for a root.
 std::string ShownFolder(const Char* folderPath);

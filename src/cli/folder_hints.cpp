@@ -2,8 +2,6 @@
 
 #include "cli/console_system.h"
 #include "cli/usage.h"
-#include "engine/own_names.h"
-#include "engine/run_state.h"
 #include "platform/platform.h"
 
 namespace console {
@@ -15,27 +13,6 @@ bool Resolves(const std::string& word, bool* namedFile) {
     std::string ignored;
     return ResolveFolder(word, folderPath, namedFile, &ignored);
 }
-
-// A prefix a shuffle gives: four digits and a separator (" - ", ". " or " ").
-bool HasShufflePrefix(const Char* name) {
-    for (int k = 0; k < 4; ++k)
-        if (name[k] < u'0' || name[k] > u'9') return false;
-    return name[4] == u' ' || (name[4] == u'.' && name[5] == u' ');
-}
-
-// Stops at the first folder with music files, or once it has looked at enough of them.
-class MusicSearch : public WalkVisitor {
-public:
-    bool found = false;
-
-    Next Visit(const WalkedFolder&, const FolderListing& listing) override {
-        if (visited_++ > 0 && listing.musicFiles) found = true;
-        return found || visited_ > kMusicSearchFolders ? Next::Stop : Next::Descend;
-    }
-
-private:
-    uint32_t visited_ = 0;
-};
 
 }  // namespace
 
@@ -70,30 +47,6 @@ std::string SplitPathHint(char** argv, const std::vector<int>& folderWords, int 
         }
     }
     return "";
-}
-
-bool MusicBelow(const WalkRoot& root) {
-    MusicSearch search;
-    WalkTree(root, true, WalkOrder::Forward, search);
-    return search.found;
-}
-
-UnrecordedShuffle LookForUnrecordedShuffle(const Char* folderPath) {
-    UnrecordedShuffle shuffle;
-    const std::u16string mask = std::u16string(folderPath) + u"*.*";
-    platform::DirEntry entry;
-    platform::FolderSearch search(mask.c_str(), &entry);
-    if (!search.found()) return shuffle;
-    uint32_t music = 0, prefixed = 0;
-    do {
-        if (entry.isDirectory) continue;
-        if (TextEqual(entry.name, kJournalName) || TextEqual(entry.name, kJournalCopyName)) shuffle.journal = true;
-        if (!IsMusicName(entry.name, true)) continue;
-        ++music;
-        if (HasShufflePrefix(entry.name)) ++prefixed;
-    } while (search.Next(&entry));
-    shuffle.shown = music != 0 && prefixed == music;
-    return shuffle;
 }
 
 std::string NothingToUndoReason(const UnrecordedShuffle& shuffle) {

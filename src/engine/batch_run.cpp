@@ -10,16 +10,15 @@
 #include "engine/apple_double.h"
 #include "engine/extension_match.h"
 #include "engine/file_times.h"
-#include "engine/recovery.h"
+#include "journal/recovery.h"
 #include "engine/rename.h"
 #include "engine/reorder.h"
 #include "engine/run_report.h"
+#include "engine/run_state.h"
 #include "engine/spread_plan.h"
-#include "engine/undo.h"
+#include "journal/undo.h"
 #include "tags/tag_fields.h"
 #include "text/fold_case.h"
-
-using platform::kPathCapacity;
 
 namespace {
 
@@ -51,7 +50,7 @@ void ScanFolder(const RunState& run, Visit visit) {
     });
 }
 
-bool Batching(const RunState& run) { return run.settings.journal && run.journal.open && !run.settings.preview; }
+bool Batching(const RunState& run) { return run.settings.journal && JournalIsOpen(run.journal) && !run.settings.preview; }
 
 // The first pass counts the names and sums 2L + 4 bytes each; the block is twice that sum, so
 // names that appear before the second pass still find room.
@@ -126,8 +125,7 @@ void NoteNotMade(RunState& run, size_t at) {
 // The window's run where its journal cannot be written: it goes on as a run without one does.
 // What the journal holds stays as it is, true for what it recorded.
 void LetJournalGo(RunState& run) {
-    CloseJournal(run.journal);
-    run.journal.open = false;
+    JournalLetGo(run.journal);
     run.settings.journal = false;
     for (PlannedChange& change : run.batch.changes) change.recorded = false;
 }
@@ -317,7 +315,7 @@ void FinishRun(RunState& run, RunResult& result) {
 // entries and the summary, said once everything is on the medium.
 void ShuffleFolder(RunState& run, RunResult& result) {
     const bool byTime = run.settings.options.mode == RunOptions::Mode::Dates;
-    run.journal.mode = JournalModeWord(run.settings.options.mode);
+    run.journal.mode = JournalModeWord(byTime);
     run.playlist.byTime = byTime;
     run.playlist.gather = run.settings.listNames;
     if (!run.settings.preview && run.settings.options.playlist) OpenPlaylist(run.playlist);
@@ -380,9 +378,9 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
         if (OpenJournal(run.journal, !run.settings.preview) != JournalOpen::Refused) {
             run.journal.mark = NewRunMark();
             run.journal.walkMark = run.settings.walkMark;
-            platform::UseReservationMark(run.journal.mark.c_str());
+            run.reservationMark = run.journal.mark;
         } else if (!undo && run.settings.journalOptional) {
-            run.journal.open = false;
+            JournalLetGo(run.journal);
             run.settings.journal = false;
         } else {
             result.end = RunEnd::JournalRefused;
@@ -393,9 +391,14 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     // What the user copied before the run is on the medium before the run changes anything
     // (in a walk, the sync that ended the run before on the same file system did that).
     if (!run.settings.preview && !(run.settings.fileSystemSynced && platform::kSyncCoversFileSystem)) SyncRun(run);
-    if (run.settings.recoverStops && !run.settings.preview && run.journal.open && !run.journal.missing) {
-        bool settled = true;
-        result.recovered = RecoverStoppedRun(run, &settled);
+    if (run.settings.recoverStops && !run.settings.preview && JournalExists(run.journal)) {
+        bool settled = true, unreadable = false;
+        result.recovered = RecoverStoppedRun(run, &settled, &unreadable);
+        if (unreadable) {
+            result.end = RunEnd::JournalUnreadable;
+            result.error = platform::LastError();
+            return;
+        }
         if (!settled) {
             result.end = RunEnd::ReorderLeft;
             return;
@@ -410,9 +413,8 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
 std::string NewRunMark() {
     uint64_t value = platform::TimeStampCounter() ^ (platform::MonotonicMicroseconds() << 21) ^
                      (uint64_t(platform::CurrentUtcTime().low) << 32);
-    static const char kDigits[] = "0123456789ABCDEF";
     std::string mark;
-    for (int shift = 60; shift >= 0; shift -= 4) mark += kDigits[value >> shift & 0xF];
+    for (int shift = 60; shift >= 0; shift -= 4) mark += kCapitalHexDigits[value >> shift & 0xF];
     return mark;
 }
 
@@ -427,7 +429,7 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
     // The folder is opened once; everything after goes through it.
     platform::OwnedFolder opened(folder == platform::kNoFolder ? platform::OpenFolder(folderPath) : platform::kNoFolder);
     run.folder = folder != platform::kNoFolder ? folder : opened.get();
-    if (platform::GetCurrentDir(run.savedDirectory, kPathCapacity) == 0) {
+    if (!run.entered.Save()) {
         result.end = RunEnd::NoCurrentDir;
         result.error = platform::LastError();
     } else if (run.folder == platform::kNoFolder) {
@@ -437,7 +439,7 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
         result.end = platform::LastError() == platform::kErrorFolderBusy ? RunEnd::FolderBusy : RunEnd::FolderNotEntered;
         result.error = platform::LastError();
     } else {
-        if (!platform::EnterFolder(run.folder)) {
+        if (!run.entered.Enter(run.folder)) {
             result.end = RunEnd::FolderNotEntered;
             result.error = platform::LastError();
         } else if (settings.refuseReadOnly && platform::IsReadOnlyFolder(run.folder)) {
@@ -449,9 +451,8 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
         ClosePlaylist(run.playlist);
         CloseJournal(run.journal);
         if (run.playlist.outcome != PlaylistOutcome::NotAsked) SyncRun(run);
-        platform::SetCurrentDir(run.savedDirectory);
+        run.entered.Leave();
         platform::ReleaseFolder(&run.hold);
-        platform::UseReservationMark("");
     }
     host.EndRun(host.context);
     platform::ComUninitialize();

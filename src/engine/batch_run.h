@@ -4,7 +4,10 @@
 
 #include <string>
 
-#include "engine/run_state.h"
+#include "engine/run_host.h"
+#include "engine/run_result.h"
+#include "engine/run_settings.h"
+#include "platform/platform.h"
 
 // The body of the worker: runs once over folderPath (a full path that ends with the
 // platform's separator) and ends with host.EndRun. folder: the folder open already (the

@@ -11,3 +11,8 @@ bool HasMusicExtension(const Char* name) {
     }
     return false;
 }
+
+bool IsMusicName(const Char* name, bool skipDotNames) {
+    if (!HasMusicExtension(name)) return false;
+    return !(skipDotNames && name[0] == u'.');
+}

@@ -9,19 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/run_result.h"
 #include "platform/platform.h"
 
 // The playlist path: a 259-character folder path and a 255-character last component with
 // ".m3u" make 518 characters at most.
 constexpr uint32_t kPlaylistPathCapacity = 519;
-
-// What became of the playlist of a run.
-enum class PlaylistOutcome {
-    NotAsked,    // the run was not asked for one
-    NotCreated,  // it could not be made at all (no right to write, a folder of its name in the way)
-    Saved,       // complete under its name
-    NotSaved,    // made, but not completely written or not moved into place; the old one is kept
-};
 
 // A file the playlist lists: its name after the run, and its write time where the order is by time.
 struct PlaylistEntry {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/own_names.h"
+#include "journal/own_names.h"
 #include "engine/reorder_state.h"
 #include "engine/run_report.h"
 

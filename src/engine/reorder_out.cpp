@@ -6,7 +6,7 @@
 // sets are laid out so that none is ever torn.
 #include <algorithm>
 
-#include "engine/own_names.h"
+#include "journal/own_names.h"
 #include "engine/reorder_state.h"
 #include "engine/run_report.h"
 #include "text/utf16.h"

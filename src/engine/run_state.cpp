@@ -4,11 +4,6 @@
 
 bool IsListedName(const RunState& run, const Char* name) { return IsMusicName(name, run.settings.skipDotNames); }
 
-bool IsMusicName(const Char* name, bool skipDotNames) {
-    if (!HasMusicExtension(name)) return false;
-    return !(skipDotNames && name[0] == u'.');
-}
-
 bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }
 
 bool SyncRun(RunState& run) {
@@ -56,7 +51,7 @@ bool WriteOutRun(RunState& run, const Char* folder) {
 }
 
 bool RenameInRun(RunState& run, const Char* from, const Char* to) {
-    if (!platform::RenameNoReplace(from, to)) return false;
+    if (!platform::RenameNoReplace(from, to, run.reservationMark.c_str())) return false;
     // Without this, whatever wrote the folder's blocks before the renamed file's inode (the
     // kernel's periodic writeback, a flush of another file of the folder) would put the file
     // on the medium as an empty entry (vfat), its old entry already gone, or the clusters a

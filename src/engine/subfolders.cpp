@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/own_names.h"
-#include "engine/run_state.h"
+#include "journal/own_names.h"
+#include "engine/extension_match.h"
 
 namespace {
 

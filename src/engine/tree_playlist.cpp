@@ -5,6 +5,7 @@
 #include "engine/random_source.h"
 #include "engine/spread_order.h"
 #include "engine/spread_plan.h"
+#include "platform/entered_folder.h"
 
 namespace {
 
@@ -26,11 +27,10 @@ void TreePlaylist::Add(const std::u16string& below, const std::vector<std::u16st
 }
 
 PlaylistOutcome TreePlaylist::Write(platform::FolderHandle folder, const Char* folderPath, bool spread, uint32_t* error) {
-    Char saved[platform::kPathCapacity] = {};
+    platform::EnteredFolder here;
     platform::FolderHold hold;
     *error = 0;
-    if (platform::GetCurrentDir(saved, platform::kPathCapacity) == 0 || !platform::HoldFolder(folder, &hold) ||
-        !platform::EnterFolder(folder)) {
+    if (!here.Save() || !platform::HoldFolder(folder, &hold) || !here.Enter(folder)) {
         *error = platform::LastError();
         platform::ReleaseFolder(&hold);
         return PlaylistOutcome::NotCreated;
@@ -42,7 +42,7 @@ PlaylistOutcome TreePlaylist::Write(platform::FolderHandle folder, const Char* f
         *error = platform::LastError();
         outcome = PlaylistOutcome::NotSaved;
     }
-    platform::SetCurrentDir(saved);
+    here.Leave();
     platform::ReleaseFolder(&hold);
     return outcome;
 }

@@ -183,7 +183,10 @@ bool RestoreFileState(const Char* path, const FileState& state);
 // ---- names ----
 // Renames within the folder; never replaces an existing file. A rename to the file's own
 // name, or to a name that differs only in case on a case-insensitive file system, succeeds.
-bool RenameNoReplace(const Char* oldName, const Char* newName);
+// reservationMark: the run's mark (letters and digits), carried as its write time by a reservation
+// of the new name while the rename waits for it (POSIX file systems without RENAME_NOREPLACE and
+// links), so that one a stopped run left can be told for the program's own; empty: none.
+bool RenameNoReplace(const Char* oldName, const Char* newName, const char* reservationMark = "");
 // Renames from over to, replacing what to names (a file, or a link itself, never its target);
 // fails when to is a folder. For the program's own files only, never for the user's.
 bool ReplaceWith(const Char* from, const Char* to);
@@ -337,12 +340,6 @@ bool IsBareName(const Char* name);
 // What a member of the folder is itself (a link is not followed).
 enum class Member { None, File, Link, Folder, Other };
 Member MemberKind(const Char* name);
-// The run's mark (a word of letters and digits), which a reservation of a new name carries while
-// a rename waits for it (POSIX file systems without RENAME_NOREPLACE and links), so that one a
-// stopped run left can be told for the program's own: the reservation is an empty file whose
-// write time the mark gives (its bytes cannot hold it: fusefat loses entries of a FAT16 folder
-// when a rename lands on a file with content). Set once a run knows its mark; empty: none.
-void UseReservationMark(const char* mark);
 // The write time a reservation of that mark has: an even second of 2000 to 2017, which FAT keeps,
 // given by a hash of the mark under a key of the machine's own that never goes into a folder, so
 // that a stranger who writes a journal and dates a file cannot make it pass for a reservation.

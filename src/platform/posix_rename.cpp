@@ -5,10 +5,11 @@
 // never let a rename replace a name that was merely checked: a hard link, which fails when the
 // name is taken, then the old name removed; where links are refused too, the new name is first
 // reserved by creating it exclusively, and the rename replaces only that reservation. The
-// reservation carries the run's mark as its write time (UseReservationMark), so that one a
-// stopped run left can be told for the program's own, and is made without permissions, so that
-// no other user's program opens it in the moment before the rename; it is checked again right
-// before. A file system that gives the renamed file the reservation's entry (fusefat) also
+// reservation carries the run's mark (the one the rename is given) as its write time, so that one
+// a stopped run left can be told for the program's own (its bytes cannot hold the mark: fusefat
+// loses entries of a FAT16 folder when a rename lands on a file with content), and is made
+// without permissions, so that no other user's program opens it in the moment before the
+// rename; it is checked again right before. A file system that gives the renamed file the reservation's entry (fusefat) also
 // gives it the reservation's times: the file's own go back.
 #include "platform/posix_rename.h"
 
@@ -33,9 +34,6 @@ int RealOpenExclusive(const char* path) {
     return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
 }
 
-// The run's mark; empty until a run sets it.
-char ReservationMark[64] = {};
-
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The reservation at `to` is still the file made for it, as it was made: empty, and untouched
@@ -58,16 +56,16 @@ void KeepTimes(const char* to, const struct stat& own) {
 }
 
 // Links refused: reserve `to` exclusively, then rename onto that reservation.
-bool RenameOntoReservation(const char* from, const char* to) {
+bool RenameOntoReservation(const char* from, const char* to, const char* mark) {
     const RenameCalls& calls = CurrentRenameCalls();
     struct stat own;
     if (lstat(from, &own) != 0) return false;
     int fd = calls.openExclusive(to);
     if (fd < 0) return false;  // EEXIST when the name is taken: nothing was touched
     struct stat made;
-    const PreciseTime time = ReservationTime(ReservationMark);
+    const PreciseTime time = ReservationTime(mark);
     const timespec marked[2] = {{time_t(time.seconds), 0}, {time_t(time.seconds), 0}};
-    bool ready = (!*ReservationMark || futimens(fd, marked) == 0) && fstat(fd, &made) == 0;
+    bool ready = (!*mark || futimens(fd, marked) == 0) && fstat(fd, &made) == 0;
     int error = errno;
     close(fd);
     if (!ready) {
@@ -91,7 +89,7 @@ bool RenameOntoReservation(const char* from, const char* to) {
 }
 
 // Without RENAME_NOREPLACE: link then unlink, else the reservation.
-bool RenameWithoutNoReplace(const char* from, const char* to) {
+bool RenameWithoutNoReplace(const char* from, const char* to, const char* mark) {
     const RenameCalls& calls = CurrentRenameCalls();
     if (calls.link(from, to) == 0) {
         if (calls.unlink(from) == 0) return true;
@@ -104,29 +102,29 @@ bool RenameWithoutNoReplace(const char* from, const char* to) {
     // Only where links themselves are refused; any other error (the name taken, the file
     // gone, no permission) is the outcome.
     if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return false;
-    return RenameOntoReservation(from, to);
+    return RenameOntoReservation(from, to, mark);
 }
 
 // One no-replace rename, whatever the file system offers.
-bool RenameExclusive(const char* from, const char* to) {
+bool RenameExclusive(const char* from, const char* to, const char* mark) {
     if (CurrentRenameCalls().renameNoReplace(from, to) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    return RenameWithoutNoReplace(from, to);
+    return RenameWithoutNoReplace(from, to, mark);
 }
 
 // A case variant of the same file on a case-insensitive file system: through a free name of
 // the program's own, each step a no-replace rename, and back again if the second step fails.
-bool RenameToCaseVariant(const char* from, const char* to) {
+bool RenameToCaseVariant(const char* from, const char* to, const char* mark) {
     // The step's name lies in the same folder as from.
     char step[sizeof(SystemName::bytes) + 48];
     const char* slash = strrchr(from, '/');
     int folder = slash ? int(slash - from + 1) : 0;
     for (unsigned attempt = 0; attempt < 16; ++attempt) {
         snprintf(step, sizeof step, "%.*s.korvane-case-%u-%u", folder, from, unsigned(getpid()), attempt);
-        if (RenameExclusive(from, step)) {
-            if (RenameExclusive(step, to)) return true;
+        if (RenameExclusive(from, step, mark)) {
+            if (RenameExclusive(step, to, mark)) return true;
             int error = errno;
-            RenameExclusive(step, from);
+            RenameExclusive(step, from, mark);
             errno = error;
             return false;
         }
@@ -145,20 +143,19 @@ RenameCalls ActiveCalls = RealCalls();
 
 const RenameCalls& CurrentRenameCalls() { return ActiveCalls; }
 
-void UseReservationMark(const char* mark) { snprintf(ReservationMark, sizeof ReservationMark, "%s", mark); }
 void UseRenameCalls(const RenameCalls* calls) { ActiveCalls = calls ? *calls : RealCalls(); }
 
-bool RenameNoReplace(const Char* oldName, const Char* newName) {
+bool RenameNoReplace(const Char* oldName, const Char* newName, const char* reservationMark) {
     SystemName from, to;
     if (!ToSystemName(oldName, &from) || !ToSystemName(newName, &to)) return false;
-    if (RenameExclusive(from.bytes, to.bytes)) return true;
+    if (RenameExclusive(from.bytes, to.bytes, reservationMark)) return true;
     if (errno != EEXIST) return false;
     // The name is taken: a success only when it is this very file, under its own name or
     // under a case variant of it on a case-insensitive file system (as MoveFileW allows).
     struct stat a, b;
     if (lstat(from.bytes, &a) == 0 && lstat(to.bytes, &b) == 0 && SameFile(a, b)) {
         if (strcmp(from.bytes, to.bytes) == 0) return true;
-        if (CompareNoCase(oldName, newName) == 0) return RenameToCaseVariant(from.bytes, to.bytes);
+        if (CompareNoCase(oldName, newName) == 0) return RenameToCaseVariant(from.bytes, to.bytes, reservationMark);
     }
     errno = EEXIST;
     return false;

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-bool RenameNoReplace(const Char* oldName, const Char* newName) {
+// MoveFileW never replaces a file: no rename waits on a reservation, and the mark goes unused.
+bool RenameNoReplace(const Char* oldName, const Char* newName, const char*) {
     return MoveFileW(W(oldName), W(newName)) != 0;
 }
 
@@ -39,8 +40,6 @@ bool IsFolder(const Char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// MoveFileW never replaces a file: no rename waits on a reservation.
-void UseReservationMark(const char*) {}
 PreciseTime ReservationTime(const char*) { return PreciseTime{0, 0}; }
 bool IsReservation(const Char*, const char*) { return false; }
 

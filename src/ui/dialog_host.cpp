@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "engine/batch_run.h"
-#include "engine/run_policy.h"
+#include "run/run_policy.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_options.h"
 #include "platform/wide_text_win32.h"
@@ -57,9 +57,7 @@ void StartRun() {
     BusyFlag = 1;
     // The window's runs keep the promises the consoles' do; where the journal cannot be used,
     // the run goes on without it, as the window's runs always have.
-    WorkerSettings = KeptRunSettings();
-    WorkerSettings.journalOptional = true;
-    WorkerSettings.options = OptionsFromControls(IsControlChecked, nullptr);
+    WorkerSettings = WindowRunSettings(OptionsFromControls(IsControlChecked, nullptr));
     for (int button : kPushButtons) EnableWindow(GetDlgItem(DialogHandle, button), FALSE);
     EnableWindow(DialogHandle, FALSE);
     DWORD threadId;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/journal_text.h"
+#include "journal/journal_text.h"
 #include "native/console_run.h"
 #include "platform/posix_names.h"
 #include "test_support.h"

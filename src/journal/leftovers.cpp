@@ -1,4 +1,4 @@
-#include "engine/leftovers.h"
+#include "journal/leftovers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/folder_walk.h"
+#include "run/folder_walk.h"
 
 #include <algorithm>
 

@@ -9,5 +9,6 @@
 // that carries the run's mark while the file is still under its old name); a reorder it began is
 // finished; the run is then marked ended. Returns how many files came back from the reorder's
 // subfolders; false in *settled when some could not come back (a name in the way): the run must
-// not begin then, or the next one would not know of them.
-uint32_t RecoverStoppedRun(RunState& run, bool* settled);
+// not begin then, or the next one would not know of them. True in *unreadable (with the system's
+// error) when the journal could not be read: the run must not begin then either.
+uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable);

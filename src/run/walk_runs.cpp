@@ -1,0 +1,249 @@
+#include "run/walk_runs.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/batch_run.h"
+#include "engine/tree_playlist.h"
+#include "journal/last_run.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool Stopped(const volatile std::sig_atomic_t* stop) { return stop && *stop; }
+
+// The run that an undo of the walk takes back in each folder: the last one of them all to
+// begin. One that a walk made stands for every run of that walk; one of its own, for itself.
+struct UndoTarget {
+    bool found = false;
+    platform::PreciseTime time{};
+    std::string walkMark;
+    platform::FolderIdentity folder{};
+
+    bool Matches(const LastRunStamp& stamp, const platform::FolderIdentity& identity) const {
+        if (!found || !stamp.found || stamp.walkMark != walkMark) return false;
+        return !walkMark.empty() ||
+               (SameFolder(identity, folder) && stamp.time.seconds == time.seconds && stamp.time.nanoseconds == time.nanoseconds);
+    }
+};
+
+// The first walk of an undo: every folder's last run, to find the one to take back and the music
+// files of its folders, which the progress bar counts.
+class Survey : public WalkVisitor {
+public:
+    explicit Survey(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
+    UndoTarget target;
+
+    Next Visit(const WalkedFolder& folder, const FolderListing& listing) override {
+        if (Stopped(stop_)) return Next::Stop;
+        if (!listing.journal) return Next::Descend;
+        const LastRunStamp stamp = ReadLastRunStamp(folder.folder);
+        if (!stamp.found) return Next::Descend;
+        if (!stamp.walkMark.empty()) walkFiles_[stamp.walkMark] += listing.musicFiles;
+        if (!target.found || Later(stamp.time, target.time)) {
+            target = UndoTarget{true, stamp.time, stamp.walkMark, folder.identity};
+            ownFiles_ = listing.musicFiles;
+        }
+        return Next::Descend;
+    }
+
+    // The music files of the folders whose run is taken back.
+    uint64_t Files() const { return target.walkMark.empty() ? ownFiles_ : walkFiles_.at(target.walkMark); }
+
+private:
+    const volatile std::sig_atomic_t* stop_;
+    std::map<std::string, uint64_t> walkFiles_;
+    uint64_t ownFiles_ = 0;
+};
+
+// The first walk of a shuffle that shows a progress bar: the music files of the whole walk.
+class FileCount : public WalkVisitor {
+public:
+    explicit FileCount(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
+    uint64_t files = 0;
+
+    Next Visit(const WalkedFolder&, const FolderListing& listing) override {
+        if (Stopped(stop_)) return Next::Stop;
+        files += listing.musicFiles;
+        return Next::Descend;
+    }
+
+private:
+    const volatile std::sig_atomic_t* stop_;
+};
+
+// The walk that works: a run in each folder that has anything for one, the totals of the walk.
+class FolderRuns : public WalkVisitor {
+public:
+    FolderRuns(const RunRequest& request, const RunHost& host, WalkReport& report)
+        : request_(request), report_(report), stop_(request.stop), settings_(SettingsFor(request)), host_(host) {
+        if (!request.undo) settings_.walkMark = NewRunMark();
+        // With -r -p each folder given gets the playlist of its whole tree.
+        treePlaylist_ = request.recursive && request.options.playlist && !request.undo;
+        settings_.listNames = treePlaylist_ && !request.preview;
+    }
+
+    // The walk of a folder given begins.
+    void Begin(const WalkRoot& root) {
+        root_ = &root;
+        tree_ = TreePlaylist{};
+    }
+
+    void TakeBack(const UndoTarget& target) {
+        target_ = target;
+        settings_.undoWalkMark = target.walkMark;
+    }
+
+    WalkOutcome outcome;
+    uint64_t music = 0;  // music files seen in the folders walked
+
+    Next Visit(const WalkedFolder& folder, const FolderListing& listing) override {
+        if (Stopped(stop_)) {
+            if (!outcome.interrupted) {
+                outcome.interrupted = true;
+                report_.StoppedBefore(folder.path);
+            }
+            return Next::Stop;
+        }
+        music += listing.musicFiles;
+        if (!Wanted(folder, listing)) return Next::Descend;
+        const bool entered = RunIn(folder, listing);
+        if (outcome.interrupted) return Next::Stop;
+        return entered ? Next::Descend : Next::Leave;
+    }
+
+    bool NotListed(const std::u16string& folderPath, uint32_t error) override {
+        ++outcome.errors;
+        report_.FolderFailed(folderPath, WalkReport::Step::ReadFolder, error, false);
+        return true;
+    }
+
+    // The end of a folder given: its playlist lists every song of its tree.
+    void Left(const WalkedFolder& folder) override {
+        if (!treePlaylist_ || !IsRoot(folder)) return;
+        Playlist named;
+        MakePlaylistPath(named, folder.path.c_str());
+        const std::u16string playlist = named.PlaylistPath;
+        if (request_.preview) {
+            report_.TreePlaylist(playlist, folder.path, PlaylistOutcome::NotAsked, 0);
+            return;
+        }
+        uint32_t error = 0;
+        const PlaylistOutcome written = tree_.Write(folder.folder, folder.path.c_str(), request_.options.spread, &error);
+        if (written != PlaylistOutcome::Saved) ++outcome.errors;
+        report_.TreePlaylist(playlist, folder.path, written, error);
+    }
+
+    void Passed(const std::u16string& folderPath, const Subfolder& subfolder) override {
+        if (subfolder.kind == Subfolder::Kind::Unreadable) {
+            ++outcome.errors;
+            report_.FolderFailed(folderPath, WalkReport::Step::EnterFolder, subfolder.error, false);
+            return;
+        }
+        report_.LeftOut(folderPath, subfolder.kind);
+    }
+
+private:
+    // A folder has something for a run: music files, a journal (an earlier run to finish, or to
+    // take back), or subfolders to write in order.
+    bool Wanted(const WalkedFolder& folder, const FolderListing& listing) {
+        if (request_.undo) {
+            if (!listing.journal) return false;
+            const LastRunStamp stamp = ReadLastRunStamp(folder.folder);
+            if (target_.Matches(stamp, folder.identity)) return true;
+            if (stamp.found) ++outcome.keptOlder;
+            return false;
+        }
+        if (listing.musicFiles || listing.journal) return true;
+        return settings_.reorderFolders && !WalkedInOrder(listing).empty() && platform::KeepsEntryOrder(folder.folder);
+    }
+
+    // The folder's run, in the folder the walk holds open; false when it could not be entered.
+    bool RunIn(const WalkedFolder& folder, const FolderListing& listing) {
+        const std::u16string& folderPath = folder.path;
+        const platform::FolderIdentity& identity = folder.identity;
+        report_.RunBegins(folderPath, listing.musicFiles);
+        // A folder without music files gets no playlist of none; a folder given whose playlist
+        // is its whole tree's writes none of its own.
+        settings_.options.playlist = request_.options.playlist && listing.musicFiles != 0 && !(treePlaylist_ && IsRoot(folder));
+        // One sync between two runs on the same file system: the end of the one before makes the
+        // start of this one durable too.
+        settings_.fileSystemSynced = synced_ && synced_->volume == identity.volume && synced_->mount == identity.mount;
+        const RunResult result = BatchRun(host_, folderPath.c_str(), settings_, folder.folder);
+        if (treePlaylist_) tree_.Add(folderPath.substr(root_->path.size()), result.listed, result.listedArtists);
+        synced_.reset();
+        if (result.endedSynced) synced_ = identity;
+        report_.RunEnded(folderPath, listing.musicFiles, result);
+        if (result.end == RunEnd::FolderNotEntered) {
+            ++outcome.errors;
+            report_.FolderFailed(folderPath, WalkReport::Step::EnterFolder, result.error, true);
+            return false;
+        }
+        if (result.end == RunEnd::OtherRun) return true;
+        const RunVerdict verdict = JudgeRun(result);
+        const bool worked = result.end == RunEnd::Done || result.end == RunEnd::Interrupted ||
+                            result.end == RunEnd::JournalFailed || result.end == RunEnd::NotDurable;
+        outcome.folders += worked ? 1 : 0;
+        outcome.files += result.counts.successCount;
+        outcome.errors += result.counts.errorCount + (verdict.folderFailed ? 1 : 0);
+        outcome.failedFiles = outcome.failedFiles || result.counts.errorCount;
+        outcome.kept += result.keptRecords;
+        outcome.notKept += result.counts.errorCount - result.keptRecords;
+        outcome.endedBadly = outcome.endedBadly || verdict.endedBadly;
+        outcome.noOrderKept += result.reorder == ReorderOutcome::NoOrderKept ? 1 : 0;
+        outcome.foldersLeft += result.foldersLeft ? 1 : 0;
+        if (result.end == RunEnd::Interrupted) outcome.interrupted = true;
+        return true;
+    }
+
+    bool IsRoot(const WalkedFolder& folder) const { return root_ && folder.path == root_->path; }
+
+    const RunRequest& request_;
+    WalkReport& report_;
+    bool treePlaylist_ = false;
+    const WalkRoot* root_ = nullptr;
+    TreePlaylist tree_;
+    const volatile std::sig_atomic_t* stop_;
+    RunSettings settings_;
+    std::optional<platform::FolderIdentity> synced_;  // the file system the last run ended with a sync of
+    const RunHost& host_;
+    UndoTarget target_;
+};
+
+}  // namespace
+
+WalkOutcome WalkFolders(const RunRequest& request, const std::vector<WalkRoot>& roots, const RunHost& host,
+                        WalkReport& report) {
+    const volatile std::sig_atomic_t* stop = request.stop;
+    FolderRuns runs(request, host, report);
+    if (request.undo) {
+        Survey survey(stop);
+        for (const WalkRoot& root : roots)
+            if (!WalkTree(root, request.recursive, WalkOrder::Forward, survey)) break;
+        if (!Stopped(stop) && !survey.target.found) {
+            runs.outcome.nothingToUndo = true;
+            return runs.outcome;
+        }
+        runs.TakeBack(survey.target);
+        if (survey.target.found) report.WalkFiles(survey.Files());
+    } else if (report.WantsFileCount()) {
+        FileCount count(stop);
+        for (const WalkRoot& root : roots)
+            if (!WalkTree(root, request.recursive, WalkOrder::Forward, count)) break;
+        report.WalkFiles(count.files);
+    }
+
+    // Forward the folders in the order given; an undo the same order backwards.
+    std::vector<WalkRoot> ordered = roots;
+    if (request.undo) std::reverse(ordered.begin(), ordered.end());
+    for (const WalkRoot& root : ordered) {
+        const uint64_t musicBefore = runs.music;
+        const uint64_t errorsBefore = runs.outcome.errors;
+        runs.Begin(root);
+        if (!WalkTree(root, request.recursive, request.undo ? WalkOrder::Backward : WalkOrder::Forward, runs)) break;
+        if (!request.undo && runs.music == musicBefore && runs.outcome.errors == errorsBefore) report.NoMusicIn(root);
+    }
+    return runs.outcome;
+}
