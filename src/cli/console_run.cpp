@@ -26,6 +26,7 @@ RunSettings SettingsFor(const CliOptions& options, const volatile std::sig_atomi
     settings.options.translit = options.translit;
     settings.options.playlist = options.playlist;
     settings.options.spread = options.spread;
+    settings.options.albums = options.albums;
     settings.skipDotNames = true;
     settings.preview = options.dryRun;
     settings.journal = !options.noJournal;  // a preview never writes one: the run sees to that

@@ -75,9 +75,10 @@ public:
 
     Next Visit(const WalkedFolder&, const FolderListing& listing) override {
         if (Stopped(stop_)) return Next::Stop;
-        files += listing.musicFiles;
+        files += albums ? WalkedInOrder(listing).size() : listing.musicFiles;
         return Next::Descend;
     }
+    bool albums = false;  // counts the subfolders an album shuffle renames
 
 private:
     const volatile std::sig_atomic_t* stop_;
@@ -93,6 +94,7 @@ public:
         if (!options.undo) settings_.walkMark = NewRunMark();
         // With -r -p each folder given gets the playlist of its whole tree.
         treePlaylist_ = options.recursive && options.playlist && !options.undo;
+        albums_ = options.albums && !options.undo;
         settings_.listNames = treePlaylist_ && !options.dryRun;
     }
 
@@ -124,6 +126,8 @@ public:
             return Next::Stop;
         }
         music += listing.musicFiles;
+        // The album shuffle renames a folder's subfolders once the walk has left them.
+        if (albums_) return Next::Descend;
         if (!Wanted(folder, listing)) return Next::Descend;
         const bool entered = RunIn(folder, listing);
         if (interrupted) return Next::Stop;
@@ -135,9 +139,49 @@ public:
         return true;
     }
 
+    void Left(const WalkedFolder& folder, const FolderListing& listing) override {
+        if (albums_) ShuffleAlbums(folder, listing);
+        else if (treePlaylist_ && IsRoot(folder)) WriteTreePlaylist(folder);
+    }
+
+    void Passed(const std::u16string& folderPath, const Subfolder& subfolder) override {
+        if (subfolder.kind == Subfolder::Kind::Unreadable) {
+            FolderFailure(folderPath, "enter folder", subfolder.error);
+            return;
+        }
+        if (options_.quiet) return;
+        ClearProgress(console_);
+        Say("left out " + Shown(folderPath) +
+            (subfolder.kind == Subfolder::Kind::Link       ? ": a link to a folder, which is not followed"
+             : subfolder.kind == Subfolder::Kind::Replaced ? ": another folder took its place while the walk went through"
+                                                           : ": another file system is mounted there"));
+    }
+
+    uint64_t albums = 0;       // subfolders seen that an album shuffle renames
+    uint32_t albumsLeft = 0;   // folders whose subfolders it left under their names (FUSE)
+
+private:
+    // The album shuffle of a folder the walk is done with: a run over its subfolders, which are
+    // closed again (no run holds them). Where a renamed folder may lose its files (fusefat
+    // through FUSE) they keep their names.
+    void ShuffleAlbums(const WalkedFolder& folder, const FolderListing& listing) {
+        if (interrupted) return;
+        if (Stopped(stop_)) {
+            Interrupt("interrupted before " + Shown(folder.path));
+            return;
+        }
+        const size_t subfolders = WalkedInOrder(listing).size();
+        albums += subfolders;
+        if (!subfolders && !listing.journal) return;
+        if (subfolders && platform::HowFoldersMove(folder.folder) == platform::FolderMoves::Never) {
+            ++albumsLeft;
+            return;
+        }
+        RunIn(folder, listing);
+    }
+
     // The end of a folder given: its playlist lists every song of its tree.
-    void Left(const WalkedFolder& folder) override {
-        if (!treePlaylist_ || !IsRoot(folder)) return;
+    void WriteTreePlaylist(const WalkedFolder& folder) {
         Playlist named;
         MakePlaylistPath(named, folder.path.c_str());
         const std::u16string playlist = named.PlaylistPath;
@@ -158,20 +202,6 @@ public:
         Worse(kExitSomeFailed);
     }
 
-    void Passed(const std::u16string& folderPath, const Subfolder& subfolder) override {
-        if (subfolder.kind == Subfolder::Kind::Unreadable) {
-            FolderFailure(folderPath, "enter folder", subfolder.error);
-            return;
-        }
-        if (options_.quiet) return;
-        ClearProgress(console_);
-        Say("left out " + Shown(folderPath) +
-            (subfolder.kind == Subfolder::Kind::Link       ? ": a link to a folder, which is not followed"
-             : subfolder.kind == Subfolder::Kind::Replaced ? ": another folder took its place while the walk went through"
-                                                           : ": another file system is mounted there"));
-    }
-
-private:
     // A folder has something for a run: music files, a journal (an earlier run to finish, or to
     // take back), or subfolders to write in order.
     bool Wanted(const WalkedFolder& folder, const FolderListing& listing) {
@@ -192,7 +222,7 @@ private:
         const platform::FolderIdentity& identity = folder.identity;
         const std::string shown = Shown(folderPath);
         console_.heading = "Folder: " + PrintableMessage(shown) + "\n";
-        console_.folderFiles = listing.musicFiles;
+        console_.folderFiles = albums_ ? WalkedInOrder(listing).size() : listing.musicFiles;
         // A folder without music files gets no playlist of none; a folder given whose playlist
         // is its whole tree's writes none of its own.
         settings_.options.playlist = options_.playlist && listing.musicFiles != 0 && !(treePlaylist_ && IsRoot(folder));
@@ -257,6 +287,7 @@ private:
 
     const CliOptions& options_;
     bool treePlaylist_ = false;
+    bool albums_ = false;
     const WalkRoot* root_ = nullptr;
     TreePlaylist tree_;
     ConsoleHost& console_;
@@ -330,6 +361,7 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
         if (survey.target.found) console.walkFiles = survey.Files();
     } else if (console.showProgress) {
         FileCount count(stop);
+        count.albums = options.albums;
         for (const WalkRoot& root : roots)
             if (!WalkTree(root, options.recursive, WalkOrder::Forward, count)) break;
         console.walkFiles = count.files;
@@ -339,11 +371,14 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
     std::vector<WalkRoot> ordered = roots;
     if (options.undo) std::reverse(ordered.begin(), ordered.end());
     for (const WalkRoot& root : ordered) {
-        const uint64_t musicBefore = runs.music;
+        const uint64_t musicBefore = runs.music, albumsBefore = runs.albums;
         const uint64_t errorsBefore = runs.errors;
         runs.Begin(root);
         if (!WalkTree(root, options.recursive, options.undo ? WalkOrder::Backward : WalkOrder::Forward, runs)) break;
-        if (!options.undo && runs.music == musicBefore && runs.errors == errorsBefore) {
+        if (options.albums && !options.undo) {
+            if (runs.albums == albumsBefore && runs.errors == errorsBefore)
+                Say("no subfolders in " + Shown(root.path) + " or below it: --albums renames the subfolders of each folder");
+        } else if (!options.undo && runs.music == musicBefore && runs.errors == errorsBefore) {
             Say("no music files in " + Shown(root.path) + (options.recursive ? " or below it" : ""));
             if (!options.recursive && MusicBelow(root))
                 Say(Shown(root.path) + " has music files in its subfolders: -r works in every folder below it too");
@@ -353,8 +388,9 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
 
     const bool preview = options.dryRun;
     const char* head = options.undo ? (preview ? "Would undo: " : "Undone: ") : (preview ? "Would process: " : "Processed: ");
-    // "N files" whatever N, as the summary of one folder's run says it.
-    PrintReportLine(console, head + std::to_string(runs.files) + " files in " + std::to_string(runs.folders) +
+    // "N files" (an album shuffle's "N subfolders") whatever N, as the summary of one folder's run says it.
+    const char* what = options.albums ? " subfolders in " : " files in ";
+    PrintReportLine(console, head + std::to_string(runs.files) + what + std::to_string(runs.folders) +
                                  " folders, errors: " + std::to_string(runs.errors) +
                                  (preview ? " (nothing was changed)\n" : "\n"));
     Flush(Stream::Out);
@@ -364,6 +400,9 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
     if (runs.foldersLeft)
         Say("--reorder left the subfolders of " + Count(runs.foldersLeft, "folder", "folders") +
             " in their order: their file system (FUSE) may lose a moved folder's files");
+    if (runs.albumsLeft)
+        Say("--albums left the subfolders of " + Count(runs.albumsLeft, "folder", "folders") +
+            " under their names: their file system (FUSE) may lose a renamed folder's files");
     if (runs.keptOlder)
         Say(Count(runs.keptOlder, "folder keeps its", "folders keep their") +
             " last run, which came before the one taken back; --undo again takes back the one before");
