@@ -97,6 +97,8 @@ std::string Name(const Text& name) {
     return field;
 }
 std::string Rename(const Text& from, const Text& to) { return "rename\t" + Name(from) + "\t" + Name(to); }
+// A subfolder's rename, as the walk's album shuffle records it.
+std::string FolderRename(const Text& from, const Text& to) { return Rename(from, to) + "\tfolder"; }
 std::string Times(const Text& name, const char* attributes) {
     return "times\t" + Name(name) +
            "\t2001-09-09T01:46:40.000000000Z\t2001-09-09T01:46:40.000000000Z\t-\t" + attributes + "\t-";
@@ -141,6 +143,7 @@ void ExpectRefused(const RefusedRecord& c) {
 
 const char kOutsideText[] = "names something outside the folder";
 const char kNotMusicText[] = "names no music file of the folder";
+const char kNotFolderText[] = "names no subfolder of the folder";
 
 TEST(HostileJournal, AnUndoCarriesOutNoRecordThatNamesAnythingButTheFoldersMusic) {
     const Text up = u".." + kSeparator;
@@ -160,6 +163,11 @@ TEST(HostileJournal, AnUndoCarriesOutNoRecordThatNamesAnythingButTheFoldersMusic
         {"times of a file outside", [](const Place& p) { return Times(p.outside + u"else.mp3", "00000001"); },
          kOutsideText},
         {"times of a file that is no music", [](const Place&) { return Times(u"notes.txt", "00000001"); }, kNotMusicText},
+        {"a folder's rename from outside", [](const Place& p) { return FolderRename(u"pulled", p.outside); }, kOutsideText},
+        {"a folder's rename of a song", [](const Place&) { return FolderRename(u"renamed", u"song.mp3"); }, kNotFolderText},
+        {"a folder's rename of a file", [](const Place&) { return FolderRename(u"renamed", u"notes.txt"); }, kNotFolderText},
+        {"a folder's rename to a hidden name", [](const Place&) { return FolderRename(u".hidden", u"album.mp3"); },
+         kNotFolderText},
     };
     for (const RefusedRecord& c : cases) ExpectRefused(c);
 }
