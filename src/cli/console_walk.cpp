@@ -402,7 +402,7 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
             " in their order: their file system (FUSE) may lose a moved folder's files");
     if (runs.albumsLeft)
         Say("--albums left the subfolders of " + Count(runs.albumsLeft, "folder", "folders") +
-            " under their names: their file system (FUSE) may lose a renamed folder's files");
+            " under their names: their file system (FUSE) does not rename folders safely");
     if (runs.keptOlder)
         Say(Count(runs.keptOlder, "folder keeps its", "folders keep their") +
             " last run, which came before the one taken back; --undo again takes back the one before");
