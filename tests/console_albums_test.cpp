@@ -208,7 +208,7 @@ TEST(ConsoleAlbums, AStickWithoutSubfoldersIsSaidToHaveNone) {
     ConsoleResult run = RunConsole({"-r", "--albums", Utf8(root / u"flat")});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("no subfolders in "), std::string::npos) << run.err;
-    EXPECT_EQ(ListFolder(root / u"flat"), std::vector<Text>{u"song.mp3"});
+    EXPECT_EQ(ListFolder(root / u"flat" + kSeparator), std::vector<Text>{u"song.mp3"});
 }
 
 #ifndef _WIN32
