@@ -172,7 +172,9 @@ private:
         }
         const size_t subfolders = WalkedInOrder(listing).size();
         albums += subfolders;
-        if (!subfolders && !listing.journal) return;
+        // With --reorder a folder's songs are written in the order of their names, which they keep.
+        const bool ordersSongs = settings_.reorder && listing.musicFiles && platform::KeepsEntryOrder(folder.folder);
+        if (!subfolders && !listing.journal && !ordersSongs) return;
         if (subfolders && platform::HowFoldersMove(folder.folder) == platform::FolderMoves::Never) {
             ++albumsLeft;
             return;

@@ -337,7 +337,10 @@ void ShuffleFolder(RunState& run, RunResult& result) {
     // A folder without music files is still reordered when the reorder of a walk writes the
     // order of its subfolders.
     const bool music = BuildFileList(run, &list);
-    if (!music && !OrdersSubfolders(run)) return;
+    // An album shuffle's reorder writes the songs of a folder in the order of their names also
+    // where it has no subfolders to rename.
+    const bool ordersSongs = run.settings.options.albums && run.settings.reorder && platform::KeepsEntryOrder(run.folder);
+    if (!music && !OrdersSubfolders(run) && !ordersSongs) return;
     if (!music) run.counts.nameCount = 0;
     // A reorder's undo puts the folder's order back as it was before the run.
     if (run.settings.reorder && Batching(run) && platform::KeepsEntryOrder(run.folder))
