@@ -37,6 +37,8 @@ extern const uint32_t kErrorNotOwnFile;
 // program's own codes): it is never carried out.
 extern const uint32_t kErrorOutsideFolder;
 extern const uint32_t kErrorNotMusicFile;
+// A journal's record of a renamed subfolder that names no folder a walk goes into.
+extern const uint32_t kErrorNotSubfolder;
 // A file that the journal recorded with content and that has none now (the program's own code):
 // a pull of the stick emptied it.
 extern const uint32_t kErrorContentLost;
