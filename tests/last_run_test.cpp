@@ -188,6 +188,23 @@ TEST(LastRun, AJournalsTextReadsIntoItsLastRun) {
         {"the header alone", h, Expected().found_(false), false},
         {"a crafted run line", h + "run\tyesterday\trename\n" + Rename("a.mp3", "b.mp3"), Expected().found_(false),
          false},
+        // Crafted lines: the reader hands on what they name, for the record check and the
+        // rules of leftovers to judge; what no line of the program's reads as is passed over.
+        {"escapes in a record", h + kRun + kBatch + "rename\t\\ta\\tb.mp3\tsong.mp3\\x00x\n",
+         Expected().records_(1).unsettled_(Texts{"\ta\tb.mp3"}), false},
+        {"a line longer than any the program writes",
+         h + kRun + kBatch + Rename("a.mp3", "b.mp3") + std::string(kLongestJournalLine + 1, 'x') + "\n",
+         Expected().records_(1).unsettled_(Texts{"a.mp3"}), false},
+        {"an undo past every record", h + kRun + kBatch + Rename("a.mp3", "b.mp3") + "synced\nend\n" + kUndo +
+             "undone\t999999\n",
+         Expected().ended_(true).records_(1).undoStarted_(true).undone_(999999), false},
+        {"a reorder line no reorder writes", h + kRun + kBatch + "synced\nreorder\t.korvane-AB12\tnames\n",
+         Expected(), false},
+        {"a stranger's names on a reorder's lines",
+         h + kRun + kBatch + "synced\nreorder\t.korvane-AB12\tnames\tMARK1\tmoves\nsubfolder\t..\\x2foutside\n" +
+             "out\tnotes.txt\n",
+         Expected().reorderOpen_(true).subfolders_(Texts{".korvane-AB12", "../outside"}).moves_(Texts{"notes.txt"}),
+         false},
     };
     for (const auto& c : cases) {
         OpenedText opened(c.text);

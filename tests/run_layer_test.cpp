@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/entered_folder.h"
 #include "run/run_policy.h"
 #include "run/run_verdict.h"
 #include "run/walk_runs.h"

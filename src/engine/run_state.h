@@ -18,6 +18,7 @@
 #include "engine/run_result.h"
 #include "engine/run_settings.h"
 #include "engine/taken_names.h"
+#include "platform/entered_folder.h"
 #include "platform/platform.h"
 
 // The longest report entry: a 259-character name, " - ", the longest phrase, "\r\n  ERROR: "

@@ -5,6 +5,7 @@
 #include "engine/random_source.h"
 #include "engine/spread_order.h"
 #include "engine/spread_plan.h"
+#include "platform/entered_folder.h"
 
 namespace {
 

@@ -15,6 +15,18 @@ bool MakeDurable(const JournalFile& journal) {
                                   : platform::FlushFile(journal.file);
 }
 
+// count bytes at offset, read in as many reads as the file system gives them in (a read may
+// give fewer bytes than asked, through FUSE among others): false when a read fails or the file
+// ends first.
+bool ReadWhole(platform::FileHandle file, uint64_t offset, char* buffer, uint32_t count) {
+    for (uint32_t done = 0; done < count;) {
+        const int32_t got = platform::ReadAt(file, offset + done, buffer + done, count - done);
+        if (got <= 0) return false;
+        done += uint32_t(got);
+    }
+    return true;
+}
+
 // The start every journal the program writes has, whatever its version says after it.
 const char kJournalStart[] = "# Korvane's journal";
 
@@ -250,7 +262,7 @@ bool JournalBeginsWithRun(const JournalFile& journal, bool* readFailed) {
     // The header and a run's first line are far shorter than one read.
     std::string start(size_t(journal.length < 4096 ? journal.length : 4096), '\0');
     if (start.empty()) return false;
-    if (platform::ReadAt(journal.reader, 0, &start[0], uint32_t(start.size())) != int32_t(start.size())) {
+    if (!ReadWhole(journal.reader, 0, &start[0], uint32_t(start.size()))) {
         if (readFailed) *readFailed = true;
         return false;
     }
@@ -285,7 +297,7 @@ JournalLinesBackward::JournalLinesBackward(const JournalFile& journal, uint64_t 
 bool JournalLinesBackward::Load(uint64_t upTo) {
     bufferStart_ = upTo - start_ > kChunk ? upTo - kChunk : start_;
     buffer_.resize(size_t(upTo - bufferStart_));
-    if (platform::ReadAt(file_, bufferStart_, &buffer_[0], uint32_t(buffer_.size())) != int32_t(buffer_.size())) {
+    if (!ReadWhole(file_, bufferStart_, &buffer_[0], uint32_t(buffer_.size()))) {
         ok_ = false;
         buffer_.clear();
         return false;
@@ -337,7 +349,7 @@ bool JournalLinesForward::Next(std::string* line, uint64_t* at) {
             // The buffer holds the chunk that starts at scan.
             bufferStart_ = scan;
             buffer_.resize(size_t(end_ - scan > kChunk ? kChunk : end_ - scan));
-            if (platform::ReadAt(file_, scan, &buffer_[0], uint32_t(buffer_.size())) != int32_t(buffer_.size())) {
+            if (!ReadWhole(file_, scan, &buffer_[0], uint32_t(buffer_.size()))) {
                 ok_ = false;
                 return false;
             }

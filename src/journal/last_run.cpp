@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "journal/journal.h"
+#include "platform/entered_folder.h"
 
 namespace {
 
@@ -157,19 +158,22 @@ LastRun ReadLastRun(const JournalFile& file, LastRunReach reach) {
     return lines.ok() ? LastRun{} : Unreadable();
 }
 
-std::vector<std::u16string> ReadRunEntries(const JournalFile& file, uint64_t runStart, bool* folders) {
+std::vector<std::u16string> ReadRunEntries(const JournalFile& file, uint64_t runStart, bool* folders,
+                                           bool* readFailed) {
     std::vector<std::u16string> names;
     if (folders) *folders = false;
+    if (readFailed) *readFailed = false;
     JournalLinesForward lines(file, runStart, file.length);
     std::string text;
     uint64_t at = 0;
-    if (!lines.Next(&text, &at)) return names;  // the run's own line
-    while (lines.Next(&text, &at)) {
+    bool more = lines.Next(&text, &at);  // the run's own line
+    while (more && (more = lines.Next(&text, &at))) {
         JournalLine line = ParseJournalLine(text);
         if (line.kind != Kind::Entry) break;
         names.push_back(line.name);
         if (folders && line.folders) *folders = true;
     }
+    if (readFailed) *readFailed = !lines.ok();
     return names;
 }
 

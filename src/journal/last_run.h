@@ -60,8 +60,10 @@ enum class LastRunReach {
 LastRun ReadLastRun(const JournalFile& file, LastRunReach reach);
 
 // The run's "entry" lines, from its first line at runStart: the folder's order before it;
-// *folders: subfolders are among them.
-std::vector<std::u16string> ReadRunEntries(const JournalFile& file, uint64_t runStart, bool* folders = nullptr);
+// *folders: subfolders are among them; *readFailed: a read failed (the system's error says why),
+// and the order is not whole.
+std::vector<std::u16string> ReadRunEntries(const JournalFile& file, uint64_t runStart, bool* folders = nullptr,
+                                           bool* readFailed = nullptr);
 
 // Where the runs the journal keeps begin, once the next run starts: the last kKeptRuns that
 // begin within its last kKeptHistoryBytes, the last run however long (one longer than kRunReach

@@ -50,7 +50,18 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
     uint32_t recovered = 0;
     if (tail.reorderOpen) {
         std::vector<std::u16string> original;
-        if (tail.reorder.word == "original") original = ReadRunEntries(run.journal.file, tail.start);
+        bool unread = false;
+        if (tail.reorder.word == "original") original = ReadRunEntries(run.journal.file, tail.start, nullptr, &unread);
+        if (unread) {
+            // The order the reorder was to give is not known: nothing of it moves, and the run
+            // does not begin.
+            const uint32_t error = platform::LastError();
+            *unreadable = true;
+            JournalEndContinuing(run.journal);
+            if (changed) SyncRun(run);
+            platform::SetLastError(error);
+            return 0;
+        }
         recovered = FinishReorder(run, tail, original, settled);
         changed = true;
         if (recovered) {

@@ -105,6 +105,7 @@ struct Undo {
     uint32_t handled = 0;                      // the run's last records handled, from its end
     uint64_t keptBytes = 0;
     uint32_t kept = 0;                         // records written after the undo's line, kept
+    uint32_t readError = 0;                    // a read of the journal failed: the system's error
 
     // The changes so far on the medium, then the journal's word of them: a later undo goes on
     // from there.
@@ -156,7 +157,8 @@ struct Undo {
     }
 };
 
-// The run's records from the last back, each undone, refused or kept. False when stopped.
+// The run's records from the last back, each undone, refused or kept. False when stopped, or
+// when a read of the journal failed (readError): the records before it are not known then.
 bool UndoRecords(Undo& undo) {
     RunState& run = undo.run;
     const LastRun& last = undo.last;
@@ -182,6 +184,10 @@ bool UndoRecords(Undo& undo) {
         // run that was stopped) may not have happened.
         bool unsettled = last.batched ? !synced && !batchPassed : !last.ended && seen == 1;
         undo.Handle(line, text, unsettled, seen);
+    }
+    if (!lines.ok()) {
+        undo.readError = platform::LastError();
+        return false;
     }
     return true;
 }
@@ -274,17 +280,26 @@ void UndoLastRun(RunState& run, RunResult& result) {
     // The run stays whole in the journal where the undo stopped or could not close it; else only
     // the records kept go on with it.
     bool left = false;
-    if (!through) {
+    if (undo.readError) {
+        result.end = RunEnd::JournalUnreadable;
+        result.error = undo.readError;
+    } else if (!through) {
         result.end = RunEnd::Interrupted;
     } else if (!run.settings.preview) {
         // A run that wrote the folder's entries anew gets the order before it back too; files
         // of that reorder left in its subfolder keep the run in the journal, for the next run
         // to finish, and so does a stop that left the order as it was: the next undo, its
-        // records all done, writes the order.
-        bool left = false;
-        if (undo.last.entries && platform::KeepsEntryOrder(run.folder)) {
-            bool folders = false;
-            const std::vector<std::u16string> order = ReadRunEntries(journal.file, undo.last.start, &folders);
+        // records all done, writes the order. An order it could not read keeps the run too.
+        bool folders = false, unread = false;
+        const std::vector<std::u16string> order =
+            undo.last.entries && platform::KeepsEntryOrder(run.folder)
+                ? ReadRunEntries(journal.file, undo.last.start, &folders, &unread)
+                : std::vector<std::u16string>();
+        if (unread) {
+            result.end = RunEnd::JournalUnreadable;
+            result.error = platform::LastError();
+            left = true;
+        } else if (undo.last.entries && platform::KeepsEntryOrder(run.folder)) {
             result.reorder = RestoreOrder(run, order, folders, &result.notMoved, &left);
             if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
             left = left || result.reorder == ReorderOutcome::Interrupted;

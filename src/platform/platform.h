@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/errors.h"
 #include "text/text.h"
 
 namespace platform {
@@ -92,34 +91,6 @@ private:
 // returns its length, or 0 on failure or when it does not fit.
 uint32_t GetCurrentDir(Char* buffer, uint32_t capacity);
 bool SetCurrentDir(const Char* path);
-
-// The folder a piece of work is in, as a value it holds: Save takes note of the process's current
-// directory; Enter makes an open folder the current directory, so that every bare name resolves
-// in that very folder; Leave (or the value's end) puts the saved one back. The only way the
-// engine and the journal change the current directory.
-class EnteredFolder {
-public:
-    EnteredFolder() = default;
-    ~EnteredFolder() { Leave(); }
-    EnteredFolder(const EnteredFolder&) = delete;
-    EnteredFolder& operator=(const EnteredFolder&) = delete;
-    // False (with the system's error) when the current directory cannot be read.
-    bool Save() {
-        saved_ = GetCurrentDir(savedPath_, kPathCapacity) != 0;
-        return saved_;
-    }
-    // False with the system's error (or when nothing was saved to come back to).
-    bool Enter(FolderHandle folder) { return saved_ && EnterFolder(folder); }
-    // The saved directory back, whether the folder was entered or not.
-    void Leave() {
-        if (saved_) SetCurrentDir(savedPath_);
-        saved_ = false;
-    }
-
-private:
-    Char savedPath_[kPathCapacity] = {};
-    bool saved_ = false;
-};
 
 // ---- files, with the _lread/_llseek contract ----
 using FileHandle = intptr_t;
@@ -212,11 +183,9 @@ bool RestoreFileState(const Char* path, const FileState& state);
 // ---- names ----
 // Renames within the folder; never replaces an existing file. A rename to the file's own
 // name, or to a name that differs only in case on a case-insensitive file system, succeeds.
-// reservationMark: the run's mark (a word of letters and digits), which a reservation of the new
-// name carries while the rename waits for it (POSIX file systems without RENAME_NOREPLACE and
-// links), so that one a stopped run left can be told for the program's own: the reservation is an
-// empty file whose write time the mark gives (its bytes cannot hold it: fusefat loses entries of a
-// FAT16 folder when a rename lands on a file with content). Empty: a reservation carries none.
+// reservationMark: the run's mark (letters and digits), carried as its write time by a reservation
+// of the new name while the rename waits for it (POSIX file systems without RENAME_NOREPLACE and
+// links), so that one a stopped run left can be told for the program's own; empty: none.
 bool RenameNoReplace(const Char* oldName, const Char* newName, const char* reservationMark = "");
 // Renames from over to, replacing what to names (a file, or a link itself, never its target);
 // fails when to is a folder. For the program's own files only, never for the user's.
@@ -381,6 +350,45 @@ PreciseTime ReservationTime(const char* mark);
 bool IsReservation(const Char* name, const char* mark);
 // Microseconds from a fixed moment, never going back: for timing the run's own steps.
 uint64_t MonotonicMicroseconds();
+
+// ---- errors ----
+// The calling thread's last error code (GetLastError, errno).
+uint32_t LastError();
+void SetLastError(uint32_t code);
+// The system's code for a name or path that is too long (ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG).
+extern const uint32_t kErrorNameTooLong;
+// A name that cannot stand for a member of a folder (ERROR_INVALID_NAME, EINVAL): on Windows a
+// device name, such as "NUL .mp3".
+extern const uint32_t kErrorInvalidName;
+// The codes of three outcomes the program names itself: a name taken by a file that a new
+// file was to have (EEXIST, ERROR_FILE_EXISTS), a folder where a file was to go (EISDIR,
+// ERROR_ACCESS_DENIED as CreateFileW gives it), a disk without room (ENOSPC, ERROR_DISK_FULL).
+extern const uint32_t kErrorNameTaken;
+// No file of that name (ENOENT, ERROR_FILE_NOT_FOUND).
+extern const uint32_t kErrorNotFound;
+extern const uint32_t kErrorIsFolder;
+extern const uint32_t kErrorDiskFull;
+// A FIFO, device or socket where a file was expected (POSIX; the program's own code there).
+extern const uint32_t kErrorNotRegularFile;
+// A symbolic link where a file to change was expected: it is never followed (ERROR_STOPPED_ON_SYMLINK).
+extern const uint32_t kErrorSymbolicLink;
+// Another run of the program holds the folder (EWOULDBLOCK; ERROR_LOCK_VIOLATION).
+extern const uint32_t kErrorFolderBusy;
+// One of the program's own names is taken by something that is not its regular file of one
+// link (the program's own code).
+extern const uint32_t kErrorNotOwnFile;
+// A journal record that names something outside the folder, no music file of it, or (a renamed
+// subfolder's) no subfolder of it (the program's own codes): it is never carried out.
+extern const uint32_t kErrorOutsideFolder, kErrorNotMusicFile, kErrorNotSubfolder;
+// A file that the journal recorded with content and that has none now (the program's own code):
+// a pull of the stick emptied it.
+extern const uint32_t kErrorContentLost;
+// The name of the journal's copy is taken by something that is not the program's copy (the
+// program's own code).
+extern const uint32_t kErrorCopyInTheWay;
+// Writes the system's text for code, ending with CR LF, cut to capacity-1 units; returns its
+// length, 0 when the system has no text for the code.
+uint32_t ErrorText(uint32_t code, Char* buffer, uint32_t capacity);
 
 // ---- threads, COM, clock ----
 void ComInitialize();

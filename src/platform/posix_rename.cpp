@@ -5,10 +5,11 @@
 // never let a rename replace a name that was merely checked: a hard link, which fails when the
 // name is taken, then the old name removed; where links are refused too, the new name is first
 // reserved by creating it exclusively, and the rename replaces only that reservation. The
-// reservation carries the run's mark as its write time (the mark the rename is given), so that one a
-// stopped run left can be told for the program's own, and is made without permissions, so that
-// no other user's program opens it in the moment before the rename; it is checked again right
-// before. A file system that gives the renamed file the reservation's entry (fusefat) also
+// reservation carries the run's mark (the one the rename is given) as its write time, so that one
+// a stopped run left can be told for the program's own (its bytes cannot hold the mark: fusefat
+// loses entries of a FAT16 folder when a rename lands on a file with content), and is made
+// without permissions, so that no other user's program opens it in the moment before the
+// rename; it is checked again right before. A file system that gives the renamed file the reservation's entry (fusefat) also
 // gives it the reservation's times: the file's own go back.
 #include "platform/posix_rename.h"
 
