@@ -3,7 +3,7 @@
 # shares (but --no-journal, taken in full alone), a value after "=" or as the next word, short
 # options together (-tm clean, -mclean), and after "--" nothing but folders.
 
-_korvane_names='mode tags artist separator translit playlist dry-run reorder recursive undo no-journal verbose quiet help version'
+_korvane_names='mode tags artist separator translit playlist spread albums dry-run reorder recursive undo no-journal verbose quiet help version'
 
 # The long option (its name without the dashes) that NAME stands for: the option of that name,
 # else the one option that begins with NAME; nothing for none or several.
@@ -61,7 +61,7 @@ _korvane_folders() {
 
 _korvane() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    local options='--mode --tags --artist --separator --translit --playlist --spread --dry-run --reorder --recursive --undo --no-journal --verbose --quiet --help --version'
+    local options='--mode --tags --artist --separator --translit --playlist --spread --albums --dry-run --reorder --recursive --undo --no-journal --verbose --quiet --help --version'
     local i option letters at
     COMPREPLY=()
 

@@ -41,6 +41,7 @@ void ExpectRefused(const RefusedRecord& c) {
 
 const char kOutsideText[] = "names something outside the folder";
 const char kNotMusicText[] = "names no music file of the folder";
+const char kNotFolderText[] = "names no subfolder of the folder";
 
 TEST(HostileJournal, AnUndoCarriesOutNoRecordThatNamesAnythingButTheFoldersMusic) {
     const Text up = u".." + kSeparator;
@@ -60,6 +61,11 @@ TEST(HostileJournal, AnUndoCarriesOutNoRecordThatNamesAnythingButTheFoldersMusic
         {"times of a file outside", [](const Place& p) { return Times(p.outside + u"else.mp3", "00000001"); },
          kOutsideText},
         {"times of a file that is no music", [](const Place&) { return Times(u"notes.txt", "00000001"); }, kNotMusicText},
+        {"a folder's rename from outside", [](const Place& p) { return FolderRename(u"pulled", p.outside); }, kOutsideText},
+        {"a folder's rename of a song", [](const Place&) { return FolderRename(u"renamed", u"song.mp3"); }, kNotFolderText},
+        {"a folder's rename of a file", [](const Place&) { return FolderRename(u"renamed", u"notes.txt"); }, kNotFolderText},
+        {"a folder's rename to a hidden name", [](const Place&) { return FolderRename(u".hidden", u"album.mp3"); },
+         kNotFolderText},
     };
     for (const RefusedRecord& c : cases) ExpectRefused(c);
 }

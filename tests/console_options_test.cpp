@@ -64,6 +64,13 @@ TEST(ConsoleOptions, ARefusedCommandLineSaysWhatIsWrongAndWhatWouldBeRight) {
         {{"--spread", "-m", "clean", "DIR"},
          "--spread goes with --mode rename or dates: a clean run puts nothing in a new order"},
         {{"--undo", "--spread", "DIR"}, "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet"},
+        {{"--albums", "DIR"}, "--albums goes with -r: it renames the subfolders the walk goes into"},
+        {{"-r", "--albums", "-m", "dates", "DIR"},
+         "--albums goes with --mode rename or clean: it gives folders prefixes or takes them away"},
+        {{"-r", "--al", "-t", "DIR"}, "--albums renames folders only: it takes no --tags, --spread or --playlist"},
+        {{"-r", "--albums", "-p", "DIR"}, "--albums renames folders only: it takes no --tags, --spread or --playlist"},
+        {{"--undo", "-r", "--albums", "DIR"},
+         "--undo takes no other option but --dry-run, --recursive, --verbose and --quiet"},
     };
     for (const Refusal& c : cases) {
         const Words words = WithFolder(c.words, Utf8(folder.path));

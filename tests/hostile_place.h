@@ -97,6 +97,8 @@ inline std::string Name(const Text& name) {
     return field;
 }
 inline std::string Rename(const Text& from, const Text& to) { return "rename\t" + Name(from) + "\t" + Name(to); }
+// A subfolder's rename, as the walk's album shuffle records it.
+inline std::string FolderRename(const Text& from, const Text& to) { return Rename(from, to) + "\tfolder"; }
 inline std::string Times(const Text& name, const char* attributes) {
     return "times\t" + Name(name) +
            "\t2001-09-09T01:46:40.000000000Z\t2001-09-09T01:46:40.000000000Z\t-\t" + attributes + "\t-";

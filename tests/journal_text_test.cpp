@@ -105,6 +105,12 @@ TEST(JournalText, EveryKindOfLineReadsBackAsItWas) {
     lines.push_back(sized);
     sized.size = 0;
     lines.push_back(sized);
+    // A subfolder's rename (the walk's album shuffle) has no size.
+    JournalLine folderRename = Line(Kind::Rename);
+    folderRename.name = u"1999";
+    folderRename.newName = u"0417 - 1999";
+    folderRename.folders = true;
+    lines.push_back(folderRename);
     JournalLine times = Line(Kind::Times);
     times.name = u"song.mp3";
     times.old.access = {-1, 999999999};  // before 1970, to the nanosecond
@@ -201,6 +207,8 @@ TEST(JournalText, WhatTheProgramDoesNotWriteReadsAsNothing) {
         "rename\ta.mp3\tb.mp3\t12 KB",
         "rename\ta.mp3\tb.mp3\t18446744073709551616",
         "rename\ta.mp3\tb.mp3\t12\tmore",
+        "rename\ta\tb\tfolder\t12",
+        "rename\ta\tb\tfolders",
         "synced\tmore",
     };
     for (const char* text : lines) EXPECT_EQ(int(ParseJournalLine(text).kind), int(Kind::Other)) << text;

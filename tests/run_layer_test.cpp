@@ -34,6 +34,7 @@ public:
         calls.push_back("tree playlist " + Below(path) + (outcome == PlaylistOutcome::Saved ? " saved" : " not saved"));
     }
     void NoMusicIn(const WalkRoot& root) override { calls.push_back("no music " + Below(root.path)); }
+    void NoSubfoldersIn(const WalkRoot& root) override { calls.push_back("no subfolders " + Below(root.path)); }
 
 private:
     std::string Below(const std::u16string& path) const { return Utf8(path.substr(top_.size())); }

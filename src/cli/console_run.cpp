@@ -27,6 +27,7 @@ RunRequest RequestFor(const CliOptions& options, const volatile std::sig_atomic_
     request.options.translit = options.translit;
     request.options.playlist = options.playlist;
     request.options.spread = options.spread;
+    request.options.albums = options.albums;
     request.undo = options.undo;
     request.preview = options.dryRun;
     request.journal = !options.noJournal;

@@ -8,7 +8,7 @@
 namespace {
 
 enum class Id {
-    Mode, Tags, Artist, Separator, Translit, Playlist, Spread, DryRun, Reorder, Recursive, Undo, NoJournal, Verbose, Quiet,
+    Mode, Tags, Artist, Separator, Translit, Playlist, Spread, Albums, DryRun, Reorder, Recursive, Undo, NoJournal, Verbose, Quiet,
     Help, Version
 };
 
@@ -27,7 +27,7 @@ const OptionSpec kOptions[] = {
     {Id::Mode, 'm', "mode", true, false, false},          {Id::Tags, 't', "tags", false, false, false},
     {Id::Artist, 'a', "artist", false, false, false},     {Id::Separator, 's', "separator", true, false, false},
     {Id::Translit, 'x', "translit", false, false, false}, {Id::Playlist, 'p', "playlist", false, false, false},
-    {Id::Spread, 0, "spread", false, false, false},
+    {Id::Spread, 0, "spread", false, false, false},       {Id::Albums, 0, "albums", false, false, false},
     {Id::DryRun, 'n', "dry-run", false, false, true},     {Id::Reorder, 0, "reorder", false, false, false},
     {Id::Recursive, 'r', "recursive", false, false, true},
     {Id::Undo, 0, "undo", false, false, true},            {Id::NoJournal, 0, "no-journal", false, true, false},
@@ -119,6 +119,7 @@ bool Apply(const OptionSpec& spec, const std::string& value, CliOptions* options
         case Id::Translit: options->translit = true; return true;
         case Id::Playlist: options->playlist = true; return true;
         case Id::Spread: options->spread = true; return true;
+        case Id::Albums: options->albums = true; return true;
         case Id::DryRun: options->dryRun = true; return true;
         case Id::Reorder: options->reorder = true; return true;
         case Id::Recursive: options->recursive = true; return true;
@@ -223,5 +224,14 @@ bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* e
         return Refuse(error, "--tags and --translit go with --mode rename");
     if (options->mode == CliOptions::Mode::Clean && options->spread)
         return Refuse(error, "--spread goes with --mode rename or dates: a clean run puts nothing in a new order");
+    if (options->albums) {
+        if (!options->recursive) return Refuse(error, "--albums goes with -r: it renames the subfolders the walk goes into");
+        if (options->mode == CliOptions::Mode::Dates)
+            return Refuse(error, "--albums goes with --mode rename or clean: it gives folders prefixes or takes them away");
+        // The songs keep their names: nothing of a song is read, and no playlist would list
+        // the folders' new names.
+        if (options->tags || options->spread || options->playlist)
+            return Refuse(error, "--albums renames folders only: it takes no --tags, --spread or --playlist");
+    }
     return true;
 }

@@ -16,6 +16,7 @@ struct CliOptions {
     bool translit = false;
     bool playlist = false;
     bool spread = false;
+    bool albums = false;
     bool dryRun = false;
     bool verbose = false;
     bool quiet = false;

@@ -29,6 +29,8 @@ const char* const kUsageText =
     "                                    with -r, each FOLDER's lists its whole tree, shuffled\n"
     "      --spread                      no two songs of one artist (its Artist tag) side by side\n"
     "                                    in the new order, where the mix allows it\n"
+    "      --albums                      with -r: give each folder's subfolders prefixes (or take\n"
+    "                                    them away: -m clean), the songs keep their names\n"
     "  -n, --dry-run                     show what would be done (\"old -> new\"), change nothing\n"
     "      --reorder                     then write the folder's entries in the new order, for\n"
     "                                    players that play a FAT stick in copy order\n"

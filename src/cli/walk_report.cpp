@@ -90,6 +90,10 @@ public:
             Say(Shown(root.path) + " has music files in its subfolders: -r works in every folder below it too");
     }
 
+    void NoSubfoldersIn(const WalkRoot& root) override {
+        Say("no subfolders in " + Shown(root.path) + " or below it: --albums renames the subfolders of each folder");
+    }
+
     void Worse(int other) { status = status == kExitInterrupted || other == kExitInterrupted ? kExitInterrupted : std::max(status, other); }
 
 private:
@@ -140,8 +144,9 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
 
     const bool preview = options.dryRun;
     const char* head = options.undo ? (preview ? "Would undo: " : "Undone: ") : (preview ? "Would process: " : "Processed: ");
-    // "N files" whatever N, as the summary of one folder's run says it.
-    PrintReportLine(console, head + std::to_string(runs.files) + " files in " + std::to_string(runs.folders) +
+    // "N files" (an album shuffle's "N subfolders") whatever N, as the summary of one folder's run says it.
+    const char* what = options.albums ? " subfolders in " : " files in ";
+    PrintReportLine(console, head + std::to_string(runs.files) + what + std::to_string(runs.folders) +
                                  " folders, errors: " + std::to_string(runs.errors) +
                                  (preview ? " (nothing was changed)\n" : "\n"));
     Flush(Stream::Out);
@@ -151,6 +156,9 @@ int RunWalk(const CliOptions& options, const std::vector<WalkRoot>& roots, Conso
     if (runs.foldersLeft)
         Say("--reorder left the subfolders of " + Count(runs.foldersLeft, "folder", "folders") +
             " in their order: their file system (FUSE) may lose a moved folder's files");
+    if (runs.albumsLeft)
+        Say("--albums left the subfolders of " + Count(runs.albumsLeft, "folder", "folders") +
+            " under their names: their file system (FUSE) does not rename folders safely");
     if (runs.keptOlder)
         Say(Count(runs.keptOlder, "folder keeps its", "folders keep their") +
             " last run, which came before the one taken back; --undo again takes back the one before");

@@ -16,6 +16,7 @@
 #include "engine/run_report.h"
 #include "engine/run_state.h"
 #include "engine/spread_plan.h"
+#include "engine/subfolders.h"
 #include "journal/undo.h"
 #include "tags/tag_fields.h"
 #include "text/fold_case.h"
@@ -28,8 +29,15 @@ struct FileList {
     uint64_t capacity = 0;  // in units
 };
 
-bool IsListed(const RunState& run, const platform::DirEntry& entry) {
+bool IsSong(const RunState& run, const platform::DirEntry& entry) {
     return !entry.isDirectory && IsListedName(run, entry.name);
+}
+
+// What the run lists: the music files, or for the walk's album shuffle the subfolders the walk
+// goes into (the songs then keep their names).
+bool IsListed(const RunState& run, const platform::DirEntry& entry) {
+    if (run.settings.options.albums) return entry.isDirectory && IsWalkedSubfolder(run.folder, run.folderPath, entry.name);
+    return IsSong(run, entry);
 }
 
 // Calls visit(entry) for every member of the folder.
@@ -205,7 +213,7 @@ void AddToBatch(RunState& run, PlannedChange& change) {
         run.batch.taken.MayHold(change.newName.c_str()) &&
         platform::MemberKind(change.newName.c_str()) != platform::Member::None) {
         change.kind = PlannedChange::Kind::Failure;
-        change.phrase = u"FAILED (rename file)";
+        change.phrase = RenamePhrase(run);
         change.error = platform::kErrorNameTaken;
     }
     JournalLine record;
@@ -214,7 +222,8 @@ void AddToBatch(RunState& run, PlannedChange& change) {
         record.name = change.name;
         record.newName = change.newName;
         // Its length now, so that an undo or a recovery can tell a song that a pull emptied.
-        record.hasSize = platform::FileSize(change.name.c_str(), &record.size);
+        record.folders = run.settings.options.albums;
+        record.hasSize = !record.folders && platform::FileSize(change.name.c_str(), &record.size);
     } else if (change.kind == PlannedChange::Kind::Times) {
         record.kind = JournalLine::Kind::Times;
         record.name = change.name;
@@ -326,7 +335,10 @@ void ShuffleFolder(RunState& run, RunResult& result) {
     // A folder without music files is still reordered when the reorder of a walk writes the
     // order of its subfolders.
     const bool music = BuildFileList(run, &list);
-    if (!music && !OrdersSubfolders(run)) return;
+    // An album shuffle's reorder writes the songs of a folder in the order of their names also
+    // where it has no subfolders to rename.
+    const bool ordersSongs = run.settings.options.albums && run.settings.reorder && platform::KeepsEntryOrder(run.folder);
+    if (!music && !OrdersSubfolders(run) && !ordersSongs) return;
     if (!music) run.counts.nameCount = 0;
     // A reorder's undo puts the folder's order back as it was before the run.
     if (run.settings.reorder && Batching(run) && platform::KeepsEntryOrder(run.folder))
@@ -340,6 +352,14 @@ void ShuffleFolder(RunState& run, RunResult& result) {
     if (result.end == RunEnd::JournalFailed) result.error = run.journalError;
     ListTheRest(run, rest);
     list.units.reset();
+    // An album shuffle's reorder writes the songs in the order of their names, which they keep,
+    // and the subfolders in the order of their new names.
+    if (run.settings.options.albums && run.settings.reorder) {
+        run.finalEntries.clear();
+        ScanEntries(run, [&](const platform::DirEntry& entry) {
+            if (IsSong(run, entry)) run.finalEntries.push_back(FinalEntry{entry.name, {}});
+        });
+    }
     ClosePlaylist(run.playlist);
     // The playlist of a whole tree that spreads the artists apart knows each song's artist.
     if (run.settings.listNames && run.settings.options.spread)

@@ -178,6 +178,10 @@ bool BuildTagBaseName(const RunState& run, const Char* oldName, TagFieldSet& tag
     return true;
 }
 
+const Char* RenamePhrase(const RunState& run) {
+    return run.settings.options.albums ? u"FAILED (rename folder)" : u"FAILED (rename file)";
+}
+
 bool BuildNewName(const RunState& run, uint32_t number, const Char* separator, const Char* baseName, Char* newName) {
     if (kPrefixDigits + TextLength(separator) + TextLength(baseName) > kPathCapacity - 1) return false;
     newName[0] = 0;
@@ -195,22 +199,26 @@ void PlanRename(RunState& run, const Char* oldName, TagFieldSet* tags, PlannedCh
     const bool fromTags = tags && TakeTagFields(run, *tags, &withArtist);
     Char TagBaseName[kPathCapacity];
     Char NewName[kPathCapacity];
+    // A folder's name that is all prefix ("1999") is its whole base name: it has no extension
+    // to keep, and a name of a prefix alone would end in a blank.
+    const Char* baseName = StripNumericPrefix(oldName);
+    if (run.settings.options.albums && *baseName == 0) baseName = oldName;
     bool built;
     if (run.settings.options.mode == RunOptions::Mode::Clean) {
         if (fromTags) ComposeTagBaseName(oldName, *tags, withArtist, 0, TagBaseName);
-        built = TextCopy(NewName, kPathCapacity, fromTags ? TagBaseName : StripNumericPrefix(oldName));
+        built = TextCopy(NewName, kPathCapacity, fromTags ? TagBaseName : baseName);
     } else {
         uint32_t number = change.dealt                      ? change.number
                           : run.settings.distinctPrefixes ? run.prefixes.Draw()
                                                           : RandomInRange(0, 9999);
         const Char* separator = ChooseSeparator(run);
         if (fromTags) ComposeTagBaseName(oldName, *tags, withArtist, kPrefixDigits + TextLength(separator), TagBaseName);
-        built = BuildNewName(run, number, separator, fromTags ? TagBaseName : StripNumericPrefix(oldName), NewName);
+        built = BuildNewName(run, number, separator, fromTags ? TagBaseName : baseName, NewName);
     }
     if (!built) {
         // The prefix would push the name past what a name may hold: the file keeps its name.
         change.kind = PlannedChange::Kind::Failure;
-        change.phrase = u"FAILED (rename file)";
+        change.phrase = RenamePhrase(run);
         change.error = platform::kErrorNameTooLong;
         return;
     }
@@ -221,7 +229,7 @@ void PlanRename(RunState& run, const Char* oldName, TagFieldSet* tags, PlannedCh
                                  uint64_t(TextLength(run.folderPath)) + TextLength(NewName) >= kPathCapacity;
     if (NameLength(NewName) > kLongestFileName || fullPathTooLong) {
         change.kind = PlannedChange::Kind::Failure;
-        change.phrase = u"FAILED (rename file)";
+        change.phrase = RenamePhrase(run);
         change.error = platform::kErrorNameTooLong;
         return;
     }
@@ -229,7 +237,7 @@ void PlanRename(RunState& run, const Char* oldName, TagFieldSet* tags, PlannedCh
         // A name that stands for something else than a file of the folder (on Windows a device,
         // "NUL.mp3" of a clean): the file keeps its name.
         change.kind = PlannedChange::Kind::Failure;
-        change.phrase = u"FAILED (rename file)";
+        change.phrase = RenamePhrase(run);
         change.error = platform::kErrorInvalidName;
         return;
     }
@@ -244,7 +252,7 @@ bool ApplyRename(RunState& run, const PlannedChange& change) {
     }
     bool renamed = MakeRename(run, change.name.c_str(), change.newName.c_str());
     if (renamed) ReportChange(run, change.name.c_str(), change.newName.c_str(), change.newName.c_str());
-    else ReportFailure(run, change.name.c_str(), u"FAILED (rename file)", platform::LastError());
+    else ReportFailure(run, change.name.c_str(), RenamePhrase(run), platform::LastError());
     if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{renamed ? change.newName : change.name, {}});
     return renamed;
 }

@@ -19,6 +19,9 @@ bool ApplyRename(RunState& run, const PlannedChange& change);
 // signs and underscores. A name with nothing else before its extension keeps its whole stem.
 const Char* StripNumericPrefix(const Char* name);
 
+// "FAILED (rename file)", or "FAILED (rename folder)" in the walk's album shuffle.
+const Char* RenamePhrase(const RunState& run);
+
 // Writes number as the four-digit prefix, the separator and baseName into newName
 // (kPathCapacity units), transliterated when asked. False (newName untouched) when it does not fit.
 bool BuildNewName(const RunState& run, uint32_t number, const Char* separator, const Char* baseName, Char* newName);

@@ -20,4 +20,7 @@ struct RunOptions {
     // The consoles: no two songs of one artist side by side in the new order where the mix
     // allows it (rename and date modes).
     bool spread = false;
+    // The consoles' walk: the run renames the folder's subfolders (rename and clean modes), not
+    // its songs.
+    bool albums = false;
 };

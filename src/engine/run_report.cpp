@@ -71,7 +71,7 @@ void ReportPlannedFailure(RunState& run, const PlannedChange& change) {
 void LogSummary(RunState& run, const Char* head) {
     TextCopy(run.entry, kEntryCapacity, head);
     TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.successCount);
-    TextAppend(run.entry, kEntryCapacity, u" files, errors: ");
+    TextAppend(run.entry, kEntryCapacity, run.settings.options.albums ? u" folders, errors: " : u" files, errors: ");
     TextAppendUnsigned(run.entry, kEntryCapacity, run.counts.errorCount);
     TextAppend(run.entry, kEntryCapacity, run.settings.preview ? u" (nothing was changed)\r\n" : u"\r\n");
     Log(run, run.entry);

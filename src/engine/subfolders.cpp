@@ -35,6 +35,12 @@ Subfolder LookAtSubfolder(platform::FolderHandle folder, const std::u16string& f
     return subfolder;
 }
 
+bool IsWalkedSubfolder(platform::FolderHandle folder, const std::u16string& folderPath, const Char* name) {
+    platform::FolderIdentity identity;
+    return name[0] != u'.' && platform::ReadFolderIdentity(folder, &identity) &&
+           LookAtSubfolder(folder, folderPath, name, identity, {}).kind == Subfolder::Kind::Walked;
+}
+
 bool SameFolder(const platform::FolderIdentity& a, const platform::FolderIdentity& b) {
     return a.volume == b.volume && a.file == b.file;
 }

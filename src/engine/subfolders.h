@@ -37,6 +37,10 @@ FolderListing ListFolder(platform::FolderHandle folder, const Char* folderPath, 
 Subfolder LookAtSubfolder(platform::FolderHandle folder, const std::u16string& folderPath, const Char* name,
                           const platform::FolderIdentity& identity, const std::vector<platform::FolderIdentity>& ancestors);
 
+// True when the member `name` of the open folder (at folderPath) is a subfolder a walk goes into,
+// looked at now: no dot first, no link, the same file system.
+bool IsWalkedSubfolder(platform::FolderHandle folder, const std::u16string& folderPath, const Char* name);
+
 // True when both are the same folder (on Linux perhaps reached through different mounts).
 bool SameFolder(const platform::FolderIdentity& a, const platform::FolderIdentity& b);
 // True when both are the same folder reached through the same mount.

@@ -174,10 +174,12 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
             // Its moment came with the batches whose reservations could be cut off undated.
             return (n == 2 || (n == 3 && ParseTime(fields[2], &line->time))) && IsWord(line->mark = fields[1]);
         case Kind::Rename:
-            // The size came with the records that tell a song a pull emptied.
-            line->hasSize = n == 4;
-            return (n == 3 || (n == 4 && ParseLength(fields[3], &line->size))) && ParseName(fields[1], &line->name) &&
-                   ParseName(fields[2], &line->newName);
+            // The size came with the records that tell a song a pull emptied; "folder" with the
+            // walk's shuffle of a folder's subfolders.
+            line->folders = n == 4 && fields[3] == "folder";
+            line->hasSize = n == 4 && !line->folders;
+            return (n == 3 || line->folders || (n == 4 && ParseLength(fields[3], &line->size))) &&
+                   ParseName(fields[1], &line->name) && ParseName(fields[2], &line->newName);
         case Kind::Times: return n == 7 && ParseTimes(fields, line);
         case Kind::Failed:
             line->count = 1;
@@ -272,7 +274,8 @@ std::string JournalLineText(const JournalLine& line) {
         case Kind::Rename:
             AppendField(out, line.name.c_str());
             AppendField(out, line.newName.c_str());
-            if (line.hasSize) out += '\t' + std::to_string(line.size);
+            if (line.folders) out += "\tfolder";
+            else if (line.hasSize) out += '\t' + std::to_string(line.size);
             break;
         case Kind::Times: {
             const platform::FileState& old = line.old;

@@ -12,9 +12,10 @@
 //                                            any of their changes; MARK is the run's mark, which
 //                                            a reservation of a new name carries; TIME, when
 //                                            they were written
-//   rename	OLD	NEW	[SIZE]                     a rename, recorded before it is made; SIZE: the
+//   rename	OLD	NEW	[SIZE|folder]              a rename, recorded before it is made; SIZE: the
 //                                            file's length in bytes then (older journals have
-//                                            none), so that a file a pull emptied is told
+//                                            none), so that a file a pull emptied is told;
+//                                            "folder": a subfolder renamed (--albums)
 //   times	NAME	ACCESS	WRITE	CREATION|-	ATTRIBUTES	NEW|-
 //                                            a change of times (and of the read-only marks)
 //   failed	[K]                               the change of the K-th record before this line
@@ -93,7 +94,7 @@ struct JournalLine {
     std::string word;           // Run: the mode; Reorder: the order
     std::string mark;           // Batch, Reorder, Undo: the mark of the run (or undo) that wrote it;
                                 // Run: the mark of its walk (empty: a run of its own)
-    bool folders = false;       // Entry, Out: the entry is a subfolder; Reorder: subfolders move too
+    bool folders = false;       // Entry, Out, Rename: the entry is a subfolder; Reorder: subfolders move too
     bool moves = false;         // Reorder: every name it takes out is recorded
     uint32_t count = 0;         // Failed: K; Undo, Undone: R
 };

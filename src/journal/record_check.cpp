@@ -7,11 +7,27 @@ bool IsFolderMember(const std::u16string& name) {
     return name.find(u'\0') == std::u16string::npos && platform::IsBareName(name.c_str());
 }
 
+// A renamed subfolder (the walk's album shuffle): both names are ones a walk goes into (no dot
+// first, so never one of the program's own), and under its new name stands a folder itself, no
+// link and no file.
+uint32_t FolderRecordRefusal(const JournalLine& record) {
+    if (record.name[0] == u'.' || record.newName[0] == u'.') return platform::kErrorNotSubfolder;
+    switch (platform::MemberKind(record.newName.c_str())) {
+        case platform::Member::Link: return platform::kErrorSymbolicLink;
+        case platform::Member::File:
+        case platform::Member::Other: return platform::kErrorNotSubfolder;
+        case platform::Member::None:
+        case platform::Member::Folder: break;
+    }
+    return 0;
+}
+
 }  // namespace
 
 uint32_t RecordRefusal(const JournalLine& record, const std::function<bool(const Char*)>& isMusic) {
     const bool rename = record.kind == JournalLine::Kind::Rename;
     if (!IsFolderMember(record.name) || (rename && !IsFolderMember(record.newName))) return platform::kErrorOutsideFolder;
+    if (rename && record.folders) return FolderRecordRefusal(record);
     if (!isMusic(record.name.c_str()) || (rename && !isMusic(record.newName.c_str())))
         return platform::kErrorNotMusicFile;
     // The file the record acts on: under its new name for a rename.

@@ -1,7 +1,8 @@
 // Whether a record of the journal may be carried out in the run's folder. The journal comes
 // with the folder and may be a stranger's: a record is carried out only when its names are bare
 // names of files the run takes for music, and the file it acts on, where it is there, is a
-// regular file itself (no link, no folder, no FIFO).
+// regular file itself (no link, no folder, no FIFO); a record of a renamed subfolder, only when
+// its names are bare names of folders a walk goes into and it acts on a folder (no link).
 #pragma once
 
 #include <functional>

@@ -377,10 +377,9 @@ extern const uint32_t kErrorFolderBusy;
 // One of the program's own names is taken by something that is not its regular file of one
 // link (the program's own code).
 extern const uint32_t kErrorNotOwnFile;
-// A journal record that names something outside the folder, or no music file of it (the
-// program's own codes): it is never carried out.
-extern const uint32_t kErrorOutsideFolder;
-extern const uint32_t kErrorNotMusicFile;
+// A journal record that names something outside the folder, no music file of it, or (a renamed
+// subfolder's) no subfolder of it (the program's own codes): it is never carried out.
+extern const uint32_t kErrorOutsideFolder, kErrorNotMusicFile, kErrorNotSubfolder;
 // A file that the journal recorded with content and that has none now (the program's own code):
 // a pull of the stick emptied it.
 extern const uint32_t kErrorContentLost;

@@ -279,6 +279,7 @@ const uint32_t kErrorFolderBusy = 0x4B560003;
 const uint32_t kErrorNotOwnFile = 0x4B560004;
 const uint32_t kErrorOutsideFolder = 0x4B560005;
 const uint32_t kErrorNotMusicFile = 0x4B560006;
+const uint32_t kErrorNotSubfolder = 0x4B560008;
 const uint32_t kErrorCopyInTheWay = 0x4B560007;
 const uint32_t kErrorContentLost = 0x4B560010;
 
@@ -290,6 +291,7 @@ static const char* OwnErrorText(uint32_t code) {
     if (code == kErrorNotOwnFile) return "Not a regular file of the folder with a single link";
     if (code == kErrorOutsideFolder) return "The journal's record names something outside the folder";
     if (code == kErrorNotMusicFile) return "The journal's record names no music file of the folder";
+    if (code == kErrorNotSubfolder) return "The journal's record names no subfolder of the folder";
     if (code == kErrorCopyInTheWay) return "Another file has the name of the journal's copy (.korvane-journal.new)";
     if (code == kErrorContentLost) return "The file is empty now; it had content when its rename was recorded";
     return nullptr;

@@ -25,6 +25,7 @@ const uint32_t kErrorFolderBusy = ERROR_LOCK_VIOLATION;
 const uint32_t kErrorNotOwnFile = 0x20004B01;
 const uint32_t kErrorOutsideFolder = 0x20004B02;
 const uint32_t kErrorNotMusicFile = 0x20004B03;
+const uint32_t kErrorNotSubfolder = 0x20004B05;
 const uint32_t kErrorCopyInTheWay = 0x20004B04;
 const uint32_t kErrorContentLost = 0x20004B10;
 void SetLastError(uint32_t code) { ::SetLastError(code); }
@@ -36,6 +37,7 @@ const wchar_t* OwnErrorText(uint32_t code) {
     if (code == kErrorNotOwnFile) return L"Not a regular file of the folder with a single link.\r\n";
     if (code == kErrorOutsideFolder) return L"The journal's record names something outside the folder.\r\n";
     if (code == kErrorNotMusicFile) return L"The journal's record names no music file of the folder.\r\n";
+    if (code == kErrorNotSubfolder) return L"The journal's record names no subfolder of the folder.\r\n";
     if (code == kErrorCopyInTheWay) return L"Another file has the name of the journal's copy (.korvane-journal.new).\r\n";
     if (code == kErrorContentLost) return L"The file is empty now; it had content when its rename was recorded.\r\n";
     return nullptr;

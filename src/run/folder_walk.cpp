@@ -23,7 +23,7 @@ public:
             if (next != WalkVisitor::Next::Descend) return !stopped_;
         }
         if (recursive_) Below(path, identity, folder, listing);
-        if (order_ == WalkOrder::Forward) visitor_.Left(walked);
+        if (order_ == WalkOrder::Forward) visitor_.Left(walked, listing);
         if (order_ == WalkOrder::Backward && !stopped_ && visitor_.Visit(walked, listing) == WalkVisitor::Next::Stop)
             stopped_ = true;
         return !stopped_;

@@ -37,8 +37,8 @@ public:
     // or one that another folder took the place of.
     virtual void Passed(const std::u16string&, const Subfolder&) {}
     // The forward walk is done with a folder and everything below it (also when it was stopped
-    // below it); the folder is still open.
-    virtual void Left(const WalkedFolder&) {}
+    // below it); the folder is still open, its subfolders are closed again.
+    virtual void Left(const WalkedFolder&, const FolderListing&) {}
 };
 
 enum class WalkOrder { Forward, Backward };

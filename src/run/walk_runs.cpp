@@ -61,17 +61,18 @@ private:
 // The first walk of a shuffle that shows a progress bar: the music files of the whole walk.
 class FileCount : public WalkVisitor {
 public:
-    explicit FileCount(const volatile std::sig_atomic_t* stop) : stop_(stop) {}
+    FileCount(const volatile std::sig_atomic_t* stop, bool albums) : stop_(stop), albums_(albums) {}
     uint64_t files = 0;
 
     Next Visit(const WalkedFolder&, const FolderListing& listing) override {
         if (Stopped(stop_)) return Next::Stop;
-        files += listing.musicFiles;
+        files += albums_ ? WalkedInOrder(listing).size() : listing.musicFiles;
         return Next::Descend;
     }
 
 private:
     const volatile std::sig_atomic_t* stop_;
+    const bool albums_;  // counts the subfolders an album shuffle renames
 };
 
 // The walk that works: a run in each folder that has anything for one, the totals of the walk.
@@ -82,6 +83,7 @@ public:
         if (!request.undo) settings_.walkMark = NewRunMark();
         // With -r -p each folder given gets the playlist of its whole tree.
         treePlaylist_ = request.recursive && request.options.playlist && !request.undo;
+        albums_ = request.options.albums && !request.undo;
         settings_.listNames = treePlaylist_ && !request.preview;
     }
 
@@ -108,6 +110,8 @@ public:
             return Next::Stop;
         }
         music += listing.musicFiles;
+        // The album shuffle renames a folder's subfolders once the walk has left them.
+        if (albums_) return Next::Descend;
         if (!Wanted(folder, listing)) return Next::Descend;
         const bool entered = RunIn(folder, listing);
         if (outcome.interrupted) return Next::Stop;
@@ -120,9 +124,45 @@ public:
         return true;
     }
 
+    void Left(const WalkedFolder& folder, const FolderListing& listing) override {
+        if (albums_) ShuffleAlbums(folder, listing);
+        else if (treePlaylist_ && IsRoot(folder)) WriteTreePlaylist(folder);
+    }
+
+    void Passed(const std::u16string& folderPath, const Subfolder& subfolder) override {
+        if (subfolder.kind == Subfolder::Kind::Unreadable) {
+            ++outcome.errors;
+            report_.FolderFailed(folderPath, WalkReport::Step::EnterFolder, subfolder.error, false);
+            return;
+        }
+        report_.LeftOut(folderPath, subfolder.kind);
+    }
+
+private:
+    // The album shuffle of a folder the walk is done with: a run over its subfolders, which are
+    // closed again (no run holds them). Where a renamed folder may lose its files (fusefat
+    // through FUSE) they keep their names.
+    void ShuffleAlbums(const WalkedFolder& folder, const FolderListing& listing) {
+        if (outcome.interrupted) return;
+        if (Stopped(stop_)) {
+            outcome.interrupted = true;
+            report_.StoppedBefore(folder.path);
+            return;
+        }
+        const size_t subfolders = WalkedInOrder(listing).size();
+        outcome.albums += subfolders;
+        // With --reorder a folder's songs are written in the order of their names, which they keep.
+        const bool ordersSongs = settings_.reorder && listing.musicFiles && platform::KeepsEntryOrder(folder.folder);
+        if (!subfolders && !listing.journal && !ordersSongs) return;
+        if (subfolders && platform::HowFoldersMove(folder.folder) == platform::FolderMoves::Never) {
+            ++outcome.albumsLeft;
+            return;
+        }
+        RunIn(folder, listing);
+    }
+
     // The end of a folder given: its playlist lists every song of its tree.
-    void Left(const WalkedFolder& folder) override {
-        if (!treePlaylist_ || !IsRoot(folder)) return;
+    void WriteTreePlaylist(const WalkedFolder& folder) {
         Playlist named;
         MakePlaylistPath(named, folder.path.c_str());
         const std::u16string playlist = named.PlaylistPath;
@@ -136,16 +176,6 @@ public:
         report_.TreePlaylist(playlist, folder.path, written, error);
     }
 
-    void Passed(const std::u16string& folderPath, const Subfolder& subfolder) override {
-        if (subfolder.kind == Subfolder::Kind::Unreadable) {
-            ++outcome.errors;
-            report_.FolderFailed(folderPath, WalkReport::Step::EnterFolder, subfolder.error, false);
-            return;
-        }
-        report_.LeftOut(folderPath, subfolder.kind);
-    }
-
-private:
     // A folder has something for a run: music files, a journal (an earlier run to finish, or to
     // take back), or subfolders to write in order.
     bool Wanted(const WalkedFolder& folder, const FolderListing& listing) {
@@ -164,7 +194,9 @@ private:
     bool RunIn(const WalkedFolder& folder, const FolderListing& listing) {
         const std::u16string& folderPath = folder.path;
         const platform::FolderIdentity& identity = folder.identity;
-        report_.RunBegins(folderPath, listing.musicFiles);
+        // An album shuffle's run counts the subfolders it renames.
+        const uint32_t members = albums_ ? uint32_t(WalkedInOrder(listing).size()) : listing.musicFiles;
+        report_.RunBegins(folderPath, members);
         // A folder without music files gets no playlist of none; a folder given whose playlist
         // is its whole tree's writes none of its own.
         settings_.options.playlist = request_.options.playlist && listing.musicFiles != 0 && !(treePlaylist_ && IsRoot(folder));
@@ -175,7 +207,7 @@ private:
         if (treePlaylist_) tree_.Add(folderPath.substr(root_->path.size()), result.listed, result.listedArtists);
         synced_.reset();
         if (result.endedSynced) synced_ = identity;
-        report_.RunEnded(folderPath, listing.musicFiles, result);
+        report_.RunEnded(folderPath, members, result);
         if (result.end == RunEnd::FolderNotEntered) {
             ++outcome.errors;
             report_.FolderFailed(folderPath, WalkReport::Step::EnterFolder, result.error, true);
@@ -203,6 +235,7 @@ private:
     const RunRequest& request_;
     WalkReport& report_;
     bool treePlaylist_ = false;
+    bool albums_ = false;
     const WalkRoot* root_ = nullptr;
     TreePlaylist tree_;
     const volatile std::sig_atomic_t* stop_;
@@ -229,7 +262,7 @@ WalkOutcome WalkFolders(const RunRequest& request, const std::vector<WalkRoot>& 
         runs.TakeBack(survey.target);
         if (survey.target.found) report.WalkFiles(survey.Files());
     } else if (report.WantsFileCount()) {
-        FileCount count(stop);
+        FileCount count(stop, request.options.albums);
         for (const WalkRoot& root : roots)
             if (!WalkTree(root, request.recursive, WalkOrder::Forward, count)) break;
         report.WalkFiles(count.files);
@@ -239,11 +272,16 @@ WalkOutcome WalkFolders(const RunRequest& request, const std::vector<WalkRoot>& 
     std::vector<WalkRoot> ordered = roots;
     if (request.undo) std::reverse(ordered.begin(), ordered.end());
     for (const WalkRoot& root : ordered) {
-        const uint64_t musicBefore = runs.music;
+        const uint64_t musicBefore = runs.music, albumsBefore = runs.outcome.albums;
         const uint64_t errorsBefore = runs.outcome.errors;
         runs.Begin(root);
         if (!WalkTree(root, request.recursive, request.undo ? WalkOrder::Backward : WalkOrder::Forward, runs)) break;
-        if (!request.undo && runs.music == musicBefore && runs.outcome.errors == errorsBefore) report.NoMusicIn(root);
+        if (request.undo || runs.outcome.errors != errorsBefore) continue;
+        if (request.options.albums) {
+            if (runs.outcome.albums == albumsBefore) report.NoSubfoldersIn(root);
+        } else if (runs.music == musicBefore) {
+            report.NoMusicIn(root);
+        }
     }
     return runs.outcome;
 }

@@ -2,7 +2,8 @@
 // of one folder makes it, with the settings of run_policy, and the walk's totals at the end. The
 // undo of a walk takes back the runs of the last walk (or run) that changed the folders, last
 // folder first. With the playlist option a recursive walk writes each folder given the playlist
-// of its whole tree. The walk tells its front end what it meets through a WalkReport: options in,
+// of its whole tree. An album shuffle (--albums) works in each folder once the walk has left it,
+// renaming its subfolders. The walk tells its front end what it meets through a WalkReport: options in,
 // report out.
 #pragma once
 
@@ -43,6 +44,8 @@ public:
                               PlaylistOutcome outcome, uint32_t error) = 0;
     // A folder given (and, recursive, everything below it) held no music files.
     virtual void NoMusicIn(const WalkRoot& root) = 0;
+    // An album shuffle's folder given held no subfolders to rename, nor did any below it.
+    virtual void NoSubfoldersIn(const WalkRoot& root) = 0;
 };
 
 // What the walk did, as its summary tells.
@@ -55,6 +58,8 @@ struct WalkOutcome {
     bool failedFiles = false, endedBadly = false;
     uint32_t noOrderKept = 0;  // folders whose file system keeps no entry order (a reorder did nothing)
     uint32_t foldersLeft = 0;  // folders whose subfolders a reorder left in their order
+    uint64_t albums = 0;       // subfolders an album shuffle met (renamed or not)
+    uint32_t albumsLeft = 0;   // folders whose subfolders an album shuffle left under their names (FUSE)
     uint32_t keptOlder = 0;    // folders of an undo whose last run came before the one taken back
     uint64_t kept = 0, notKept = 0;  // an undo's failed records that stay in the journals, and the others
 };

@@ -38,7 +38,7 @@ korvane|--se > --separator
 korvane|--v > --verbose --version
 korvane|--u > --undo
 korvane|--n > --no-journal
-korvane|-- > --artist --dry-run --help --mode --no-journal --playlist --quiet --recursive --reorder --separator --spread --tags --translit --undo --verbose --version
+korvane|-- > --albums --artist --dry-run --help --mode --no-journal --playlist --quiet --recursive --reorder --separator --spread --tags --translit --undo --verbose --version
 korvane|--re > --recursive --reorder
 korvane|-r|car|ca > car cards
 korvane|--mode| > clean dates rename
@@ -55,7 +55,9 @@ korvane|x >
 korvane|--sep|=|d > dot
 korvane|--mo|=|r > rename
 korvane|--mo|r > rename
-korvane|--s| > dot minus space
+korvane|--sep| > dot minus space
+korvane|--s| > -dash car cards home
+korvane|--al > --albums
 korvane|--m|=| > clean dates rename
 korvane|--sep=d > --sep=dot
 korvane|--mode=cl > --mode=clean
