@@ -335,7 +335,10 @@ std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits,
 bool IsNumberedName(const std::u16string& name) {
     return IsOwnName(name, kNumberedNameStart, u"", kCapitalDigits, true);
 }
-bool IsFillerName(const std::u16string& name) { return IsOwnName(name, kFillerNameStart, kFillerNameEnd, kSmallDigits, true); }
+bool IsFillerName(const std::u16string& name) {
+    return IsOwnName(name, kFillerNameStart, kFillerNameEnd, kSmallDigits, true) ||
+           IsOwnName(name, kGapFillerNameStart, kGapFillerNameEnd, kCapitalDigits, false);
+}
 
 std::u16string MakeOwnEmptyFile(Reorder& reorder, const std::u16string& name, const std::u16string& inside, bool later) {
     JournalLine line;

@@ -76,7 +76,7 @@ std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits,
                            const std::vector<std::u16string>& chosen = {});
 // The reorder's subfolders and the names it sets aside subfolders under (".korvane-", four
 // capital hex digits, dashes), and its empty files that fill a gap or pad a set ("korv", four
-// small hex digits, dashes, ".tmp").
+// small hex digits, dashes, ".tmp"; a gap's filler "KORV", four capital hex digits, ".TMP").
 bool IsNumberedName(const std::u16string& name);
 bool IsFillerName(const std::u16string& name);
 // An empty file of the program's own under the name (free now) in the folder, or in the
