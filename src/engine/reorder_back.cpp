@@ -125,10 +125,13 @@ std::u16string EntryInTheWay(const Reorder& reorder, const std::vector<std::u16s
         const std::u16string& entry = entries[k];
         if (entry == u"." || entry == u".." || passed.count(entry) || IsFiller(reorder, entry)) continue;
         // The reorder's own subfolder stands at the front, before the first name's place, unless
-        // a name came back in front of it: into a gap there too small for the names before it
-        // (an 8.3 name takes one slot, a long one two or more), which is to be filled.
+        // a name came back in front of it on the kernel's drivers: into a gap there too small for
+        // the names before it (an 8.3 name takes one slot, a long one two or more), which is to be
+        // filled. (Through FUSE the fillers come out of that subfolder; fusefat then left one
+        // removed as a .fuse_hidden file, 1 run of 8.)
         if (!before && IsOwn(reorder, entry)) {
-            const bool nameInFront = std::any_of(entries.begin(), entries.begin() + ptrdiff_t(k),
+            const bool nameInFront = reorder.folderMoves != platform::FolderMoves::Never &&
+                                     std::any_of(entries.begin(), entries.begin() + ptrdiff_t(k),
                                                  [&](const std::u16string& front) { return passed.count(front) != 0; });
             if (!nameInFront) continue;
         }
