@@ -124,8 +124,17 @@ std::u16string EntryInTheWay(const Reorder& reorder, const std::vector<std::u16s
     for (size_t k = IndexOf(entries, name); k-- > from;) {
         const std::u16string& entry = entries[k];
         if (entry == u"." || entry == u".." || passed.count(entry) || IsFiller(reorder, entry)) continue;
-        // The reorder's own subfolder stands at the front, before the first name's place.
-        if (!before && IsOwn(reorder, entry)) continue;
+        // The reorder's own subfolder stands at the front, before the first name's place, unless
+        // a name came back in front of it on the kernel's drivers: into a gap there too small for
+        // the names before it (an 8.3 name takes one slot, a long one two or more), which is to be
+        // filled. (Through FUSE the fillers come out of that subfolder; fusefat then left one
+        // removed as a .fuse_hidden file, 1 run of 8.)
+        if (!before && IsOwn(reorder, entry)) {
+            const bool nameInFront = reorder.folderMoves != platform::FolderMoves::Never &&
+                                     std::any_of(entries.begin(), entries.begin() + ptrdiff_t(k),
+                                                 [&](const std::u16string& front) { return passed.count(front) != 0; });
+            if (!nameInFront) continue;
+        }
         return entry;
     }
     return std::u16string();
@@ -139,7 +148,7 @@ void FillGapsBefore(Reorder& reorder, const std::u16string& inTheWay) {
     // drivers put a new file into the first gap too: it is made where it is to stand.
     const bool throughSubfolder = reorder.folderMoves == platform::FolderMoves::Never;
     for (uint32_t k = 0; k < kMostFillers; ++k) {
-        const std::u16string filler = MakeOwnEmptyFile(reorder, FreeOwnName(kFillerNameStart, kFillerNameEnd, true),
+        const std::u16string filler = MakeOwnEmptyFile(reorder, FreeOwnName(kGapFillerNameStart, kGapFillerNameEnd, false),
                                                        throughSubfolder ? reorder.Current() : std::u16string());
         if (filler.empty()) return;
         if (throughSubfolder) {

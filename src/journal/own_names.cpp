@@ -34,7 +34,8 @@ bool IsOwnName(const std::u16string& name, const Char* start, const Char* end, c
 bool IsNumberedName(const std::u16string& name) { return IsOwnName(name, kNumberedNameStart, u"", kCapitalHexDigits, true); }
 
 bool IsFillerName(const std::u16string& name) {
-    return IsOwnName(name, kFillerNameStart, kFillerNameEnd, kSmallHexDigits, true);
+    return IsOwnName(name, kFillerNameStart, kFillerNameEnd, kSmallHexDigits, true) ||
+           IsOwnName(name, kGapFillerNameStart, kGapFillerNameEnd, kCapitalHexDigits, false);
 }
 
 std::u16string FreeNumberedCopyName() {

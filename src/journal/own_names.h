@@ -25,13 +25,19 @@ inline constexpr Char kJournalCopyName[] = u".korvane-journal.new";
 inline constexpr Char kNumberedNameStart[] = u".korvane-";
 
 // The files that fill a gap of a folder for a moment while a reorder brings names back: this
-// start, four hex digits (in small letters) of the run's own choosing and this end, recorded in
-// the journal before the file is made, and gone when the reorder ends. The only names of the
-// program's own that are no dot-files: an 8.3 name in small letters takes one slot of a FAT
-// folder (Windows, the kernel's vfat with shortname=mixed, fusefat), the least a name takes, so
-// that a filler fits any gap a name could take; and it is never taken for music.
+// start, four capital hex digits of the run's own choosing and this end, recorded in the journal
+// before the file is made, and gone when the reorder ends. The only names of the program's own
+// that are no dot-files: an 8.3 name in capitals takes one slot of a FAT folder (Windows, and the
+// kernel's vfat whatever its shortname option: with "mixed", udisks' choice, a name in small
+// letters gets a long name too and takes two), the least a name takes, so that a filler fits any
+// gap a name could take (an 8.3 name such as "1999"); and it is never taken for music. Older runs
+// named them in small letters ("korv", ".tmp"), the form the reorder's other empty files (the
+// room it makes sure of, the paddings of exFAT's sets) and the names of files that cannot come
+// back under their own still have.
 inline constexpr Char kFillerNameStart[] = u"korv";
 inline constexpr Char kFillerNameEnd[] = u".tmp";
+inline constexpr Char kGapFillerNameStart[] = u"KORV";
+inline constexpr Char kGapFillerNameEnd[] = u".TMP";
 
 // The playlist written beside the playlist before it replaces it: kNumberedNameStart, four
 // digits and this end. (The journal's copies written anew by an undo end in ".new".)
@@ -47,7 +53,8 @@ std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits,
 bool IsOwnName(const std::u16string& name, const Char* start, const Char* end, const char* digits, bool dashes);
 // The reorder's subfolders and the names it sets aside subfolders under (kNumberedNameStart,
 // four capital hex digits, dashes), and its empty files that fill a gap or pad a set
-// (kFillerNameStart, four small hex digits, dashes, kFillerNameEnd).
+// (kFillerNameStart, four small hex digits, dashes, kFillerNameEnd; a gap's filler
+// kGapFillerNameStart, four capital hex digits, kGapFillerNameEnd).
 bool IsNumberedName(const std::u16string& name);
 bool IsFillerName(const std::u16string& name);
 // A numbered name for a copy of the journal that nothing takes for the journal (kNumberedNameStart,

@@ -207,7 +207,7 @@ songs_after() {
       path = $1; base = base_of(path); dir = folder_of(path)
       if (base ~ /^\.korvane-journal/ || ($3 in cover)) next
       # The empty files of the reorder itself (its fillers, the probe of its second subfolder).
-      if ($2 == 0 && (base ~ /^korv[0-9a-f][0-9a-f][0-9a-f][0-9a-f]-*\.tmp$/ || base ~ /^\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F]$/)) { own++; next }
+      if ($2 == 0 && (base ~ /^korv[0-9a-f][0-9a-f][0-9a-f][0-9a-f]-*\.tmp$/ || base ~ /^KORV[0-9A-F][0-9A-F][0-9A-F][0-9A-F]\.TMP$/ || base ~ /^\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F]$/)) { own++; next }
       if ($2 == 0) { empty++; if (substr(base, 8) in known && is_new(base, substr(base, 8))) emptynew++; next }
       if (!($3 in name)) { foreign++; next }
       seen[$3]++
