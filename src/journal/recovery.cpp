@@ -3,7 +3,6 @@
 #include "journal/last_run.h"
 #include "journal/leftovers.h"
 #include "journal/record_check.h"
-#include "engine/reorder.h"
 #include "engine/run_report.h"
 
 namespace {
@@ -12,7 +11,7 @@ bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str
 
 }  // namespace
 
-uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
+uint32_t RecoverStoppedRun(RunState& run, const ReorderCalls& reorder, bool* settled, bool* unreadable) {
     *settled = true;
     *unreadable = false;
     const LastRun tail = ReadLastRun(run.journal.file, LastRunReach::Tail);
@@ -62,7 +61,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
             platform::SetLastError(error);
             return 0;
         }
-        recovered = FinishReorder(run, tail, original, settled);
+        recovered = reorder.finish(run, tail, original, settled);
         changed = true;
         if (recovered) {
             Char line[80] = u"Brought back from an interrupted reorder: ";

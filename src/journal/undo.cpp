@@ -6,7 +6,6 @@
 #include "journal/last_run.h"
 #include "journal/leftovers.h"
 #include "journal/record_check.h"
-#include "engine/reorder.h"
 #include "engine/run_report.h"
 #include "journal/sync_pacer.h"
 #include "journal/time_text.h"
@@ -235,7 +234,7 @@ bool CloseUndoneRun(Undo& undo) {
 
 }  // namespace
 
-void UndoLastRun(RunState& run, RunResult& result) {
+void UndoLastRun(RunState& run, const ReorderCalls& reorder, RunResult& result) {
     Journal& journal = run.journal;
     if (!JournalExists(journal)) {
         result.end = RunEnd::NothingToUndo;
@@ -300,7 +299,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
             result.error = platform::LastError();
             left = true;
         } else if (undo.last.entries && platform::KeepsEntryOrder(run.folder)) {
-            result.reorder = RestoreOrder(run, order, folders, &result.notMoved, &left);
+            result.reorder = reorder.restore(run, order, folders, &result.notMoved, &left);
             if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
             left = left || result.reorder == ReorderOutcome::Interrupted;
         }
