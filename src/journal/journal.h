@@ -110,7 +110,7 @@ enum class JournalState { Unused, Missing, Opened, Continuing, InRun, ChangesOpe
 struct Journal {
     JournalFile file;
     JournalState state = JournalState::Unused;
-    const char* mode = "rename";  // the run's mode, named in its first line
+    const char* mode = JournalModeWord(false);  // the run's mode, named in its first line
     std::string mark;      // the run's mark: each batch names it, reservations carry it
     std::string walkMark;  // the mark of the walk the run is one of, named in its first line
     std::vector<JournalLine> entries;  // the folder's order before the run ("entry" lines), recorded
