@@ -54,7 +54,9 @@ void ScanFolder(const RunState& run, Visit visit) {
 // The reorder as the recovery and the undo call it.
 const ReorderCalls kReorderCalls = {FinishReorder, RestoreOrder};
 
-bool Batching(const RunState& run) { return run.settings.journal && JournalIsOpen(run.journal) && !run.settings.preview; }
+bool Batching(const RunState& run) {
+    return run.settings.journal && JournalIsOpen(run.journal) && !run.settings.preview;
+}
 
 // The first pass counts the names and sums 2L + 4 bytes each; the block is twice that sum, so
 // names that appear before the second pass still find room.

@@ -1,9 +1,7 @@
 #include "journal/journal.h"
 
-#include <algorithm>
-
-#include "journal/time_text.h"
 #include "journal/last_run.h"
+#include "journal/time_text.h"
 #include "text/check.h"
 
 namespace {

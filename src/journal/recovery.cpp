@@ -50,7 +50,8 @@ uint32_t RecoverStoppedRun(RunState& run, const ReorderCalls& reorder, bool* set
     if (tail.reorderOpen) {
         std::vector<std::u16string> original;
         bool unread = false;
-        if (tail.reorder.word == kOrderBefore) original = ReadRunEntries(run.journal.file, tail.start, nullptr, &unread);
+        if (tail.reorder.word == kOrderBefore)
+            original = ReadRunEntries(run.journal.file, tail.start, nullptr, &unread);
         if (unread) {
             // The order the reorder was to give is not known: nothing of it moves, and the run
             // does not begin.

@@ -104,7 +104,8 @@ struct Undo {
     uint32_t handled = 0;                      // the run's last records handled, from its end
     uint64_t keptBytes = 0;
     uint32_t kept = 0;                         // records written after the undo's line, kept
-    uint32_t readError = 0;                    // a read of the journal failed: the system's error
+    bool readFailed = false;                   // a read of the journal failed,
+    uint32_t readError = 0;                    // with the system's error
 
     // The changes so far on the medium, then the journal's word of them: a later undo goes on
     // from there.
@@ -185,6 +186,7 @@ bool UndoRecords(Undo& undo) {
         undo.Handle(line, text, unsettled, seen);
     }
     if (!lines.ok()) {
+        undo.readFailed = true;
         undo.readError = platform::LastError();
         return false;
     }
@@ -279,7 +281,7 @@ void UndoLastRun(RunState& run, const ReorderCalls& reorder, RunResult& result) 
     // The run stays whole in the journal where the undo stopped or could not close it; else only
     // the records kept go on with it.
     bool left = false;
-    if (undo.readError) {
+    if (undo.readFailed) {
         result.end = RunEnd::JournalUnreadable;
         result.error = undo.readError;
     } else if (!through) {
