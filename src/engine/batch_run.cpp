@@ -400,7 +400,11 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     if (run.settings.recoverStops && !run.settings.preview && JournalExists(run.journal)) {
         bool settled = true, unreadable = false;
         result.recovered = RecoverStoppedRun(run, kReorderCalls, &settled, &unreadable);
-        if (unreadable) {
+        if (unreadable && !undo && run.settings.journalOptional) {
+            // The window's run goes on without its journal, as where the journal is refused.
+            JournalLetGo(run.journal);
+            run.settings.journal = false;
+        } else if (unreadable) {
             result.end = RunEnd::JournalUnreadable;
             result.error = platform::LastError();
             return;
