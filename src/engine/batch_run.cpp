@@ -58,7 +58,12 @@ void ScanFolder(const RunState& run, Visit visit) {
     });
 }
 
-bool Batching(const RunState& run) { return run.settings.journal && JournalIsOpen(run.journal) && !run.settings.preview; }
+// The reorder as the recovery and the undo call it.
+const ReorderCalls kReorderCalls = {FinishReorder, RestoreOrder};
+
+bool Batching(const RunState& run) {
+    return run.settings.journal && JournalIsOpen(run.journal) && !run.settings.preview;
+}
 
 // The first pass counts the names and sums 2L + 4 bytes each; the block is twice that sum, so
 // names that appear before the second pass still find room.
@@ -413,8 +418,12 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     if (!run.settings.preview && !(run.settings.fileSystemSynced && platform::kSyncCoversFileSystem)) SyncRun(run);
     if (run.settings.recoverStops && !run.settings.preview && JournalExists(run.journal)) {
         bool settled = true, unreadable = false;
-        result.recovered = RecoverStoppedRun(run, &settled, &unreadable);
-        if (unreadable) {
+        result.recovered = RecoverStoppedRun(run, kReorderCalls, &settled, &unreadable);
+        if (unreadable && !undo && run.settings.journalOptional) {
+            // The window's run goes on without its journal, as where the journal is refused.
+            JournalLetGo(run.journal);
+            run.settings.journal = false;
+        } else if (unreadable) {
             result.end = RunEnd::JournalUnreadable;
             result.error = platform::LastError();
             return;
@@ -424,7 +433,7 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
             return;
         }
     }
-    if (undo) UndoLastRun(run, result);
+    if (undo) UndoLastRun(run, kReorderCalls, result);
     else ShuffleFolder(run, result);
 }
 

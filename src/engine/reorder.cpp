@@ -174,7 +174,7 @@ ReorderOutcome ReorderFolder(RunState& run, bool byTime, uint32_t* notMoved, boo
         ShowOrder(run, order, folders.size());
         return ReorderOutcome::Done;
     }
-    ReorderOutcome outcome = Begin(reorder, byTime ? "times" : "names", order);
+    ReorderOutcome outcome = Begin(reorder, byTime ? kOrderByTimes : kOrderByNames, order);
     *notMoved = reorder.notMoved;
     return outcome;
 }
@@ -183,7 +183,7 @@ ReorderOutcome RestoreOrder(RunState& run, const std::vector<std::u16string>& or
                             bool* left) {
     Reorder reorder(run);
     reorder.orderFolders = withFolders && reorder.folderMoves != platform::FolderMoves::Never;
-    ReorderOutcome outcome = Begin(reorder, "original", order);
+    ReorderOutcome outcome = Begin(reorder, kOrderBefore, order);
     *notMoved = reorder.notMoved;
     *left = LeftOut(reorder);
     return outcome;

@@ -47,8 +47,8 @@ std::vector<FinalEntry> MusicNow(Reorder& reorder) {
 
 std::vector<std::u16string> OrderToFinish(Reorder& reorder, const LastRun& tail,
                                           const std::vector<std::u16string>& original) {
-    if (tail.reorder.word == "original") return original;
-    std::vector<std::u16string> wanted = WantedOrder(MusicNow(reorder), tail.reorder.word == "times");
+    if (tail.reorder.word == kOrderBefore) return original;
+    std::vector<std::u16string> wanted = WantedOrder(MusicNow(reorder), tail.reorder.word == kOrderByTimes);
     if (!reorder.orderFolders) return wanted;
     // The subfolders first, in the order of their names, wherever they are now.
     std::vector<std::u16string> folders = WalkedSubfolders(reorder.run);

@@ -38,7 +38,9 @@ bool Reorder::Move(const std::u16string& from, const std::u16string& to) {
     return true;
 }
 
-bool Reorder::Note(const JournalLine& line) { return !JournalIsOpen(run.journal) || JournalNoteOfRun(run.journal, line); }
+bool Reorder::Note(const JournalLine& line) {
+    return !JournalIsOpen(run.journal) || JournalNoteOfRun(run.journal, line);
+}
 bool Reorder::Note(Kind kind) {
     JournalLine line;
     line.kind = kind;

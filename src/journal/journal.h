@@ -39,8 +39,9 @@
 //     the program's own, and how, is leftovers.h (never by the journal's word alone), and
 //     nothing else is removed. An undo stopped
 //     midway is continued by the next undo ("undone" counts the records already taken back).
-//     [RecoverStoppedRun (recovery.cpp) over ReadLastRun; FinishReorder; IsLeftReservation,
-//     DropReorderLeftovers, IsLeftProbe (leftovers.h); UndoLastRun with Undo::Settle]
+//     [RecoverStoppedRun (recovery.cpp) over ReadLastRun; FinishReorder (reorder_finish.cpp,
+//     called through ReorderCalls); IsLeftReservation, DropReorderLeftovers, IsLeftProbe
+//     (leftovers.h); UndoLastRun with Undo::Settle (undo.cpp)]
 //  6. Trusted for nothing. A record is carried out only when its names are bare names of music
 //     files of the folder and the file is a regular file (record_check.h); whatever the journal
 //     says, nothing outside the folder and nothing but its music is touched. A reorder records
@@ -111,7 +112,7 @@ enum class JournalState { Unused, Missing, Opened, Continuing, InRun, ChangesOpe
 struct Journal {
     JournalFile file;
     JournalState state = JournalState::Unused;
-    const char* mode = "rename";  // the run's mode, named in its first line
+    const char* mode = JournalModeWord(false);  // the run's mode, named in its first line
     std::string mark;      // the run's mark: each batch names it, reservations carry it
     std::string walkMark;  // the mark of the walk the run is one of, named in its first line
     std::vector<JournalLine> entries;  // the folder's order before the run ("entry" lines), recorded

@@ -101,6 +101,11 @@ struct JournalLine {
 
 bool IsRecord(const JournalLine& line);
 
+// The orders a reorder line names: the run's final names, their times, the order before the run.
+inline constexpr char kOrderByNames[] = "names";
+inline constexpr char kOrderByTimes[] = "times";
+inline constexpr char kOrderBefore[] = "original";
+
 // The word a run's first line names its mode by: "dates" for a run that changes times (the date
 // mode), else "rename" (the clean mode renames too).
 const char* JournalModeWord(bool dates);

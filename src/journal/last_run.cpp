@@ -82,7 +82,7 @@ struct TailReader {
         }
         // The end says all a recovery needs, unless a reorder into the order before
         // the run wants that order, which follows the run's own line.
-        const bool needRunStart = last.reorderOpen && last.reorder.word == "original";
+        const bool needRunStart = last.reorderOpen && last.reorder.word == kOrderBefore;
         if ((last.ended || batchKnown || synced) && reorderKnown && !needRunStart) {
             if (last.undoStarted) last.unsettled.clear();
             done = true;

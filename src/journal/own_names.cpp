@@ -5,7 +5,8 @@
 
 #include "text/text.h"
 
-std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits, const std::vector<std::u16string>& chosen) {
+std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits,
+                           const std::vector<std::u16string>& chosen) {
     const char* digits = smallDigits ? kSmallHexDigits : kCapitalHexDigits;
     uint32_t number = uint32_t(platform::TimeStampCounter() ^ platform::MonotonicMicroseconds());
     for (uint32_t attempt = 0; attempt < 64; ++attempt, number = number * 1103515245u + 12345u) {
@@ -31,7 +32,9 @@ bool IsOwnName(const std::u16string& name, const Char* start, const Char* end, c
     return true;
 }
 
-bool IsNumberedName(const std::u16string& name) { return IsOwnName(name, kNumberedNameStart, u"", kCapitalHexDigits, true); }
+bool IsNumberedName(const std::u16string& name) {
+    return IsOwnName(name, kNumberedNameStart, u"", kCapitalHexDigits, true);
+}
 
 bool IsFillerName(const std::u16string& name) {
     return IsOwnName(name, kFillerNameStart, kFillerNameEnd, kSmallHexDigits, true) ||

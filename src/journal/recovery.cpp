@@ -3,7 +3,6 @@
 #include "journal/last_run.h"
 #include "journal/leftovers.h"
 #include "journal/record_check.h"
-#include "engine/reorder.h"
 #include "engine/run_report.h"
 
 namespace {
@@ -12,7 +11,7 @@ bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str
 
 }  // namespace
 
-uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
+uint32_t RecoverStoppedRun(RunState& run, const ReorderCalls& reorder, bool* settled, bool* unreadable) {
     *settled = true;
     *unreadable = false;
     const LastRun tail = ReadLastRun(run.journal.file, LastRunReach::Tail);
@@ -51,7 +50,8 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
     if (tail.reorderOpen) {
         std::vector<std::u16string> original;
         bool unread = false;
-        if (tail.reorder.word == "original") original = ReadRunEntries(run.journal.file, tail.start, nullptr, &unread);
+        if (tail.reorder.word == kOrderBefore)
+            original = ReadRunEntries(run.journal.file, tail.start, nullptr, &unread);
         if (unread) {
             // The order the reorder was to give is not known: nothing of it moves, and the run
             // does not begin.
@@ -62,7 +62,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable) {
             platform::SetLastError(error);
             return 0;
         }
-        recovered = FinishReorder(run, tail, original, settled);
+        recovered = reorder.finish(run, tail, original, settled);
         changed = true;
         if (recovered) {
             Char line[80] = u"Brought back from an interrupted reorder: ";

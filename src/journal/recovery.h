@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/run_state.h"
+#include "journal/reorder_calls.h"
 
 // A reservation of a new name that the stopped run's last batch left goes (a record's new name
 // that carries the run's mark while the file is still under its old name); a reorder it began is
@@ -11,4 +12,4 @@
 // subfolders; false in *settled when some could not come back (a name in the way): the run must
 // not begin then, or the next one would not know of them. True in *unreadable (with the system's
 // error) when the journal could not be read: the run must not begin then either.
-uint32_t RecoverStoppedRun(RunState& run, bool* settled, bool* unreadable);
+uint32_t RecoverStoppedRun(RunState& run, const ReorderCalls& reorder, bool* settled, bool* unreadable);

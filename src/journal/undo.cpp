@@ -6,7 +6,6 @@
 #include "journal/last_run.h"
 #include "journal/leftovers.h"
 #include "journal/record_check.h"
-#include "engine/reorder.h"
 #include "engine/run_report.h"
 #include "journal/sync_pacer.h"
 #include "journal/time_text.h"
@@ -105,7 +104,8 @@ struct Undo {
     uint32_t handled = 0;                      // the run's last records handled, from its end
     uint64_t keptBytes = 0;
     uint32_t kept = 0;                         // records written after the undo's line, kept
-    uint32_t readError = 0;                    // a read of the journal failed: the system's error
+    bool readFailed = false;                   // a read of the journal failed,
+    uint32_t readError = 0;                    // with the system's error
 
     // The changes so far on the medium, then the journal's word of them: a later undo goes on
     // from there.
@@ -186,6 +186,7 @@ bool UndoRecords(Undo& undo) {
         undo.Handle(line, text, unsettled, seen);
     }
     if (!lines.ok()) {
+        undo.readFailed = true;
         undo.readError = platform::LastError();
         return false;
     }
@@ -235,7 +236,7 @@ bool CloseUndoneRun(Undo& undo) {
 
 }  // namespace
 
-void UndoLastRun(RunState& run, RunResult& result) {
+void UndoLastRun(RunState& run, const ReorderCalls& reorder, RunResult& result) {
     Journal& journal = run.journal;
     if (!JournalExists(journal)) {
         result.end = RunEnd::NothingToUndo;
@@ -280,7 +281,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
     // The run stays whole in the journal where the undo stopped or could not close it; else only
     // the records kept go on with it.
     bool left = false;
-    if (undo.readError) {
+    if (undo.readFailed) {
         result.end = RunEnd::JournalUnreadable;
         result.error = undo.readError;
     } else if (!through) {
@@ -300,7 +301,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
             result.error = platform::LastError();
             left = true;
         } else if (undo.last.entries && platform::KeepsEntryOrder(run.folder)) {
-            result.reorder = RestoreOrder(run, order, folders, &result.notMoved, &left);
+            result.reorder = reorder.restore(run, order, folders, &result.notMoved, &left);
             if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
             left = left || result.reorder == ReorderOutcome::Interrupted;
         }
