@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "journal/journal.h"
+#include "journal/journal_batches.h"
 #include "engine/planned_change.h"
 #include "engine/playlist.h"
 #include "engine/prefix_deck.h"
 #include "engine/preview_folder.h"
 #include "engine/run_host.h"
 #include "engine/run_options.h"
-#include "engine/taken_names.h"
 #include "platform/platform.h"
 
 // What a run counts.
@@ -136,16 +136,6 @@ struct RunSettings {
 struct FinalEntry {
     std::u16string name;
     platform::PreciseTime time;
-};
-
-// The changes a run that keeps a journal has planned and not yet made: recorded together,
-// then made one by one, then made durable together.
-struct ChangeBatch {
-    std::vector<PlannedChange> changes;
-    std::unordered_set<std::u16string> names;  // every name of its changes, letter case folded
-    uint32_t limit = 16;    // how many changes it takes before it is made
-    uint64_t since = 0;     // when the work on it began (microseconds)
-    TakenNames taken;       // the folder's names: its listing and the run's renames since
 };
 
 // Everything one run keeps from its set-up to its teardown. BatchRun owns it; the per-file

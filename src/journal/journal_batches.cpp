@@ -1,0 +1,146 @@
+// The batch protocol: a run's planned changes recorded together, made durable by one sync,
+// made one by one, and settled ("synced") by the sync of the batch after them or the run's end.
+#include "journal/journal_batches.h"
+
+#include "engine/file_times.h"
+#include "engine/rename.h"
+#include "engine/run_report.h"
+#include "engine/run_state.h"
+#include "text/fold_case.h"
+
+bool ApplyPlannedChange(RunState& run, const PlannedChange& change) {
+    return change.kind == PlannedChange::Kind::Times ? ApplyTimes(run, change) : ApplyRename(run, change);
+}
+
+namespace {
+
+// A batch that is not made: its files are listed in the playlist under the names they keep.
+void DropBatch(RunState& run, size_t from) {
+    for (size_t k = from; k < run.batch.changes.size(); ++k)
+        AppendPlaylistLine(run.playlist, run.batch.changes[k].name.c_str());
+}
+
+// The next batch holds as many changes as keep its sync to a tenth of the work.
+void AdaptBatchLimit(ChangeBatch& batch, size_t made, uint64_t work, uint64_t sync) {
+    uint64_t perChange = work / (made ? made : 1);
+    uint64_t wanted = 10 * sync / (perChange ? perChange : 1);
+    batch.limit = uint32_t(wanted < 16 ? 16 : wanted > kLargestBatch ? kLargestBatch : wanted);
+}
+
+// The change at `at` of the batch was not made: so says the journal, which counts it back
+// from the batch's last record.
+void NoteNotMade(RunState& run, size_t at) {
+    const std::vector<PlannedChange>& changes = run.batch.changes;
+    JournalLine failed;
+    failed.kind = JournalLine::Kind::Failed;
+    for (size_t k = at; k < changes.size(); ++k) failed.count += changes[k].recorded ? 1 : 0;
+    JournalNote(run.journal, failed, false);
+}
+
+// The window's run where its journal cannot be written: it goes on as a run without one does.
+// What the journal holds stays as it is, true for what it recorded.
+void LetJournalGo(RunState& run) {
+    CloseJournal(run.journal);
+    run.journal.open = false;
+    run.settings.journal = false;
+    for (PlannedChange& change : run.batch.changes) change.recorded = false;
+}
+
+}  // namespace
+
+void FinishBatch(RunState& run) {
+    ChangeBatch& batch = run.batch;
+    if (batch.changes.empty()) return;
+    const uint64_t planned = platform::MonotonicMicroseconds();
+    // The batch's records are on the medium, or it has none to be.
+    bool recorded = true;
+    if (!StopAsked(run) && !JournalBatchIsEmpty(run.journal)) {
+        if (!JournalWriteBatch(run.journal)) {
+            if (run.settings.journalOptional) LetJournalGo(run);
+            else recorded = false;
+        } else if (!SyncRun(run)) {
+            recorded = false;
+        }
+    }
+    if (StopAsked(run) && recorded) {
+        // Planned while a stop was asked: none of it was recorded or made.
+        DropBatch(run, 0);
+    } else if (!recorded) {
+        // What cannot be recorded (or made durable) is not done, and the run stops here.
+        run.halted = true;
+        run.journalError = platform::LastError();
+        ReportFailure(run, batch.changes[0].name.c_str(), run.syncError ? u"FAILED (sync journal)" : u"FAILED (write journal)",
+                      run.syncError ? run.syncError : run.journalError);
+        if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{batch.changes[0].name, {}});
+        AdvanceProgress(run);
+        DropBatch(run, 1);
+    } else {
+        // The batch's records are on the medium, and so are the changes of the batch before.
+        const uint64_t recorded = platform::MonotonicMicroseconds();
+        size_t made = 0;
+        for (; made < batch.changes.size(); ++made) {
+            // Stopped after the file in hand: the rest of the batch is recorded as not made.
+            if (made > 0 && StopAsked(run)) break;
+            const PlannedChange& change = batch.changes[made];
+            const bool changed = ApplyPlannedChange(run, change);
+            if (!changed && change.recorded) NoteNotMade(run, made);
+            if (changed && change.kind == PlannedChange::Kind::Rename) {
+                batch.taken.Remove(change.name.c_str());
+                batch.taken.Add(change.newName.c_str());
+            }
+            AdvanceProgress(run);
+        }
+        for (size_t rest = made; rest < batch.changes.size(); ++rest)
+            if (batch.changes[rest].recorded) NoteNotMade(run, rest);
+        DropBatch(run, made);
+        const uint64_t applied = platform::MonotonicMicroseconds();
+        AdaptBatchLimit(batch, made, (planned - batch.since) + (applied - recorded), recorded - planned);
+    }
+    batch.changes.clear();
+    batch.names.clear();
+}
+
+void AddToBatch(RunState& run, PlannedChange& change) {
+    ChangeBatch& batch = run.batch;
+    std::u16string keys[2] = {FoldedName(change.name), FoldedName(change.newName)};
+    const bool renames = change.kind == PlannedChange::Kind::Rename;
+    if (batch.changes.size() >= batch.limit || batch.names.count(keys[0]) || (renames && batch.names.count(keys[1])))
+        FinishBatch(run);
+    if (batch.changes.empty()) batch.since = platform::MonotonicMicroseconds();
+    if (StopAsked(run)) {
+        // The batch could not be made: this file is not reached either.
+        AppendPlaylistLine(run.playlist, change.name.c_str());
+        return;
+    }
+    // A new name that is taken now stays taken until the rename (no change of the batch frees
+    // it): the rename would fail, so it is no change to record. An unsynced record whose new
+    // name is taken can then only mean a file that came since. The folder is asked only for a
+    // name that its listing or the run's renames may have put there.
+    if (renames && change.name != change.newName &&
+        platform::CompareNoCase(change.name.c_str(), change.newName.c_str()) != 0 &&
+        run.batch.taken.MayHold(change.newName.c_str()) &&
+        platform::MemberKind(change.newName.c_str()) != platform::Member::None) {
+        change.kind = PlannedChange::Kind::Failure;
+        change.phrase = u"FAILED (rename file)";
+        change.error = platform::kErrorNameTaken;
+    }
+    JournalLine record;
+    if (change.kind == PlannedChange::Kind::Rename && change.name != change.newName) {
+        record.kind = JournalLine::Kind::Rename;
+        record.name = change.name;
+        record.newName = change.newName;
+        // Its length now, so that an undo or a recovery can tell a song that a pull emptied.
+        record.hasSize = platform::FileSize(change.name.c_str(), &record.size);
+    } else if (change.kind == PlannedChange::Kind::Times) {
+        record.kind = JournalLine::Kind::Times;
+        record.name = change.name;
+        record.old = change.old;
+    }
+    if (record.kind != JournalLine::Kind::Other) {
+        JournalAdd(run.journal, record);
+        change.recorded = true;
+    }
+    batch.names.insert(keys[0]);
+    if (renames) batch.names.insert(keys[1]);  // a name taken or not: the folder must tell alone
+    batch.changes.push_back(std::move(change));
+}

@@ -1,0 +1,32 @@
+// The batches of a run that keeps a journal: its planned changes (planned_change.h) recorded
+// together, made durable by one sync before the first of them is made, then made one by one;
+// the sync of the next batch (or the run's end) settles them.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/planned_change.h"
+#include "engine/taken_names.h"
+
+struct RunState;
+
+// The changes a run that keeps a journal has planned and not yet made: recorded together,
+// then made one by one, then made durable together.
+struct ChangeBatch {
+    std::vector<PlannedChange> changes;
+    std::unordered_set<std::u16string> names;  // every name of its changes, letter case folded
+    uint32_t limit = 16;    // how many changes it takes before it is made
+    uint64_t since = 0;     // when the work on it began (microseconds)
+    TakenNames taken;       // the folder's names: its listing and the run's renames since
+};
+
+// Makes a planned change (or reports the failure it already is) with its report; false when
+// nothing of the file changed.
+bool ApplyPlannedChange(RunState& run, const PlannedChange& change);
+// Records the batch in hand, makes the records durable, then makes its changes.
+void FinishBatch(RunState& run);
+// Adds a planned change to the batch, which is made first when it is full or already holds
+// one of the change's names (the folder must tell each unsynced record's fate alone).
+void AddToBatch(RunState& run, PlannedChange& change);
