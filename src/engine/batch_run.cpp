@@ -120,6 +120,7 @@ const Char* WalkFileList(RunState& run, const FileList& list) {
     RunCounts& counts = run.counts;
     counts.index = counts.successCount = counts.errorCount = 0;
     const Char* name = list.units.get();
+    SizeBatches(run.batch, counts.nameCount);
     for (size_t position = 0; *name && !StopAsked(run); ++position) {
         ProcessFile(run, name, position);
         name += TextLength(name) + 1;
@@ -250,9 +251,10 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
             return;
         }
     }
-    // What the user copied before the run is on the medium before the run changes anything
-    // (in a walk, the sync that ended the run before on the same file system did that).
-    if (!run.settings.preview && !(run.settings.fileSystemSynced && platform::kSyncCoversFileSystem)) SyncRun(run);
+    // What the user copied before the run is on the medium before the run changes anything: the
+    // sync before its first change (SyncStart), the first batch's records' where it keeps a
+    // journal; an undo's before it begins.
+    if (undo) SyncStart(run);
     if (run.settings.recoverStops && !run.settings.preview && run.journal.open && !run.journal.missing) {
         bool settled = true;
         result.recovered = RecoverStoppedRun(run, &settled);

@@ -168,6 +168,7 @@ struct RunState {
     bool halted = false;                   // a change could not be recorded (or made durable): the run stops
     uint32_t journalError = 0;             // why a change could not be recorded
     uint32_t syncError = 0;                // what stopped the run when the medium failed
+    bool startSynced = false;              // a sync of the run's file system succeeded since it began
     Char savedDirectory[platform::kPathCapacity] = {};
     // Every member of the current directory, the folder the run entered.
     const Char* searchMask = u"*.*";
@@ -183,6 +184,11 @@ bool IsMusicName(const Char* name, bool skipDotNames);
 bool StopAsked(const RunState& run);
 // Makes everything the run changed durable, and stops the run when that fails.
 bool SyncRun(RunState& run);
+// Before the run's first change of a file: what was copied into the folder before the run is
+// made durable first (unless a sync since the run began, or the walk's sync before it, did that
+// already). A run that changes nothing syncs nothing. False (and the run stopped) when the
+// medium fails.
+bool SyncStart(RunState& run);
 // A rename (or a move into or out of a subfolder) of the run that never replaces a file, written
 // out at once where the file system would otherwise leave its new entry empty for a while.
 bool RenameInRun(RunState& run, const Char* from, const Char* to);

@@ -20,13 +20,6 @@ void DropBatch(RunState& run, size_t from) {
         AppendPlaylistLine(run.playlist, run.batch.changes[k].name.c_str());
 }
 
-// The next batch holds as many changes as keep its sync to a tenth of the work.
-void AdaptBatchLimit(ChangeBatch& batch, size_t made, uint64_t work, uint64_t sync) {
-    uint64_t perChange = work / (made ? made : 1);
-    uint64_t wanted = 10 * sync / (perChange ? perChange : 1);
-    batch.limit = uint32_t(wanted < 16 ? 16 : wanted > kLargestBatch ? kLargestBatch : wanted);
-}
-
 // The change at `at` of the batch was not made: so says the journal, which counts it back
 // from the batch's last record.
 void NoteNotMade(RunState& run, size_t at) {
@@ -48,10 +41,14 @@ void LetJournalGo(RunState& run) {
 
 }  // namespace
 
+void SizeBatches(ChangeBatch& batch, uint32_t files) {
+    const uint32_t batches = files / kLargestBatch + (files % kLargestBatch ? 1 : 0);
+    batch.limit = batches <= 1 ? kLargestBatch : files / batches + 1;
+}
+
 void FinishBatch(RunState& run) {
     ChangeBatch& batch = run.batch;
     if (batch.changes.empty()) return;
-    const uint64_t planned = platform::MonotonicMicroseconds();
     // The batch's records are on the medium, or it has none to be.
     bool recorded = true;
     if (!StopAsked(run) && !JournalBatchIsEmpty(run.journal)) {
@@ -76,7 +73,6 @@ void FinishBatch(RunState& run) {
         DropBatch(run, 1);
     } else {
         // The batch's records are on the medium, and so are the changes of the batch before.
-        const uint64_t recorded = platform::MonotonicMicroseconds();
         size_t made = 0;
         for (; made < batch.changes.size(); ++made) {
             // Stopped after the file in hand: the rest of the batch is recorded as not made.
@@ -93,8 +89,6 @@ void FinishBatch(RunState& run) {
         for (size_t rest = made; rest < batch.changes.size(); ++rest)
             if (batch.changes[rest].recorded) NoteNotMade(run, rest);
         DropBatch(run, made);
-        const uint64_t applied = platform::MonotonicMicroseconds();
-        AdaptBatchLimit(batch, made, (planned - batch.since) + (applied - recorded), recorded - planned);
     }
     batch.changes.clear();
     batch.names.clear();
@@ -106,7 +100,6 @@ void AddToBatch(RunState& run, PlannedChange& change) {
     const bool renames = change.kind == PlannedChange::Kind::Rename;
     if (batch.changes.size() >= batch.limit || batch.names.count(keys[0]) || (renames && batch.names.count(keys[1])))
         FinishBatch(run);
-    if (batch.changes.empty()) batch.since = platform::MonotonicMicroseconds();
     if (StopAsked(run)) {
         // The batch could not be made: this file is not reached either.
         AppendPlaylistLine(run.playlist, change.name.c_str());

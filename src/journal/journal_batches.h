@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/planned_change.h"
+#include "journal/journal.h"
 #include "engine/taken_names.h"
 
 struct RunState;
@@ -17,14 +18,18 @@ struct RunState;
 struct ChangeBatch {
     std::vector<PlannedChange> changes;
     std::unordered_set<std::u16string> names;  // every name of its changes, letter case folded
-    uint32_t limit = 16;    // how many changes it takes before it is made
-    uint64_t since = 0;     // when the work on it began (microseconds)
+    // How many changes it takes before it is made: the whole run's, up to kLargestBatch, so
+    // that a run of up to that many files syncs its records once (SizeBatches).
+    uint32_t limit = kLargestBatch;
     TakenNames taken;       // the folder's names: its listing and the run's renames since
 };
 
 // Makes a planned change (or reports the failure it already is) with its report; false when
 // nothing of the file changed.
 bool ApplyPlannedChange(RunState& run, const PlannedChange& change);
+// The batches of a run of `files` changes: as few as kLargestBatch allows, of about one size,
+// so that the last is not a small one with a sync of its own.
+void SizeBatches(ChangeBatch& batch, uint32_t files);
 // Records the batch in hand, makes the records durable, then makes its changes.
 void FinishBatch(RunState& run);
 // Adds a planned change to the batch, which is made first when it is full or already holds
