@@ -3,12 +3,9 @@
 // RunHost; its options come with its settings.
 #include "engine/batch_run.h"
 
-#include <cstring>
-#include <memory>
-#include <new>
-
 #include "engine/apple_double.h"
 #include "engine/extension_match.h"
+#include "engine/file_list.h"
 #include "engine/file_times.h"
 #include "journal/recovery.h"
 #include "engine/rename.h"
@@ -21,12 +18,6 @@
 using platform::kPathCapacity;
 
 namespace {
-
-// The FileList: names back to back, each ended by a zero unit; an empty name ends the list.
-struct FileList {
-    std::unique_ptr<Char[]> units;
-    uint64_t capacity = 0;  // in units
-};
 
 bool IsListed(const RunState& run, const platform::DirEntry& entry) {
     return !entry.isDirectory && IsListedName(run, entry.name);
@@ -52,41 +43,33 @@ void ScanFolder(const RunState& run, Visit visit) {
 
 bool Batching(const RunState& run) { return run.settings.journal && run.journal.open && !run.settings.preview; }
 
-// The first pass counts the names and sums 2L + 4 bytes each; the block is twice that sum, so
-// names that appear before the second pass still find room.
+// The first pass counts the names and sums their bytes in the list; the list has room for a
+// quarter more, so names that appear before the second pass still find room.
 bool BuildFileList(RunState& run, FileList* list) {
     uint64_t sizeSum = 0;
     uint32_t& count = run.counts.nameCount;
     count = 0;
     ScanFolder(run, [&](const Char* name) {
-        sizeSum += 2 * uint64_t(TextLength(name)) + 4;
+        sizeSum += FileList::BytesOf(name);
         ++count;
     });
-    sizeSum *= 2;
     if (count == 0) return false;
-
-    list->capacity = sizeSum / sizeof(Char);
-    list->units.reset(new (std::nothrow) Char[size_t(list->capacity)]());
     // A run that cannot hold its list ends as a run without files.
-    if (!list->units) return false;
+    if (!list->Reserve(sizeSum + sizeSum / 4 + 1024)) return false;
 
-    // The second pass applies the same tests; a name that no longer fits (one unit stays for
-    // the empty name that ends the list) is left for the next run. A run that records its
-    // changes notes every name of the folder, for the check of each new name.
-    count = 0;
-    uint64_t used = 0;
+    // The second pass applies the same tests; a name that no longer fits is left for the next
+    // run. A run that records its changes notes every name of the folder, for the check of each
+    // new name.
     const bool noteNames = Batching(run);
+    if (noteNames) run.batch.taken.Reserve(count + count / 8 + kLargestBatch);
+    count = 0;
     ScanEntries(run, [&](const platform::DirEntry& entry) {
         if (noteNames) run.batch.taken.Add(entry.name);
         if (!IsListed(run, entry)) return;
         const Char* name = entry.name;
         // A companion macOS wrote is no music; the first pass counted it only as room.
         if (IsAppleDoubleCompanion(name)) return;
-        uint64_t units = uint64_t(TextLength(name)) + 1;
-        if (units > list->capacity - 1 - used) return;
-        std::memcpy(list->units.get() + used, name, size_t(units) * sizeof(Char));
-        used += units;
-        ++count;
+        if (list->Append(name)) ++count;
     });
     return count != 0;
 }
@@ -115,18 +98,21 @@ void ProcessFile(RunState& run, const Char* name, size_t position) {
     AdvanceProgress(run);
 }
 
-// Walks the list; returns where it stopped (the empty name when it went through).
-const Char* WalkFileList(RunState& run, const FileList& list) {
+// Walks the list; returns where it stopped (the list's end when it went through).
+FileList::Cursor WalkFileList(RunState& run, const FileList& list) {
     RunCounts& counts = run.counts;
     counts.index = counts.successCount = counts.errorCount = 0;
-    const Char* name = list.units.get();
     SizeBatches(run.batch, counts.nameCount);
-    for (size_t position = 0; *name && !StopAsked(run); ++position) {
+    FileList::Cursor cursor;
+    Char name[kPathCapacity];
+    for (size_t position = 0; !StopAsked(run); ++position) {
+        FileList::Cursor next = cursor;
+        if (!list.Next(next, name, kPathCapacity)) break;
         ProcessFile(run, name, position);
-        name += TextLength(name) + 1;
+        cursor = next;
     }
     FinishBatch(run);
-    return name;
+    return cursor;
 }
 
 // A run that spreads the artists apart deals every file its number before the loop: the
@@ -135,14 +121,17 @@ void DealSpreadNumbers(RunState& run, const FileList& list) {
     const RunOptions& options = run.settings.options;
     if (!options.spread || options.mode == RunOptions::Mode::Clean) return;
     std::vector<std::u16string> names;
-    for (const Char* name = list.units.get(); *name; name += TextLength(name) + 1) names.push_back(name);
+    FileList::Cursor cursor;
+    Char name[kPathCapacity];
+    while (list.Next(cursor, name, kPathCapacity)) names.push_back(name);
     run.spreadNumbers = SpreadNumbers(names, options.mode == RunOptions::Mode::Dates, run.prefixes);
 }
 
 // A run that stopped early lists the files it did not reach under their names, so that the
 // playlist names every music file of the folder as the folder now holds them.
-void ListTheRest(RunState& run, const Char* rest) {
-    for (; *rest; rest += TextLength(rest) + 1) AppendPlaylistLine(run.playlist, rest);
+void ListTheRest(RunState& run, const FileList& list, FileList::Cursor rest) {
+    Char name[kPathCapacity];
+    while (list.Next(rest, name, kPathCapacity)) AppendPlaylistLine(run.playlist, name);
 }
 
 // The playlist is finished before the summary, so that the summary says truly whether it was
@@ -196,13 +185,12 @@ void ShuffleFolder(RunState& run, RunResult& result) {
         run.journal.entries = FolderOrder(
             run, run.settings.reorderFolders && platform::HowFoldersMove(run.folder) != platform::FolderMoves::Never);
     if (music) DealSpreadNumbers(run, list);
-    static const Char kNoNames[1] = {0};
-    const Char* rest = music ? WalkFileList(run, list) : kNoNames;
+    const FileList::Cursor rest = music ? WalkFileList(run, list) : FileList::Cursor{};
     if (run.counts.index < run.counts.nameCount)
         result.end = run.syncError ? RunEnd::NotDurable : run.halted ? RunEnd::JournalFailed : RunEnd::Interrupted;
     if (result.end == RunEnd::JournalFailed) result.error = run.journalError;
-    ListTheRest(run, rest);
-    list.units.reset();
+    ListTheRest(run, list, rest);
+    list.Release();
     ClosePlaylist(run.playlist);
     // The playlist of a whole tree that spreads the artists apart knows each song's artist.
     if (run.settings.listNames && run.settings.options.spread)
