@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
+#include <vector>
 #include <string>
 
 #include "cli/console_run.h"
@@ -91,6 +91,9 @@ public:
         : options_(options), console_(console), stop_(stop), settings_(SettingsFor(options, stop)),
           host_(MakeConsoleHost(&console)) {
         if (!options.undo) settings_.walkMark = NewRunMark();
+        // A shuffle's runs leave their syncs to the end of each folder given: one sync of its
+        // file system (a folder given and the folders below it share one) for the whole tree.
+        settings_.walkSyncsAtEnd = !options.undo && !options.dryRun;
         // With -r -p each folder given gets the playlist of its whole tree.
         treePlaylist_ = options.recursive && options.playlist && !options.undo;
         settings_.listNames = treePlaylist_ && !options.dryRun;
@@ -135,8 +138,10 @@ public:
         return true;
     }
 
-    // The end of a folder given: its playlist lists every song of its tree.
+    // The end of a folder given: everything its runs changed made durable, and its playlist
+    // lists every song of its tree.
     void Left(const WalkedFolder& folder) override {
+        if (IsRoot(folder)) SyncTree(folder);
         if (!treePlaylist_ || !IsRoot(folder)) return;
         Playlist named;
         MakePlaylistPath(named, folder.path.c_str());
@@ -172,6 +177,24 @@ public:
     }
 
 private:
+    // The one sync of a tree's runs, before the walk says it is done: the runs below a folder
+    // given are on its file system (the walk enters no other).
+    void SyncTree(const WalkedFolder& folder) {
+        if (!syncPending_) return;
+        syncPending_ = false;
+        platform::FolderHold hold;
+        const bool synced = platform::HoldFolder(folder.folder, &hold) && platform::SyncFolder(hold, platform::kInvalidFile);
+        const uint32_t error = platform::LastError();
+        platform::ReleaseFolder(&hold);
+        if (synced) return;
+        ClearProgress(console_);
+        Say("stopped: the changes in " + Shown(folder.path) + (options_.recursive ? " and below it" : "") +
+            " could not be made durable: " + SystemText(error));
+        ++errors;
+        endedBadly = true;
+        Worse(kExitSomeFailed);
+    }
+
     // A folder has something for a run: music files, a journal (an earlier run to finish, or to
     // take back), or subfolders to write in order.
     bool Wanted(const WalkedFolder& folder, const FolderListing& listing) {
@@ -196,13 +219,15 @@ private:
         // A folder without music files gets no playlist of none; a folder given whose playlist
         // is its whole tree's writes none of its own.
         settings_.options.playlist = options_.playlist && listing.musicFiles != 0 && !(treePlaylist_ && IsRoot(folder));
-        // One sync between two runs on the same file system: the end of the one before makes the
-        // start of this one durable too.
-        settings_.fileSystemSynced = synced_ && synced_->volume == identity.volume && synced_->mount == identity.mount;
+        // What was copied before the walk is on the medium once a run of the walk synced the same
+        // file system: the runs after it leave out their first sync.
+        settings_.fileSystemSynced = std::any_of(synced_.begin(), synced_.end(), [&](const platform::FolderIdentity& done) {
+            return done.volume == identity.volume && done.mount == identity.mount;
+        });
         const RunResult result = BatchRun(host_, folderPath.c_str(), settings_, folder.folder);
         if (treePlaylist_) tree_.Add(folderPath.substr(root_->path.size()), result.listed, result.listedArtists);
-        synced_.reset();
-        if (result.endedSynced) synced_ = identity;
+        if ((result.synced || result.endedSynced) && !settings_.fileSystemSynced) synced_.push_back(identity);
+        syncPending_ = syncPending_ || result.syncLeftToWalk;
         console_.heading.clear();
         console_.walkDone += listing.musicFiles;
         ClearProgress(console_);
@@ -262,7 +287,8 @@ private:
     ConsoleHost& console_;
     const volatile std::sig_atomic_t* stop_;
     RunSettings settings_;
-    std::optional<platform::FolderIdentity> synced_;  // the file system the last run ended with a sync of
+    std::vector<platform::FolderIdentity> synced_;  // the file systems a run of the walk synced
+    bool syncPending_ = false;  // a run of the folder given in hand left its changes to its sync
     RunHost host_;
     UndoTarget target_;
 };

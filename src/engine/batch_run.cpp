@@ -149,14 +149,22 @@ void WriteSummary(RunState& run, const RunResult& result) {
     LogSummary(run, run.settings.preview ? u"Would process: " : u"Processed: ");
 }
 
+bool LeftToWalk(const RunState& run) {
+    return run.settings.walkSyncsAtEnd && platform::kSyncCoversFileSystem && !run.settings.preview;
+}
+
 // The end of a run that changed the folder: the journal ended and closed, and everything on
 // the medium before the summary says the run is done.
 void FinishRun(RunState& run, RunResult& result) {
-    if (!CloseJournal(run.journal) && result.end == RunEnd::Done) {
+    // In a walk, one sync at its end makes every folder's changes durable.
+    const bool leftToWalk = LeftToWalk(run);
+    if (!CloseJournal(run.journal, !leftToWalk) && result.end == RunEnd::Done) {
         result.journalNotWritten = true;
         result.journalError = platform::LastError();
     }
-    if (!run.settings.preview) {
+    if (leftToWalk) {
+        result.syncLeftToWalk = true;
+    } else if (!run.settings.preview) {
         result.endedSynced = SyncRun(run);
         if (!result.endedSynced && result.end == RunEnd::Done) result.end = RunEnd::NotDurable;
     }
@@ -298,7 +306,10 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
         // A run that found no files still leaves its (empty) playlist.
         ClosePlaylist(run.playlist);
         CloseJournal(run.journal);
-        if (run.playlist.outcome != PlaylistOutcome::NotAsked) SyncRun(run);
+        if (run.playlist.outcome != PlaylistOutcome::NotAsked) {
+            if (LeftToWalk(run)) result.syncLeftToWalk = true;
+            else SyncRun(run);
+        }
         platform::SetCurrentDir(run.savedDirectory);
         platform::ReleaseFolder(&run.hold);
         platform::UseReservationMark("");
@@ -306,6 +317,7 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
     host.EndRun(host.context);
     platform::ComUninitialize();
     result.counts = run.counts;
+    result.synced = run.startSynced;
     result.emptied = run.emptied;
     result.playlist = run.playlist.outcome;
     result.listed = std::move(run.playlist.listed);

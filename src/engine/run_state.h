@@ -74,6 +74,8 @@ struct RunResult {
     uint32_t keptRecords = 0;  // of an undo's failed records, those the journal keeps for a later undo
     uint32_t journalError = 0;
     bool endedSynced = false;  // its last step was a sync of the folder that succeeded
+    bool synced = false;       // a sync of the folder's file system succeeded during the run
+    bool syncLeftToWalk = false;  // what it changed is durable only with the walk's last sync
     // With RunSettings::listNames: the names of the files the playlist lists (whether it was
     // written or not), in its order.
     std::vector<std::u16string> listed;
@@ -130,6 +132,10 @@ struct RunSettings {
     // folder is on: what was copied before the command is on the medium, and the run's first
     // sync is left out. Only where a sync covers the file system (kSyncCoversFileSystem).
     bool fileSystemSynced = false;
+    // The run is one of a walk whose end syncs the file system once for every folder in it (only
+    // where a sync covers the file system): the run's changes and its journal's last lines are
+    // left to that sync, and its last batch ends without "synced" (RunResult::syncLeftToWalk).
+    bool walkSyncsAtEnd = false;
 };
 
 // A file's name after the run and its write time, for the order of the entries.

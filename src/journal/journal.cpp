@@ -121,9 +121,10 @@ bool JournalNote(Journal& journal, Kind kind, bool durable) {
     return JournalNote(journal, line, durable);
 }
 
-bool CloseJournal(Journal& journal) {
+bool CloseJournal(Journal& journal, bool changesDurable) {
     if (journal.file.file == platform::kInvalidFile) return true;
-    bool ended = !journal.runStarted || AppendToJournal(journal.file, journal.changesOpen ? "synced\nend\n" : "end\n", false);
+    const char* lines = journal.changesOpen && changesDurable ? "synced\nend\n" : "end\n";
+    bool ended = !journal.runStarted || AppendToJournal(journal.file, lines, false);
     journal.runStarted = journal.changesOpen = false;
     return CloseJournalFile(journal.file) && ended;
 }

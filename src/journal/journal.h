@@ -101,8 +101,11 @@ bool JournalNote(Journal& journal, JournalLine::Kind kind, bool durable);
 // The same for a line of the run (or undo) at work, whose own first lines come first where it
 // has written none yet (a run whose every file failed, before its reorder).
 bool JournalNoteOfRun(Journal& journal, const JournalLine& line);
-// Ends a run that began ("end"), makes the journal durable and closes it.
-bool CloseJournal(Journal& journal);
+// Ends a run that began ("end") and closes the journal. changesDurable: the sync that follows
+// makes the last batch's changes durable, which "synced" before its "end" says; false where a
+// later sync does (the walk's last one), and until then the last batch may or may not have
+// happened, as after a cut.
+bool CloseJournal(Journal& journal, bool changesDurable = true);
 
 // What the end of the journal says of its last run.
 struct JournalTail {
