@@ -70,6 +70,11 @@ void TakenNames::Remove(const Char* name) {
     if (prints_[slot] != 0 && counts_[slot] != 0) --counts_[slot];
 }
 
+void TakenNames::Clear() {
+    for (uint32_t k = 0; k < slots_; ++k) prints_[k] = counts_[k] = 0;
+    used_ = 0;
+}
+
 bool TakenNames::MayHold(const Char* name) const {
     if (slots_ == 0) return false;
     const uint32_t slot = SlotOf(Fingerprint(name));

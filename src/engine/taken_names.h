@@ -21,6 +21,8 @@ public:
     void Reserve(uint32_t names);
     void Add(const Char* name);
     void Remove(const Char* name);
+    // Forgets every name; the room stays.
+    void Clear();
     // False when neither the listing nor the run's renames put a name of this spelling, in any
     // letter case, in the folder.
     bool MayHold(const Char* name) const;

@@ -65,8 +65,9 @@
 #include "journal/own_names.h"
 
 constexpr uint32_t kKeptRuns = 16;
-// No batch holds more records than this.
-constexpr uint32_t kLargestBatch = 4096;
+// No batch holds more records than this: a run of up to this many files records them all in
+// one batch, with one sync.
+constexpr uint32_t kLargestBatch = 8192;
 constexpr uint64_t kKeptBytes = 4u << 20;
 
 struct Journal {

@@ -2,11 +2,12 @@
 // made one by one, and settled ("synced") by the sync of the batch after them or the run's end.
 #include "journal/journal_batches.h"
 
+#include <algorithm>
+
 #include "engine/file_times.h"
 #include "engine/rename.h"
 #include "engine/run_report.h"
 #include "engine/run_state.h"
-#include "text/fold_case.h"
 
 bool ApplyPlannedChange(RunState& run, const PlannedChange& change) {
     return change.kind == PlannedChange::Kind::Times ? ApplyTimes(run, change) : ApplyRename(run, change);
@@ -42,8 +43,10 @@ void LetJournalGo(RunState& run) {
 }  // namespace
 
 void SizeBatches(ChangeBatch& batch, uint32_t files) {
-    const uint32_t batches = files / kLargestBatch + (files % kLargestBatch ? 1 : 0);
-    batch.limit = batches <= 1 ? kLargestBatch : files / batches + 1;
+    const uint32_t batches = files <= kLargestBatch ? 1 : files / kLongRunBatch + (files % kLongRunBatch ? 1 : 0);
+    batch.limit = batches == 1 ? kLargestBatch : files / batches + 1;
+    // Room for the batch at once: a vector that grows by doubling holds half as much again.
+    batch.changes.reserve(std::min(batch.limit, files));
 }
 
 void FinishBatch(RunState& run) {
@@ -91,14 +94,14 @@ void FinishBatch(RunState& run) {
         DropBatch(run, made);
     }
     batch.changes.clear();
-    batch.names.clear();
+    batch.names.Clear();
 }
 
 void AddToBatch(RunState& run, PlannedChange& change) {
     ChangeBatch& batch = run.batch;
-    std::u16string keys[2] = {FoldedName(change.name), FoldedName(change.newName)};
     const bool renames = change.kind == PlannedChange::Kind::Rename;
-    if (batch.changes.size() >= batch.limit || batch.names.count(keys[0]) || (renames && batch.names.count(keys[1])))
+    if (batch.changes.size() >= batch.limit || batch.names.MayHold(change.name.c_str()) ||
+        (renames && batch.names.MayHold(change.newName.c_str())))
         FinishBatch(run);
     if (StopAsked(run)) {
         // The batch could not be made: this file is not reached either.
@@ -133,7 +136,7 @@ void AddToBatch(RunState& run, PlannedChange& change) {
         JournalAdd(run.journal, record);
         change.recorded = true;
     }
-    batch.names.insert(keys[0]);
-    if (renames) batch.names.insert(keys[1]);  // a name taken or not: the folder must tell alone
+    batch.names.Add(change.name.c_str());
+    if (renames) batch.names.Add(change.newName.c_str());  // a name taken or not: the folder must tell alone
     batch.changes.push_back(std::move(change));
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/planned_change.h"
@@ -17,9 +16,8 @@ struct RunState;
 // then made one by one, then made durable together.
 struct ChangeBatch {
     std::vector<PlannedChange> changes;
-    std::unordered_set<std::u16string> names;  // every name of its changes, letter case folded
-    // How many changes it takes before it is made: the whole run's, up to kLargestBatch, so
-    // that a run of up to that many files syncs its records once (SizeBatches).
+    TakenNames names;       // every name of its changes (a name that may be among them ends it)
+    // How many changes it takes before it is made (SizeBatches).
     uint32_t limit = kLargestBatch;
     TakenNames taken;       // the folder's names: its listing and the run's renames since
 };
@@ -27,8 +25,13 @@ struct ChangeBatch {
 // Makes a planned change (or reports the failure it already is) with its report; false when
 // nothing of the file changed.
 bool ApplyPlannedChange(RunState& run, const PlannedChange& change);
-// The batches of a run of `files` changes: as few as kLargestBatch allows, of about one size,
-// so that the last is not a small one with a sync of its own.
+// A longer run's batches hold about this many changes each, so that what a batch keeps (some
+// 600 bytes a change) stays a few megabytes however large the folder.
+constexpr uint32_t kLongRunBatch = 4096;
+
+// The batches of a run of `files` changes: one for a run of up to kLargestBatch; a longer run's
+// of about kLongRunBatch each, of one size, so that the last is not a small one with a sync of
+// its own.
 void SizeBatches(ChangeBatch& batch, uint32_t files);
 // Records the batch in hand, makes the records durable, then makes its changes.
 void FinishBatch(RunState& run);
