@@ -11,6 +11,14 @@
 //     those of the batch before it: "synced" says no more than that its changes were made); an
 //     undo and the recovery of a stopped run look at the folder for each of them. A batch never
 //     holds two records that share a name, so that the folder tells each one's fate alone.
+//     A run's batches are sized by the whole run (journal_batches.h): up to kLargestBatch
+//     changes make one batch, a longer run batches of about 4,096, so that a run syncs its
+//     records once or a few times, whatever a file's work costs. The run's first sync comes
+//     before its first change (with the first batch's records), and a run that changes nothing
+//     syncs nothing. In the console's walk (on a system whose sync covers the file system) a
+//     run leaves its last changes to the walk's one sync at the end of each folder given: its
+//     last batch ends without "synced" ("end" alone), the next folder's first sync makes them
+//     durable with its records, and the walk says it is done only after its own sync.
 //  3. One file, one run. The journal is the folder's own regular file of one link, opened once
 //     without following links and then read and written through that handle alone; the run
 //     holds the folder, so no second run writes it meanwhile (a second run is refused).
@@ -46,10 +54,17 @@
 //     entry sets in the reorder's subfolders never cross a page, and a cluster they grow by is
 //     on the medium before a name lands in it. A record's SIZE tells a song a pull emptied all
 //     the same (an older program's run): an undo and a recovery say so.
-//  8. What a cut can still cost. A cut in the midst of the writes of one sync (a few pages, for
-//     milliseconds) can find a rename's two entries half written where they lie in different
-//     sectors: a file whose old entry's removal reached the medium alone is lost to its folder
-//     (fsck.fat -f keeps its clusters as a file); an exFAT entry set of the folder itself (not of
+//  8. What a cut can still cost. A cut before a run's records are on the medium costs nothing
+//     of the folder (no change was made). A cut after them can leave undone any change not yet
+//     synced: the batch in hand (up to kLargestBatch renames), and in a walk the last batch of
+//     the folder before too (without a journal, every change since the walk began). They are
+//     lost as changes only: every song keeps its content under its old name or its new one,
+//     the journal tells them as "may or may not have happened" (2), and an undo or the next run
+//     looks at the folder for each. On ext4 and the like nothing more. On FAT, a cut in the
+//     midst of the writes of one sync (a few pages, for milliseconds) can find a rename's two
+//     entries half written where they lie in different sectors: a file whose old entry's
+//     removal reached the medium alone is lost to its folder (fsck.fat -f keeps its clusters as
+//     a file); an exFAT entry set of the folder itself (not of
 //     the reorder's subfolders) that crosses a page can be torn, which hides the folder's later
 //     entries until fsck.exfat mends it. So can the kernel's periodic writeback, once every 30
 //     seconds or so, where it writes a page of the folder between two of a set's changes; that
