@@ -3,6 +3,8 @@
 // RunHost; its options come with its settings.
 #include "engine/batch_run.h"
 
+#include <algorithm>
+
 #include "engine/apple_double.h"
 #include "engine/extension_match.h"
 #include "engine/file_list.h"
@@ -43,6 +45,11 @@ void ScanFolder(const RunState& run, Visit visit) {
 
 bool Batching(const RunState& run) { return run.settings.journal && run.journal.open && !run.settings.preview; }
 
+// In a walk, one sync at the end of each folder given makes its runs' changes durable.
+bool LeftToWalk(const RunState& run) {
+    return run.settings.walkSyncsAtEnd && platform::kSyncCoversFileSystem && !run.settings.preview;
+}
+
 // The first pass counts the names and sums their bytes in the list; the list has room for a
 // quarter more, so names that appear before the second pass still find room.
 bool BuildFileList(RunState& run, FileList* list) {
@@ -61,7 +68,7 @@ bool BuildFileList(RunState& run, FileList* list) {
     // run. A run that records its changes notes every name of the folder, for the check of each
     // new name.
     const bool noteNames = Batching(run);
-    if (noteNames) run.batch.taken.Reserve(count + count / 8 + kLargestBatch);
+    if (noteNames) run.batch.taken.Reserve(count + count / 8 + std::min(count, kLargestBatch));
     count = 0;
     ScanEntries(run, [&](const platform::DirEntry& entry) {
         if (noteNames) run.batch.taken.Add(entry.name);
@@ -111,6 +118,15 @@ FileList::Cursor WalkFileList(RunState& run, const FileList& list) {
         ProcessFile(run, name, position);
         cursor = next;
     }
+    // A walk's run whose changes make one batch waits with its records written for the walk's
+    // one sync of them all (EndRun).
+    if (run.settings.pauseForWalkSync && LeftToWalk(run) && !run.settings.reorder && run.batch.made == 0 &&
+        !run.batch.changes.empty() && !StopAsked(run) && !JournalBatchIsEmpty(run.journal)) {
+        run.paused = RecordBatch(run, false);
+        if (run.paused) return cursor;
+        MakeBatch(run, false, false);
+        return cursor;
+    }
     FinishBatch(run);
     return cursor;
 }
@@ -149,10 +165,6 @@ void WriteSummary(RunState& run, const RunResult& result) {
     LogSummary(run, run.settings.preview ? u"Would process: " : u"Processed: ");
 }
 
-bool LeftToWalk(const RunState& run) {
-    return run.settings.walkSyncsAtEnd && platform::kSyncCoversFileSystem && !run.settings.preview;
-}
-
 // The end of a run that changed the folder: the journal ended and closed, and everything on
 // the medium before the summary says the run is done.
 void FinishRun(RunState& run, RunResult& result) {
@@ -171,6 +183,8 @@ void FinishRun(RunState& run, RunResult& result) {
     if (result.end == RunEnd::NotDurable) result.error = run.syncError;
 }
 
+void EndShuffle(RunState& run, RunResult& result);
+
 // The shuffle of the folder's music files: the scan, the loop, the playlist, the order of the
 // entries and the summary, said once everything is on the medium.
 void ShuffleFolder(RunState& run, RunResult& result) {
@@ -182,7 +196,7 @@ void ShuffleFolder(RunState& run, RunResult& result) {
     run.counts = RunCounts{};
     run.host->SetProgress(run.host->context, 0);
 
-    FileList list;
+    FileList& list = run.list;
     // A folder without music files is still reordered when the reorder of a walk writes the
     // order of its subfolders.
     const bool music = BuildFileList(run, &list);
@@ -193,11 +207,19 @@ void ShuffleFolder(RunState& run, RunResult& result) {
         run.journal.entries = FolderOrder(
             run, run.settings.reorderFolders && platform::HowFoldersMove(run.folder) != platform::FolderMoves::Never);
     if (music) DealSpreadNumbers(run, list);
-    const FileList::Cursor rest = music ? WalkFileList(run, list) : FileList::Cursor{};
+    run.rest = music ? WalkFileList(run, list) : FileList::Cursor{};
+    if (!run.paused) EndShuffle(run, result);
+}
+
+// The rest of the shuffle after the last batch: the playlist, the order of the entries and the
+// summary.
+void EndShuffle(RunState& run, RunResult& result) {
+    FileList& list = run.list;
+    const bool byTime = run.settings.options.mode == RunOptions::Mode::Dates;
     if (run.counts.index < run.counts.nameCount)
         result.end = run.syncError ? RunEnd::NotDurable : run.halted ? RunEnd::JournalFailed : RunEnd::Interrupted;
     if (result.end == RunEnd::JournalFailed) result.error = run.journalError;
-    ListTheRest(run, list, rest);
+    ListTheRest(run, list, run.rest);
     list.Release();
     ClosePlaylist(run.playlist);
     // The playlist of a whole tree that spreads the artists apart knows each song's artist.
@@ -274,13 +296,72 @@ std::string NewRunMark() {
     return mark;
 }
 
-RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings,
-                   platform::FolderHandle folder) {
+namespace {
+
+// The run's last steps in its folder and the teardown, once its work is done.
+RunResult EndInFolder(RunState& run, RunResult& result) {
+    // A run that found no files still leaves its (empty) playlist.
+    ClosePlaylist(run.playlist);
+    CloseJournal(run.journal, !LeftToWalk(run));
+    if (run.playlist.outcome != PlaylistOutcome::NotAsked) {
+        if (LeftToWalk(run)) result.syncLeftToWalk = true;
+        else SyncRun(run);
+    }
+    platform::SetCurrentDir(run.savedDirectory);
+    platform::ReleaseFolder(&run.hold);
+    platform::UseReservationMark("");
+    return result;
+}
+
+RunResult EndRun(RunState& run, RunResult& result) {
+    run.host->EndRun(run.host->context);
+    platform::ComUninitialize();
+    result.counts = run.counts;
+    result.synced = run.startSynced;
+    result.emptied = run.emptied;
+    result.playlist = run.playlist.outcome;
+    result.listed = std::move(run.playlist.listed);
+    result.playlistError = run.playlist.error;
+    return result;
+}
+
+}  // namespace
+
+struct PausedRun {
     RunState run;
+    RunResult result;
+    std::u16string folderPath;  // the run's own copy: the walk's goes with the walk
+};
+
+void PausedRunDeleter::operator()(PausedRun* paused) const { delete paused; }
+
+RunResult EndPausedRun(PausedRunPtr paused, bool recordsSynced) {
+    RunState& run = paused->run;
+    RunResult& result = paused->result;
+    run.paused = false;
+    // The walk's handle of the folder may be closed by now: the hold's own descriptor of it goes on.
+    run.folder = run.hold.folder;
+    platform::UseReservationMark(run.journal.mark.c_str());
+    if (!platform::EnterFolder(run.folder)) run.halted = true;
+    if (recordsSynced) run.startSynced = true;
+    MakeBatch(run, recordsSynced, true);
+    EndShuffle(run, result);
+    EndInFolder(run, result);
+    return EndRun(run, result);
+}
+
+bool SyncPausedRun(PausedRun& paused) { return SyncRun(paused.run); }
+
+RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings,
+                   platform::FolderHandle folder, PausedRunPtr* paused) {
+    PausedRunPtr state(new PausedRun);
+    RunState& run = state->run;
+    RunResult& result = state->result;
     run.host = &host;
     run.settings = settings;
     if (settings.preview) run.settings.journal = false;
-    RunResult result;
+    // Only a run in a folder the walk holds open, which the run holds with a descriptor of its own.
+    run.settings.pauseForWalkSync = paused && settings.pauseForWalkSync && folder != platform::kNoFolder && settings.holdFolder;
     platform::ComInitialize();
     // The folder is opened once; everything after goes through it.
     platform::OwnedFolder opened(folder == platform::kNoFolder ? platform::OpenFolder(folderPath) : platform::kNoFolder);
@@ -303,25 +384,16 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
         } else {
             RunInFolder(run, folderPath, result);
         }
-        // A run that found no files still leaves its (empty) playlist.
-        ClosePlaylist(run.playlist);
-        CloseJournal(run.journal);
-        if (run.playlist.outcome != PlaylistOutcome::NotAsked) {
-            if (LeftToWalk(run)) result.syncLeftToWalk = true;
-            else SyncRun(run);
+        if (run.paused) {
+            // Left as it is for EndPausedRun.
+            state->folderPath = folderPath;
+            run.folderPath = state->folderPath.c_str();
+            platform::SetCurrentDir(run.savedDirectory);
+            *paused = std::move(state);
+            return RunResult{};
         }
-        platform::SetCurrentDir(run.savedDirectory);
-        platform::ReleaseFolder(&run.hold);
-        platform::UseReservationMark("");
+        EndInFolder(run, result);
     }
-    host.EndRun(host.context);
-    platform::ComUninitialize();
-    result.counts = run.counts;
-    result.synced = run.startSynced;
-    result.emptied = run.emptied;
-    result.playlist = run.playlist.outcome;
-    result.listed = std::move(run.playlist.listed);
-    result.playlistError = run.playlist.error;
-    return result;
+    return EndRun(run, result);
 }
 

@@ -10,6 +10,7 @@
 
 #include "journal/journal.h"
 #include "journal/journal_batches.h"
+#include "engine/file_list.h"
 #include "engine/planned_change.h"
 #include "engine/playlist.h"
 #include "engine/prefix_deck.h"
@@ -136,6 +137,9 @@ struct RunSettings {
     // where a sync covers the file system): the run's changes and its journal's last lines are
     // left to that sync, and its last batch ends without "synced" (RunResult::syncLeftToWalk).
     bool walkSyncsAtEnd = false;
+    // With walkSyncsAtEnd: a run whose changes make one batch pauses with their records written
+    // and not synced, for the walk to sync several folders' records at once (batch_run.h).
+    bool pauseForWalkSync = false;
 };
 
 // A file's name after the run and its write time, for the order of the entries.
@@ -175,6 +179,9 @@ struct RunState {
     uint32_t journalError = 0;             // why a change could not be recorded
     uint32_t syncError = 0;                // what stopped the run when the medium failed
     bool startSynced = false;              // a sync of the run's file system succeeded since it began
+    FileList list;                         // the folder's music files
+    FileList::Cursor rest;                 // where the walk over them stopped
+    bool paused = false;                   // waits for the walk's sync of its records (batch_run.h)
     Char savedDirectory[platform::kPathCapacity] = {};
     // Every member of the current directory, the folder the run entered.
     const Char* searchMask = u"*.*";

@@ -126,7 +126,7 @@ bool CloseJournal(Journal& journal, bool changesDurable) {
     const char* lines = journal.changesOpen && changesDurable ? "synced\nend\n" : "end\n";
     bool ended = !journal.runStarted || AppendToJournal(journal.file, lines, false);
     journal.runStarted = journal.changesOpen = false;
-    return CloseJournalFile(journal.file) && ended;
+    return CloseJournalFile(journal.file, changesDurable) && ended;
 }
 
 JournalTail ReadJournalTail(Journal& journal) {

@@ -119,8 +119,8 @@ bool JournalNote(Journal& journal, JournalLine::Kind kind, bool durable);
 bool JournalNoteOfRun(Journal& journal, const JournalLine& line);
 // Ends a run that began ("end") and closes the journal. changesDurable: the sync that follows
 // makes the last batch's changes durable, which "synced" before its "end" says; false where a
-// later sync does (the walk's last one), and until then the last batch may or may not have
-// happened, as after a cut.
+// later sync of the whole file system does (the walk's last one), for the journal's last lines
+// too; until then the last batch may or may not have happened, as after a cut.
 bool CloseJournal(Journal& journal, bool changesDurable = true);
 
 // What the end of the journal says of its last run.

@@ -49,21 +49,34 @@ void SizeBatches(ChangeBatch& batch, uint32_t files) {
     batch.changes.reserve(std::min(batch.limit, files));
 }
 
-void FinishBatch(RunState& run) {
-    ChangeBatch& batch = run.batch;
-    if (batch.changes.empty()) return;
-    // The batch's records are on the medium, or it has none to be.
+bool RecordBatch(RunState& run, bool sync) {
+    // The batch's records are written (and, with sync, on the medium), or it has none to be.
     bool recorded = true;
     if (!StopAsked(run) && !JournalBatchIsEmpty(run.journal)) {
         if (!JournalWriteBatch(run.journal)) {
             if (run.settings.journalOptional) LetJournalGo(run);
             else recorded = false;
-        } else if (!SyncRun(run)) {
+        } else if (sync && !SyncRun(run)) {
             recorded = false;
         }
     }
-    if (StopAsked(run) && recorded) {
-        // Planned while a stop was asked: none of it was recorded or made.
+    return recorded;
+}
+
+void FinishBatch(RunState& run) {
+    if (run.batch.changes.empty()) return;
+    MakeBatch(run, RecordBatch(run, true), false);
+}
+
+void MakeBatch(RunState& run, bool recorded, bool written) {
+    ChangeBatch& batch = run.batch;
+    // A batch whose records were written before (a walk's, waiting for its sync) is made whole
+    // whatever stop was asked since (its files' work is done, their changes are quick); only a
+    // failure of the medium or the folder stops it.
+    auto stopped = [&] { return written ? run.halted : StopAsked(run); };
+    if (stopped() && recorded) {
+        // Planned while a stop was asked: none of it was made.
+        if (written && !batch.changes.empty()) NoteNotMade(run, 0);
         DropBatch(run, 0);
     } else if (!recorded) {
         // What cannot be recorded (or made durable) is not done, and the run stops here.
@@ -79,7 +92,7 @@ void FinishBatch(RunState& run) {
         size_t made = 0;
         for (; made < batch.changes.size(); ++made) {
             // Stopped after the file in hand: the rest of the batch is recorded as not made.
-            if (made > 0 && StopAsked(run)) break;
+            if (made > 0 && stopped()) break;
             const PlannedChange& change = batch.changes[made];
             const bool changed = ApplyPlannedChange(run, change);
             if (!changed && change.recorded) NoteNotMade(run, made);
@@ -95,6 +108,7 @@ void FinishBatch(RunState& run) {
     }
     batch.changes.clear();
     batch.names.Clear();
+    ++batch.made;
 }
 
 void AddToBatch(RunState& run, PlannedChange& change) {

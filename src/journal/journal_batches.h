@@ -19,6 +19,7 @@ struct ChangeBatch {
     TakenNames names;       // every name of its changes (a name that may be among them ends it)
     // How many changes it takes before it is made (SizeBatches).
     uint32_t limit = kLargestBatch;
+    uint32_t made = 0;      // batches of the run made so far
     TakenNames taken;       // the folder's names: its listing and the run's renames since
 };
 
@@ -35,6 +36,12 @@ constexpr uint32_t kLongRunBatch = 4096;
 void SizeBatches(ChangeBatch& batch, uint32_t files);
 // Records the batch in hand, makes the records durable, then makes its changes.
 void FinishBatch(RunState& run);
+// The two halves of FinishBatch, for a walk whose folders share one sync of their records:
+// RecordBatch writes the records (sync: and makes them durable); false when they cannot be.
+// MakeBatch then makes the changes (recorded: their records are on the medium; written: they
+// were written before, and are made whole whatever stop was asked since).
+bool RecordBatch(RunState& run, bool sync);
+void MakeBatch(RunState& run, bool recorded, bool written);
 // Adds a planned change to the batch, which is made first when it is full or already holds
 // one of the change's names (the folder must tell each unsynced record's fate alone).
 void AddToBatch(RunState& run, PlannedChange& change);

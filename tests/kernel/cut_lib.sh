@@ -200,8 +200,8 @@ songs_after() {
     function is_new(base, old) { return base ~ /^[0-9][0-9][0-9][0-9] - / && substr(base, 8) == old }
     function folder_of(path) { if (!index(path, "/")) return ""; sub(/\/[^\/]*$/, "", path); return path }
     function base_of(path) { sub(/^.*\//, "", path); return path }
-    # A folder without the reorder subfolders in it.
-    function own_folder(folder) { gsub(/(^|\/)\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F](\/|$)/, "/", folder); gsub(/^\/|\/$/, "", folder); gsub(/\/\/+/, "/", folder); return folder }
+    # A folder without the reorder subfolders in it (and, on vfat, a subfolder set aside within its own folder: its name and a tail of dashes).
+    function own_folder(folder) { gsub(/(^|\/)\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F]-*(\/|$)/, "/", folder); gsub(/^\/|\/$/, "", folder); gsub(/\/\/+/, "/", folder); return folder }
     FNR == NR { if ($1 ~ /(^|\/)cover\.jpg$/) { cover[$3] = 1; next } name[$3] = base_of($1); home[$3] = folder_of($1); known[base_of($1)] = 1; next }
     {
       path = $1; base = base_of(path); dir = folder_of(path)
