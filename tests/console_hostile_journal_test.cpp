@@ -4,105 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "console_program.h"
-#include "journal/journal_text.h"
-#include "file_state.h"
-#include "test_support.h"
+#include "hostile_place.h"
 
 namespace {
 
-const Text kSeparator(1, platform::kPathSeparator);
-
-// A file as a run may change it: its bytes, its write time and whether it is read-only.
-struct FileView {
-    std::string bytes;
-    uint64_t write = 0;
-    bool readOnly = false;
-    bool operator==(const FileView& other) const {
-        return bytes == other.bytes && write == other.write && readOnly == other.readOnly;
-    }
-};
-using TreeView = std::map<Text, FileView>;  // path below the top: the file
-
-// Every file below top (subfolders too), and every folder as a name of its own.
-void Look(const Text& top, const Text& below, TreeView* view) {
-    for (const Text& name : ListFolder(top + below)) {
-        const Text path = below + name;
-        FileView file;
-        file_state::Times times{};
-        if (file_state::ReadTimes(top + path, &times)) file.write = times.write;
-        if (platform::IsFolder((top + path).c_str())) {
-            file.bytes = "<folder>";
-            (*view)[path] = file;
-            Look(top, path + kSeparator, view);
-            continue;
-        }
-        file.bytes = ReadFileBytes(top + path);
-        file.readOnly = IsReadOnly(top + path);
-        (*view)[path] = file;
-    }
-}
-
-TreeView LookAt(const Text& top) {
-    TreeView view;
-    Look(top, Text(), &view);
-    return view;
-}
-
-// A folder's view without its music and without the journal the run keeps.
-TreeView WithoutMusic(TreeView view) {
-    for (auto at = view.begin(); at != view.end();) {
-        const Text& name = at->first;
-        bool music = name.find(kSeparator) == Text::npos && name.size() > 4 &&
-                     (name.compare(name.size() - 4, 4, u".mp3") == 0 || name.compare(name.size() - 4, 4, u".ogg") == 0);
-        at = music || name == u".korvane-journal" ? view.erase(at) : std::next(at);
-    }
-    return view;
-}
-
-// A place with the run's folder and a folder beside it that no run may touch.
-struct Place {
-    Place() {
-        MakeFolder(root / u"music");
-        MakeFolder(root / u"outside");
-        folder = root / u"music" + kSeparator;
-        outside = root / u"outside" + kSeparator;
-        WriteFileBytes(outside + u"else.mp3", "else");
-        WriteFileBytes(outside + u"empty.mp3", "");
-        WriteFileBytes(outside + u"readme.txt", "outside");
-        WriteFileBytes(folder + u"song.mp3", "song");
-        WriteFileBytes(folder + u"other.ogg", "other");
-        WriteFileBytes(folder + u"notes.txt", "notes");
-        MakeFolder(folder + u"album.mp3");
-        WriteFileBytes(folder + u"album.mp3" + kSeparator + u"inside.mp3", "inside");
-    }
-    // A journal of the program's form, with the header and these lines.
-    void Journal(const std::vector<std::string>& lines) {
-        std::string text = kJournalHeader;
-        for (const std::string& line : lines) text += line + "\n";
-        WriteFileBytes(folder + u".korvane-journal", text);
-    }
-    std::string Argument() const { return Utf8(folder); }
-    TempFolder root;
-    Text folder, outside;
-};
-
-std::string Name(const Text& name) {
-    std::string field;
-    AppendJournalName(field, name.c_str());
-    return field;
-}
-std::string Rename(const Text& from, const Text& to) { return "rename\t" + Name(from) + "\t" + Name(to); }
-std::string Times(const Text& name, const char* attributes) {
-    return "times\t" + Name(name) +
-           "\t2001-09-09T01:46:40.000000000Z\t2001-09-09T01:46:40.000000000Z\t-\t" + attributes + "\t-";
-}
-const char kRun[] = "run\t2026-01-01T00:00:00.000000000Z\trename";
-const char kBatch[] = "batch\t0123456789ABCDEF";
+using namespace hostile;
 
 // A record that an undo must not carry out: every file outside stays, the folder keeps its
 // music and its other files as they were, and the record is reported as a failure of its own.
@@ -111,15 +20,6 @@ struct RefusedRecord {
     std::function<std::string(const Place&)> record;
     std::string reason;
 };
-
-// The system's own text for a code, as the report gives it.
-std::string SystemText(uint32_t code) {
-    Char text[platform::kPathCapacity] = {};
-    platform::ErrorText(code, text, platform::kPathCapacity);
-    std::string utf8 = Utf8(text);
-    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r')) utf8.pop_back();
-    return utf8;
-}
 
 void ExpectRefused(const RefusedRecord& c) {
     SCOPED_TRACE(c.what);
@@ -403,78 +303,6 @@ TEST(HostileJournal, ASecondRunOnAFolderInUseIsRefusedAtOnce) {
     platform::ReleaseFolder(&hold);
     ConsoleResult after = RunConsole({"-q", place.Argument()});
     EXPECT_EQ(after.exitCode, 0) << after.err;
-}
-
-}  // namespace
-
-namespace {
-
-size_t Runs(const std::string& journal) {
-    size_t runs = 0;
-    for (size_t at = journal.find("\nrun\t"); at != std::string::npos; at = journal.find("\nrun\t", at + 1)) ++runs;
-    return runs;
-}
-
-// The journal keeps a bounded history: once it holds more than twice the runs it keeps, a new
-// run leaves the last 16 and itself, and an undo goes back through those.
-TEST(HostileJournal, TheJournalKeepsTheLastRunsOnceItHoldsTooMany) {
-    Place place;
-    std::vector<std::string> lines;
-    for (int run = 0; run < 40; ++run) {
-        lines.push_back("run\t2026-01-01T00:00:" + std::string(run < 10 ? "0" : "") + std::to_string(run) + ".000000000Z\trename");
-        lines.push_back(kBatch);
-        lines.push_back(Rename(u"old " + Utf16(std::to_string(run)) + u".mp3", u"new " + Utf16(std::to_string(run)) + u".mp3"));
-        lines.push_back("synced");
-        lines.push_back("end");
-    }
-    place.Journal(lines);
-    ConsoleResult run = RunConsole({"-q", "--mode", "dates", place.Argument()});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    const std::string journal = ReadFileBytes(place.folder + u".korvane-journal");
-    EXPECT_EQ(Runs(journal), 17u) << journal.substr(0, 400);
-    EXPECT_EQ(journal.find("old 23.mp3"), std::string::npos);  // the 24th of 40 went
-    EXPECT_NE(journal.find("old 24.mp3"), std::string::npos);  // the 25th stayed
-    EXPECT_EQ(journal.rfind("# Korvane's journal", 0), 0u);
-}
-
-// The older runs go through a copy of the journal; a file of someone else's under the name of
-// the journal's copy (the user's notes, a folder) stays as it is, and the run goes on, keeps
-// the journal bounded and can be undone.
-TEST(HostileJournal, ASomeoneElsesFileUnderTheCopysNameStopsNoRun) {
-    for (const bool folder : {false, true}) {
-        SCOPED_TRACE(folder ? "a folder" : "a file");
-        Place place;
-        std::vector<std::string> lines;
-        for (int run = 0; run < 40; ++run) {
-            lines.push_back("run\t2026-01-01T00:00:" + std::string(run < 10 ? "0" : "") + std::to_string(run) +
-                            ".000000000Z\trename");
-            lines.push_back(kBatch);
-            lines.push_back(Rename(u"old " + Utf16(std::to_string(run)) + u".mp3", u"new " + Utf16(std::to_string(run)) + u".mp3"));
-            lines.push_back("synced");
-            lines.push_back("end");
-        }
-        place.Journal(lines);
-        const Text copy = place.folder + u".korvane-journal.new";
-        if (folder) MakeFolder(copy);
-        else WriteFileBytes(copy, "my own notes\n");
-        const TreeView before = LookAt(place.folder);
-        ConsoleResult run = RunConsole({"-q", "--mode", "dates", place.Argument()});
-        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-        EXPECT_EQ(run.err.find("could not be recorded"), std::string::npos) << run.err;
-        EXPECT_EQ(Runs(ReadFileBytes(place.folder + u".korvane-journal")), 17u);
-        EXPECT_TRUE(folder ? platform::IsFolder(copy.c_str()) : ReadFileBytes(copy) == "my own notes\n");
-        ConsoleResult undo = RunConsole({"-q", "--undo", place.Argument()});
-        EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
-        TreeView after = LookAt(place.folder);
-        EXPECT_EQ(after.size(), before.size());
-        for (const auto& entry : before) EXPECT_TRUE(after.count(entry.first)) << Utf8(entry.first);
-        // No numbered copy of the journal is left behind.
-        for (const auto& entry : after) {
-            EXPECT_FALSE(entry.first.rfind(u".korvane-", 0) == 0 && entry.first.size() == 17 &&
-                         entry.first.compare(13, 4, u".new") == 0)
-                << Utf8(entry.first);
-        }
-    }
 }
 
 }  // namespace

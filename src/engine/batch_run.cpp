@@ -43,7 +43,12 @@ void ScanFolder(const RunState& run, Visit visit) {
     });
 }
 
-bool Batching(const RunState& run) { return run.settings.journal && run.journal.open && !run.settings.preview; }
+// The reorder as the recovery and the undo call it.
+const ReorderCalls kReorderCalls = {FinishReorder, RestoreOrder};
+
+bool Batching(const RunState& run) {
+    return run.settings.journal && JournalIsOpen(run.journal) && !run.settings.preview;
+}
 
 // In a walk, one sync at the end of each folder given makes its runs' changes durable.
 bool LeftToWalk(const RunState& run) {
@@ -189,7 +194,7 @@ void EndShuffle(RunState& run, RunResult& result);
 // entries and the summary, said once everything is on the medium.
 void ShuffleFolder(RunState& run, RunResult& result) {
     const bool byTime = run.settings.options.mode == RunOptions::Mode::Dates;
-    run.journal.mode = JournalModeWord(run.settings.options.mode);
+    run.journal.mode = JournalModeWord(byTime);
     run.playlist.byTime = byTime;
     run.playlist.gather = run.settings.listNames;
     if (!run.settings.preview && run.settings.options.playlist) OpenPlaylist(run.playlist);
@@ -261,7 +266,7 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
             run.journal.walkMark = run.settings.walkMark;
             platform::UseReservationMark(run.journal.mark.c_str());
         } else if (!undo && run.settings.journalOptional) {
-            run.journal.open = false;
+            JournalLetGo(run.journal);
             run.settings.journal = false;
         } else {
             result.end = RunEnd::JournalRefused;
@@ -273,15 +278,20 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
     // sync before its first change (SyncStart), the first batch's records' where it keeps a
     // journal; an undo's before it begins.
     if (undo) SyncStart(run);
-    if (run.settings.recoverStops && !run.settings.preview && run.journal.open && !run.journal.missing) {
-        bool settled = true;
-        result.recovered = RecoverStoppedRun(run, &settled);
+    if (run.settings.recoverStops && !run.settings.preview && JournalExists(run.journal)) {
+        bool settled = true, unreadable = false;
+        result.recovered = RecoverStoppedRun(run, kReorderCalls, &settled, &unreadable);
+        if (unreadable) {
+            result.end = RunEnd::JournalUnreadable;
+            result.error = platform::LastError();
+            return;
+        }
         if (!settled) {
             result.end = RunEnd::ReorderLeft;
             return;
         }
     }
-    if (undo) UndoLastRun(run, result);
+    if (undo) UndoLastRun(run, kReorderCalls, result);
     else ShuffleFolder(run, result);
 }
 
@@ -290,9 +300,8 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
 std::string NewRunMark() {
     uint64_t value = platform::TimeStampCounter() ^ (platform::MonotonicMicroseconds() << 21) ^
                      (uint64_t(platform::CurrentUtcTime().low) << 32);
-    static const char kDigits[] = "0123456789ABCDEF";
     std::string mark;
-    for (int shift = 60; shift >= 0; shift -= 4) mark += kDigits[value >> shift & 0xF];
+    for (int shift = 60; shift >= 0; shift -= 4) mark += kCapitalHexDigits[value >> shift & 0xF];
     return mark;
 }
 

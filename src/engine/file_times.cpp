@@ -4,7 +4,7 @@
 
 #include "engine/random_source.h"
 #include "engine/run_report.h"
-#include "engine/time_text.h"
+#include "journal/time_text.h"
 
 namespace {
 

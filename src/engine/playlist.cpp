@@ -70,9 +70,7 @@ platform::FileHandle CreatePartFile(Playlist& playlist) {
         playlist.partPath[0] = 0;
         for (uint32_t k = 0; k < folder; ++k) playlist.partPath[k] = playlist.PlaylistPath[k];
         playlist.partPath[folder] = 0;
-        TextAppend(playlist.partPath, capacity, kNumberedNameStart);
-        TextAppendUnsigned(playlist.partPath, capacity, number, 4);
-        TextAppend(playlist.partPath, capacity, kPlaylistPartEnd);
+        AppendPlaylistPartName(playlist.partPath, capacity, number);
         platform::FileHandle file = platform::CreateNewForWriting(playlist.partPath);
         if (file != platform::kInvalidFile || platform::LastError() != platform::kErrorNameTaken) return file;
     }

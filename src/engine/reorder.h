@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "journal/last_run.h"
 
 // The folder's files in the order the folder holds them, without the journal, as the journal's
 // "entry" lines; withFolders: the subfolders a walk goes into among them.
@@ -46,5 +47,5 @@ ReorderOutcome RestoreOrder(RunState& run, const std::vector<std::u16string>& or
 // subfolders come back and the folder is written in the order the reorder was to give
 // (original: the order before the run, for an undo's reorder). Returns how many files were in
 // its subfolders; finished: false when some are still there (a name in the way).
-uint32_t FinishReorder(RunState& run, const JournalTail& tail, const std::vector<std::u16string>& original,
+uint32_t FinishReorder(RunState& run, const LastRun& tail, const std::vector<std::u16string>& original,
                        bool* finished);

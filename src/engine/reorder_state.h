@@ -1,7 +1,8 @@
-// One reorder at work, for the three sources that carry it out: reorder.cpp (its beginning and
-// end, and the recovery of one a stop cut short), reorder_out.cpp (the names taken out: into the
-// reorder's subfolders, or set aside within the folder) and reorder_back.cpp (the names brought
-// back in their order).
+// One reorder at work (reorder_state.cpp), for the sources that carry it out, one job each:
+// reorder_order.cpp (the orders it writes), reorder.cpp (a reorder begun and carried through to
+// its end), reorder_out.cpp (the names taken out: into the reorder's subfolders, or set aside
+// within the folder), reorder_back.cpp (the names brought back in their order, with the fillers
+// of the gaps) and reorder_finish.cpp (a reorder a stop cut short, finished by the next run).
 #pragma once
 
 #include <string>
@@ -9,8 +10,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "journal/leftovers.h"
 #include "engine/run_state.h"
+#include "journal/last_run.h"
+#include "journal/leftovers.h"
+#include "journal/own_names.h"
 #include "journal/sync_pacer.h"
 
 // A member of a folder, file or folder.
@@ -70,15 +73,8 @@ std::vector<FolderMember> Members(const Char* mask);
 std::vector<std::u16string> AllEntries(const Char* mask);
 // The run's folder's subfolders that a walk goes into, in the order of their names.
 std::vector<std::u16string> WalkedSubfolders(const RunState& run);
-// A name of the program's own form (the start, four hex digits, the end) that is free in the
-// folder now and not among `chosen`; empty when none is found.
-std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits,
-                           const std::vector<std::u16string>& chosen = {});
-// The reorder's subfolders and the names it sets aside subfolders under (".korvane-", four
-// capital hex digits, dashes), and its empty files that fill a gap or pad a set ("korv", four
-// small hex digits, dashes, ".tmp").
-bool IsNumberedName(const std::u16string& name);
-bool IsFillerName(const std::u16string& name);
+// The files alone (mask as for Members).
+std::vector<std::u16string> Files(const Char* mask);
 // An empty file of the program's own under the name (free now) in the folder, or in the
 // reorder's subfolder `inside`, named in the journal first (durable unless later: then by the
 // next sync), so that a stop leaves nothing the next run cannot tell for its own and take away;
@@ -100,3 +96,20 @@ void DropPaddings(Reorder& reorder, const std::u16string& folder);
 // stopped reorder, before the last one's files come back).
 void MoveBackInOrder(Reorder& reorder, const std::vector<std::u16string>& wanted);
 void MoveBack(Reorder& reorder, const std::vector<std::u16string>& wanted);
+
+// reorder.cpp: the reorder from its subfolder on (the folders set aside, the names out, to the
+// front, back in the order wanted, its own files and subfolders gone); whether anything of it
+// is still out; what a recovery leaves in the subfolders given, said.
+ReorderOutcome Carry(Reorder& reorder, const std::vector<std::u16string>& wanted);
+bool LeftOut(const Reorder& reorder);
+void SayLeftAlone(Reorder& reorder, const std::vector<std::u16string>& folders);
+
+// reorder_order.cpp: the names of the entries in the order of their names (byTime: of their
+// times); the music files a reorder moves, wherever they are now, with their times; the order a
+// stopped reorder was to give (original: the order before the run, for an undo's reorder);
+// the order a preview shows, its first `folders` names subfolders.
+std::vector<std::u16string> WantedOrder(std::vector<FinalEntry> entries, bool byTime);
+std::vector<FinalEntry> MusicNow(Reorder& reorder);
+std::vector<std::u16string> OrderToFinish(Reorder& reorder, const LastRun& tail,
+                                          const std::vector<std::u16string>& original);
+void ShowOrder(RunState& run, const std::vector<std::u16string>& order, size_t folders);

@@ -39,7 +39,8 @@ enum class RunEnd {
     Interrupted,        // stopped on request after the file in hand
     JournalFailed,      // stopped: a change could not be recorded in the journal first
     NothingToUndo,      // an undo found no run in the folder's journal
-    JournalUnreadable,  // an undo could not read the folder's journal
+    JournalUnreadable,  // the folder's journal could not be read (by an undo, or by the recovery
+                        // of a stopped run before a run); nothing was done
     FolderBusy,         // another run holds the folder; nothing was done
     JournalRefused,     // the journal is no regular file of the folder with one link (or cannot
                         // be opened); nothing was done

@@ -34,8 +34,7 @@ void NoteNotMade(RunState& run, size_t at) {
 // The window's run where its journal cannot be written: it goes on as a run without one does.
 // What the journal holds stays as it is, true for what it recorded.
 void LetJournalGo(RunState& run) {
-    CloseJournal(run.journal);
-    run.journal.open = false;
+    JournalLetGo(run.journal);
     run.settings.journal = false;
     for (PlannedChange& change : run.batch.changes) change.recorded = false;
 }

@@ -15,6 +15,18 @@ bool MakeDurable(const JournalFile& journal) {
                                   : platform::FlushFile(journal.file);
 }
 
+// count bytes at offset, read in as many reads as the file system gives them in (a read may
+// give fewer bytes than asked, through FUSE among others): false when a read fails or the file
+// ends first.
+bool ReadWhole(platform::FileHandle file, uint64_t offset, char* buffer, uint32_t count) {
+    for (uint32_t done = 0; done < count;) {
+        const int32_t got = platform::ReadAt(file, offset + done, buffer + done, count - done);
+        if (got <= 0) return false;
+        done += uint32_t(got);
+    }
+    return true;
+}
+
 // The start every journal the program writes has, whatever its version says after it.
 const char kJournalStart[] = "# Korvane's journal";
 
@@ -99,20 +111,6 @@ bool CreateJournalFile(JournalFile& journal) {
 
 namespace {
 
-// A numbered name of the program's own for a copy that is moved over the journal as soon as it is
-// whole, so that nothing ever takes it for the journal: one a stop leaves is only left over.
-// Empty when none is free.
-std::u16string NumberedCopyName() {
-    uint32_t number = uint32_t(platform::TimeStampCounter());
-    for (uint32_t attempt = 0; attempt < 64; ++attempt, number = number * 1103515245u + 12345u) {
-        std::u16string name = kNumberedNameStart;
-        for (int shift = 12; shift >= 0; shift -= 4) name += Char("0123456789ABCDEF"[number >> shift & 0xF]);
-        name += u".new";
-        if (platform::MemberKind(name.c_str()) == platform::Member::None) return name;
-    }
-    return std::u16string();
-}
-
 // The copy of [from, to) under name (see StartCopy).
 bool CopyUnder(const JournalFile& journal, const std::u16string& name, uint64_t from, uint64_t to, JournalFile* copy) {
     *copy = JournalFile{};
@@ -160,7 +158,7 @@ bool CopyUnder(const JournalFile& journal, const std::u16string& name, uint64_t 
 }  // namespace
 
 bool StartCopy(const JournalFile& journal, uint64_t from, uint64_t to, JournalFile* copy) {
-    return CopyUnder(journal, NumberedCopyName(), from, to, copy);
+    return CopyUnder(journal, FreeNumberedCopyName(), from, to, copy);
 }
 
 void AdoptCopy(JournalFile& journal, JournalFile& copy) {
@@ -260,17 +258,21 @@ bool RemoveJournalFile(JournalFile& journal) {
     return platform::RemoveFile(kJournalName) || platform::LastError() == platform::kErrorNotFound;
 }
 
-bool JournalBeginsWithRun(const JournalFile& journal) {
+bool JournalBeginsWithRun(const JournalFile& journal, bool* readFailed) {
+    if (readFailed) *readFailed = false;
     // The header and a run's first line are far shorter than one read.
     std::string start(size_t(journal.length < 4096 ? journal.length : 4096), '\0');
-    if (start.empty() || platform::ReadAt(journal.reader, 0, &start[0], uint32_t(start.size())) != int32_t(start.size()) ||
-        start.compare(0, sizeof kJournalStart - 1, kJournalStart) != 0)
+    if (start.empty()) return false;
+    if (!ReadWhole(journal.reader, 0, &start[0], uint32_t(start.size()))) {
+        if (readFailed) *readFailed = true;
         return false;
+    }
+    if (start.compare(0, sizeof kJournalStart - 1, kJournalStart) != 0) return false;
     size_t at = start.find('\n');
     // An empty line stands where a cut or a copy ended on a multiple of 512 bytes.
     for (int empty = 0; at != std::string::npos && empty <= 4; ++empty) {
         ++at;
-        if (start.compare(at, 4, "run\t") == 0) return true;
+        if (BeginsAsRunLine(start, at)) return true;
         if (at >= start.size() || start[at] != '\n') return false;
     }
     return false;
@@ -296,7 +298,7 @@ JournalLinesBackward::JournalLinesBackward(const JournalFile& journal, uint64_t 
 bool JournalLinesBackward::Load(uint64_t upTo) {
     bufferStart_ = upTo - start_ > kChunk ? upTo - kChunk : start_;
     buffer_.resize(size_t(upTo - bufferStart_));
-    if (platform::ReadAt(file_, bufferStart_, &buffer_[0], uint32_t(buffer_.size())) != int32_t(buffer_.size())) {
+    if (!ReadWhole(file_, bufferStart_, &buffer_[0], uint32_t(buffer_.size()))) {
         ok_ = false;
         buffer_.clear();
         return false;
@@ -348,7 +350,7 @@ bool JournalLinesForward::Next(std::string* line, uint64_t* at) {
             // The buffer holds the chunk that starts at scan.
             bufferStart_ = scan;
             buffer_.resize(size_t(end_ - scan > kChunk ? kChunk : end_ - scan));
-            if (platform::ReadAt(file_, scan, &buffer_[0], uint32_t(buffer_.size())) != int32_t(buffer_.size())) {
+            if (!ReadWhole(file_, scan, &buffer_[0], uint32_t(buffer_.size()))) {
                 ok_ = false;
                 return false;
             }

@@ -97,7 +97,8 @@ private:
 // True when the journal holds a run as the program writes every journal: its first line that is
 // not empty after the header is a run's own line. Read from the start, a few lines at most, so
 // that a journal of no run (however long) is known for one at once, not read to its end.
-bool JournalBeginsWithRun(const JournalFile& journal);
+// *readFailed: false came of a read that failed (the system's error says why), not of the text.
+bool JournalBeginsWithRun(const JournalFile& journal, bool* readFailed = nullptr);
 
 // Longer than any line the program writes: a rename of two 259-character names, each unit
 // escaped at up to six bytes, is some 3 KB.

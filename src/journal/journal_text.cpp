@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "engine/time_text.h"
+#include "journal/time_text.h"
+#include "journal/own_names.h"
 #include "text/utf16.h"
 #include "text/utf8.h"
 
@@ -17,9 +18,8 @@ const char* const kKindWords[] = {"",       "run",       "entry",     "batch", "
 // ---- writing ----
 
 void AppendHex(std::string& out, const char* prefix, uint32_t value, int digits) {
-    static const char kDigits[] = "0123456789ABCDEF";
     out += prefix;
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kDigits[value >> shift & 0xF];
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kCapitalHexDigits[value >> shift & 0xF];
 }
 
 void AppendTime(std::string& out, const platform::PreciseTime& time) {
@@ -213,7 +213,7 @@ bool ParseFields(const std::vector<std::string>& fields, JournalLine* line) {
 
 }  // namespace
 
-const char* JournalModeWord(RunOptions::Mode mode) { return mode == RunOptions::Mode::Dates ? "dates" : "rename"; }
+const char* JournalModeWord(bool dates) { return dates ? "dates" : "rename"; }
 
 bool IsRecord(const JournalLine& line) { return line.kind == Kind::Rename || line.kind == Kind::Times; }
 
@@ -312,6 +312,11 @@ std::string JournalLineText(const JournalLine& line) {
         case Kind::Other: break;
     }
     return out;
+}
+
+bool BeginsAsRunLine(const std::string& text, size_t at) {
+    const std::string start = std::string(kKindWords[int(Kind::Run)]) + '\t';
+    return text.compare(at, start.size(), start) == 0;
 }
 
 JournalLine ParseJournalLine(const std::string& text) {

@@ -27,9 +27,16 @@
 //                                            folder's subfolders move too; with "moves", every
 //                                            name it takes out is recorded ("out", "aside"),
 //                                            and a recovery brings back nothing else
-//   subfolder	FOLDER                          the reorder's files move over into FOLDER (or an
-//                                            empty file of the reorder's own of that name:
-//                                            a filler, a probe)
+//   subfolder	NAME                            a name the reorder makes, recorded before it is
+//                                            made; what it names is told by its shape alone
+//                                            (own_names.h), so that a journal of any age reads:
+//                                            IsNumberedName (".korvane-" and four capital hex
+//                                            digits): a second subfolder the files move over
+//                                            into, or first its probe, an empty file of that
+//                                            name; IsFillerName ("korv", four small hex digits,
+//                                            dashes, ".tmp"): an empty filler of a gap in the
+//                                            folder or a padding file in a subfolder; any other
+//                                            shape: nothing of the program's, left alone
 //   out	NAME	[folder]                         the reorder takes the folder's file (with
 //                                            "folder": subfolder) NAME into its subfolder;
 //                                            recorded before it moves
@@ -49,7 +56,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/run_options.h"
 #include "platform/platform.h"
 
 // The header line with its line end.
@@ -94,14 +100,23 @@ struct JournalLine {
 
 bool IsRecord(const JournalLine& line);
 
-// The word a run's first line names its mode by: "dates" for the date mode, else "rename" (the
-// clean mode renames too).
-const char* JournalModeWord(RunOptions::Mode mode);
+// The orders a reorder line names: the run's final names, their times, the order before the run.
+inline constexpr char kOrderByNames[] = "names";
+inline constexpr char kOrderByTimes[] = "times";
+inline constexpr char kOrderBefore[] = "original";
+
+// The word a run's first line names its mode by: "dates" for a run that changes times (the date
+// mode), else "rename" (the clean mode renames too).
+const char* JournalModeWord(bool dates);
 
 // The line's text, without its line end.
 std::string JournalLineText(const JournalLine& line);
 // Appends a name as a field, escaped.
 void AppendJournalName(std::string& out, const Char* name);
+
+// True when the text from `at` on begins as a run's own first line does: a quick look, for
+// readers that pass over long stretches of lines looking for runs.
+bool BeginsAsRunLine(const std::string& text, size_t at = 0);
 
 // What a line (without its line end) stands for; Other for anything the program does not
 // write, a field that no name gives included.

@@ -3,7 +3,14 @@
 // None is trusted for its name alone: a folder may hold a stranger's file under any of them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
+
+// The hex digits of the program's own names and marks, in capital and in small letters.
+inline constexpr char kCapitalHexDigits[] = "0123456789ABCDEF";
+inline constexpr char kSmallHexDigits[] = "0123456789abcdef";
 
 // The journal, and the copy of it that a run writes anew where the file system cannot extend
 // the journal (fusefat), moved over it at the run's end.
@@ -29,6 +36,25 @@ inline constexpr Char kFillerNameEnd[] = u".tmp";
 // The playlist written beside the playlist before it replaces it: kNumberedNameStart, four
 // digits and this end. (The journal's copies written anew by an undo end in ".new".)
 inline constexpr Char kPlaylistPartEnd[] = u".tmp";
+inline constexpr Char kNumberedCopyEnd[] = u".new";
+
+// A name of the program's own form (the start, four hex digits, the end) that is free in the
+// current folder now and not among `chosen`; empty when none is found.
+std::u16string FreeOwnName(const Char* start, const Char* end, bool smallDigits,
+                           const std::vector<std::u16string>& chosen = {});
+// A name of the program's own form: the start, four hex digits, any of the dashes given (a
+// padding file's, or a subfolder's set aside), and the end.
+bool IsOwnName(const std::u16string& name, const Char* start, const Char* end, const char* digits, bool dashes);
+// The reorder's subfolders and the names it sets aside subfolders under (kNumberedNameStart,
+// four capital hex digits, dashes), and its empty files that fill a gap or pad a set
+// (kFillerNameStart, four small hex digits, dashes, kFillerNameEnd).
+bool IsNumberedName(const std::u16string& name);
+bool IsFillerName(const std::u16string& name);
+// A numbered name for a copy of the journal that nothing takes for the journal (kNumberedNameStart,
+// four capital hex digits, kNumberedCopyEnd), free now; empty when none is.
+std::u16string FreeNumberedCopyName();
+// Appends the name of the playlist's part file with the number given (0 to 9999) to path.
+void AppendPlaylistPartName(Char* path, uint32_t capacity, uint32_t number);
 
 // Named by the platform layer, which knows nothing of the engine: the step of a rename that only
 // changes a name's letter case on a file system that ignores case (".korvane-case-PID-N", for a

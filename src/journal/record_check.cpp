@@ -9,10 +9,10 @@ bool IsFolderMember(const std::u16string& name) {
 
 }  // namespace
 
-uint32_t RecordRefusal(const RunState& run, const JournalLine& record) {
+uint32_t RecordRefusal(const JournalLine& record, const std::function<bool(const Char*)>& isMusic) {
     const bool rename = record.kind == JournalLine::Kind::Rename;
     if (!IsFolderMember(record.name) || (rename && !IsFolderMember(record.newName))) return platform::kErrorOutsideFolder;
-    if (!IsListedName(run, record.name.c_str()) || (rename && !IsListedName(run, record.newName.c_str())))
+    if (!isMusic(record.name.c_str()) || (rename && !isMusic(record.newName.c_str())))
         return platform::kErrorNotMusicFile;
     // The file the record acts on: under its new name for a rename.
     switch (platform::MemberKind(rename ? record.newName.c_str() : record.name.c_str())) {

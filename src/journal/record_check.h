@@ -4,11 +4,13 @@
 // regular file itself (no link, no folder, no FIFO).
 #pragma once
 
-#include "engine/run_state.h"
+#include <functional>
+
 #include "journal/journal_text.h"
 
-// 0 when the record may be carried out; else the code that says why not.
-uint32_t RecordRefusal(const RunState& run, const JournalLine& record);
+// 0 when the record may be carried out; else the code that says why not. isMusic: whether the
+// run takes a bare name for a music file's.
+uint32_t RecordRefusal(const JournalLine& record, const std::function<bool(const Char*)>& isMusic);
 
 // True when the record gave its file content and the file at path (where the record puts it
 // now) is an empty regular file: a pull of the stick emptied it (the kernel's vfat had written

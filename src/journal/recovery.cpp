@@ -1,8 +1,8 @@
 #include "journal/recovery.h"
 
+#include "journal/last_run.h"
 #include "journal/leftovers.h"
 #include "journal/record_check.h"
-#include "engine/reorder.h"
 #include "engine/run_report.h"
 
 namespace {
@@ -11,16 +11,23 @@ bool Exists(const std::u16string& name) { return platform::MemberKind(name.c_str
 
 }  // namespace
 
-uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
+uint32_t RecoverStoppedRun(RunState& run, const ReorderCalls& reorder, bool* settled, bool* unreadable) {
     *settled = true;
-    const JournalTail tail = ReadJournalTail(run.journal);
+    *unreadable = false;
+    const LastRun tail = ReadLastRun(run.journal.file, LastRunReach::Tail);
+    if (tail.readFailed) {
+        *unreadable = true;
+        platform::SetLastError(tail.readError);
+        return 0;
+    }
     if (!tail.found) return 0;
-    run.journal.continuing = true;
+    JournalContinueLastRun(run.journal);
     bool changed = false;
+    const auto isMusic = [&run](const Char* name) { return IsListedName(run, name); };
     if (!tail.mark.empty()) {
         const std::vector<std::string> marks = {tail.mark};
         for (const JournalLine& record : tail.unsettled) {
-            if (record.kind != JournalLine::Kind::Rename || RecordRefusal(run, record) != 0) continue;
+            if (record.kind != JournalLine::Kind::Rename || RecordRefusal(record, isMusic) != 0) continue;
             const Char* reserved = record.newName.c_str();
             if (IsLeftReservation(reserved, record.name.c_str(), marks)) {
                 changed = platform::RemoveFile(reserved) || changed;
@@ -42,8 +49,20 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     uint32_t recovered = 0;
     if (tail.reorderOpen) {
         std::vector<std::u16string> original;
-        if (tail.reorder.word == "original") original = ReadRunEntries(run.journal, tail.runStart);
-        recovered = FinishReorder(run, tail, original, settled);
+        bool unread = false;
+        if (tail.reorder.word == kOrderBefore)
+            original = ReadRunEntries(run.journal.file, tail.start, nullptr, &unread);
+        if (unread) {
+            // The order the reorder was to give is not known: nothing of it moves, and the run
+            // does not begin.
+            const uint32_t error = platform::LastError();
+            *unreadable = true;
+            JournalEndContinuing(run.journal);
+            if (changed) SyncRun(run);
+            platform::SetLastError(error);
+            return 0;
+        }
+        recovered = reorder.finish(run, tail, original, settled);
         changed = true;
         if (recovered) {
             Char line[80] = u"Brought back from an interrupted reorder: ";
@@ -54,7 +73,7 @@ uint32_t RecoverStoppedRun(RunState& run, bool* settled) {
     }
     // Settled: the next run's recovery has nothing of it to do.
     if (*settled && !tail.ended && !tail.undoStarted) JournalNote(run.journal, JournalLine::Kind::End, true);
-    run.journal.continuing = false;
+    JournalEndContinuing(run.journal);
     // What it changed is on the medium before the run changes anything (its "end" was synced
     // with the journal).
     if (changed) SyncRun(run);

@@ -3,77 +3,30 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "journal/last_run.h"
 #include "journal/leftovers.h"
 #include "journal/record_check.h"
-#include "engine/reorder.h"
 #include "engine/run_report.h"
 #include "journal/sync_pacer.h"
-#include "engine/time_text.h"
+#include "journal/time_text.h"
 #include "text/fold_case.h"
 
 namespace {
 
 using Kind = JournalLine::Kind;
 
+std::string LineOf(const JournalLine& line) { return JournalLineText(line) + "\n"; }
+std::string LineOf(Kind kind) {
+    JournalLine line;
+    line.kind = kind;
+    return LineOf(line);
+}
+
 // The syncs of an undo take at most a quarter of its work.
 constexpr uint32_t kUndoWorkPerSync = 4;
 // The records an undo keeps (those it could not undo) take at most this much of the journal;
 // past it, a failure is reported and not kept.
 constexpr uint64_t kKeptBytes = 8u << 20;
-
-// What the journal's last run holds, read from its end back to its first line.
-struct LastRun {
-    bool found = false;
-    uint64_t start = 0;       // its first line
-    uint64_t undoStart = 0;   // the first line of an undo of it begun earlier (else the journal's end)
-    std::string firstLine;
-    bool batched = false;     // written in batches
-    bool ended = false;
-    bool entries = false;     // it recorded the folder's order before it
-    uint32_t records = 0;
-    uint32_t undone = 0;      // its last records that an earlier undo took back
-    bool keptEarlier = false; // an earlier undo kept records it could not undo
-    std::vector<std::string> undoMarks;  // the marks of the undos of it begun earlier
-    std::string mark;         // the mark of its batches
-};
-
-LastRun FindLastRun(Journal& journal) {
-    LastRun last;
-    // A journal that does not begin with a run holds none (a stranger's): not read back.
-    if (!JournalBeginsWithRun(journal.file)) return last;
-    last.undoStart = journal.file.length;
-    JournalLinesBackward lines(journal.file, 0, journal.file.length);
-    std::string text;
-    uint64_t at = 0;
-    while (lines.Previous(&text, &at)) {
-        JournalLine line = ParseJournalLine(text);
-        switch (line.kind) {
-            case Kind::Run:
-                last.found = true;
-                last.start = at;
-                last.firstLine = text;
-                return last;
-            case Kind::Undo:
-                last.undoStart = at;
-                if (!line.mark.empty() && last.undoMarks.size() < 64) last.undoMarks.push_back(line.mark);
-                last.undone = std::max(last.undone, line.count);
-                last.keptEarlier = last.keptEarlier || last.records > 0;
-                last.records = 0;  // records after an undo began are the ones it kept
-                break;
-            case Kind::Undone: last.undone = std::max(last.undone, line.count); break;
-            case Kind::End: last.ended = true; break;
-            case Kind::Batch:
-                last.batched = true;
-                if (last.mark.empty()) last.mark = line.mark;
-                break;
-            case Kind::Entry: last.entries = true; break;
-            case Kind::Rename:
-            case Kind::Times: ++last.records; break;
-            default: break;
-        }
-    }
-    return LastRun{};
-}
 
 enum class Outcome { Undone, NeverMade, Failed, Refused, Gone, Emptied };
 
@@ -151,6 +104,8 @@ struct Undo {
     uint32_t handled = 0;                      // the run's last records handled, from its end
     uint64_t keptBytes = 0;
     uint32_t kept = 0;                         // records written after the undo's line, kept
+    bool readFailed = false;                   // a read of the journal failed,
+    uint32_t readError = 0;                    // with the system's error
 
     // The changes so far on the medium, then the journal's word of them: a later undo goes on
     // from there.
@@ -185,7 +140,8 @@ struct Undo {
         names.insert(keys[0]);
         if (record.kind == Kind::Rename) names.insert(keys[1]);
         Outcome outcome;
-        if (uint32_t refusal = RecordRefusal(run, record)) {
+        const auto isMusic = [this](const Char* name) { return IsListedName(run, name); };
+        if (uint32_t refusal = RecordRefusal(record, isMusic)) {
             ReportFailure(run, record.kind == Kind::Rename ? record.newName.c_str() : record.name.c_str(),
                           record.kind == Kind::Rename ? u"FAILED (undo rename)" : u"FAILED (undo times)", refusal);
             outcome = Outcome::Refused;
@@ -201,7 +157,8 @@ struct Undo {
     }
 };
 
-// The run's records from the last back, each undone, refused or kept. False when stopped.
+// The run's records from the last back, each undone, refused or kept. False when stopped, or
+// when a read of the journal failed (readError): the records before it are not known then.
 bool UndoRecords(Undo& undo) {
     RunState& run = undo.run;
     const LastRun& last = undo.last;
@@ -228,6 +185,11 @@ bool UndoRecords(Undo& undo) {
         bool unsettled = last.batched ? !synced && !batchPassed : !last.ended && seen == 1;
         undo.Handle(line, text, unsettled, seen);
     }
+    if (!lines.ok()) {
+        undo.readFailed = true;
+        undo.readError = platform::LastError();
+        return false;
+    }
     return true;
 }
 
@@ -242,8 +204,14 @@ bool CloseUndoneRun(Undo& undo) {
     }
     JournalFile copy;
     if (!StartCopy(file, 0, last.start, &copy)) return false;
-    std::string text = last.firstLine + "\n";
-    if (last.batched) text += "batch\t" + last.mark + "\n";
+    std::string text = last.runText + "\n";
+    if (last.batched) {
+        // The batch's line as it stood before batches were dated, the mark alone.
+        JournalLine batch;
+        batch.kind = Kind::Batch;
+        batch.mark = last.mark;
+        text += LineOf(batch);
+    }
     // The records every undo of the run kept, once each (an undo stopped midway and done again
     // kept some twice).
     // They were kept from the last back: the journal's order is theirs turned round.
@@ -255,7 +223,8 @@ bool CloseUndoneRun(Undo& undo) {
     while (lines.Next(&line, &at))
         if (IsRecord(ParseJournalLine(line)) && seen.insert(line).second) kept.push_back(line);
     for (auto record = kept.rbegin(); record != kept.rend(); ++record) text += *record + "\n";
-    text += last.batched ? "synced\nend\n" : "end\n";
+    if (last.batched) text += LineOf(Kind::Synced);
+    text += LineOf(Kind::End);
     if (!lines.ok() || !AppendToJournal(copy, text, true)) {
         CloseJournalFile(copy);
         platform::RemoveFile(copy.copyName.c_str());
@@ -267,19 +236,25 @@ bool CloseUndoneRun(Undo& undo) {
 
 }  // namespace
 
-void UndoLastRun(RunState& run, RunResult& result) {
+void UndoLastRun(RunState& run, const ReorderCalls& reorder, RunResult& result) {
     Journal& journal = run.journal;
-    if (!journal.open || journal.missing) {
+    if (!JournalExists(journal)) {
         result.end = RunEnd::NothingToUndo;
         return;
     }
-    Undo undo(run, FindLastRun(journal));
+    Undo undo(run, ReadLastRun(journal.file, LastRunReach::Whole));
+    // A journal it could not read is no journal of no run: the undo says so, and changes nothing.
+    if (undo.last.readFailed) {
+        result.end = RunEnd::JournalUnreadable;
+        result.error = undo.last.readError;
+        return;
+    }
     if (!undo.last.found) {
         result.end = RunEnd::NothingToUndo;
         return;
     }
     // The undo of a walk takes back that walk's runs alone.
-    if (!run.settings.undoWalkMark.empty() && ParseJournalLine(undo.last.firstLine).mark != run.settings.undoWalkMark) {
+    if (!run.settings.undoWalkMark.empty() && undo.last.run.mark != run.settings.undoWalkMark) {
         result.end = RunEnd::OtherRun;
         return;
     }
@@ -287,7 +262,7 @@ void UndoLastRun(RunState& run, RunResult& result) {
     run.counts.nameCount = undo.last.records > undo.last.undone ? undo.last.records - undo.last.undone : 0;
     run.host->SetProgress(run.host->context, 0);
     undo.handled = undo.last.undone;
-    journal.continuing = true;
+    JournalContinueLastRun(journal);
 
     if (!run.settings.preview) {
         JournalLine begin;
@@ -306,18 +281,27 @@ void UndoLastRun(RunState& run, RunResult& result) {
     // The run stays whole in the journal where the undo stopped or could not close it; else only
     // the records kept go on with it.
     bool left = false;
-    if (!through) {
+    if (undo.readFailed) {
+        result.end = RunEnd::JournalUnreadable;
+        result.error = undo.readError;
+    } else if (!through) {
         result.end = RunEnd::Interrupted;
     } else if (!run.settings.preview) {
         // A run that wrote the folder's entries anew gets the order before it back too; files
         // of that reorder left in its subfolder keep the run in the journal, for the next run
         // to finish, and so does a stop that left the order as it was: the next undo, its
-        // records all done, writes the order.
-        bool left = false;
-        if (undo.last.entries && platform::KeepsEntryOrder(run.folder)) {
-            bool folders = false;
-            const std::vector<std::u16string> order = ReadRunEntries(journal, undo.last.start, &folders);
-            result.reorder = RestoreOrder(run, order, folders, &result.notMoved, &left);
+        // records all done, writes the order. An order it could not read keeps the run too.
+        bool folders = false, unread = false;
+        const std::vector<std::u16string> order =
+            undo.last.entries && platform::KeepsEntryOrder(run.folder)
+                ? ReadRunEntries(journal.file, undo.last.start, &folders, &unread)
+                : std::vector<std::u16string>();
+        if (unread) {
+            result.end = RunEnd::JournalUnreadable;
+            result.error = platform::LastError();
+            left = true;
+        } else if (undo.last.entries && platform::KeepsEntryOrder(run.folder)) {
+            result.reorder = reorder.restore(run, order, folders, &result.notMoved, &left);
             if (result.reorder == ReorderOutcome::Interrupted || StopAsked(run)) result.end = RunEnd::Interrupted;
             left = left || result.reorder == ReorderOutcome::Interrupted;
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/run_state.h"
+#include "journal/reorder_calls.h"
 
 // Works in the run's folder (the current directory) and reports per file as a run does.
-void UndoLastRun(RunState& run, RunResult& result);
+void UndoLastRun(RunState& run, const ReorderCalls& reorder, RunResult& result);

@@ -7,6 +7,9 @@
 # (the one before the reorder, or its new one). After the stopped undo the times are back, and
 # where the old order is not, the next --undo writes it; the journal is then gone.
 # Usage: reorder_interrupt_test.sh KORVANE [SONGS]. Exit 77: FUSE is not usable here.
+# The journal's promises (src/journal/journal.h) it checks: 5 (what a stop leaves: a reorder and
+# its undo stopped at a safe point leave nothing of the program's own, and the next undo goes
+# on).
 set -euo pipefail
 
 korvane=$1

@@ -3,6 +3,8 @@
 # the folder or in the reorder's subfolder, exactly once, with its content; the next run brings
 # the subfolder's files back first and says so, and --undo then restores every original name.
 # Usage: reorder_kill_test.sh KORVANE. Exit 77: FUSE is not usable here.
+# The journal's promises (src/journal/journal.h) it checks: 1 (every name the reorder takes out
+# is recorded before it goes) and 5 (a reorder a kill cut short is finished by the next run).
 set -euo pipefail
 
 korvane=$1

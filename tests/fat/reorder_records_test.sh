@@ -9,6 +9,8 @@
 # not record, and the runs after it go on. A reorder of an older journal, which recorded
 # nothing, brings back the hidden folder's music files alone.
 # Usage: reorder_records_test.sh KORVANE. Exit 77: FUSE is not usable here.
+# The journal's promise (src/journal/journal.h) it checks: 6 (trusted for nothing: a recovery
+# brings back only what the reorder recorded taking out, and only music).
 set -euo pipefail
 
 korvane=$1

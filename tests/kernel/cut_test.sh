@@ -14,6 +14,10 @@
 # KERNEL_CUT_PULLS: the cuts of the second run (default 4); KERNEL_CUT_JOBS cuts (default 6)
 # run at once, each in guests of its own; KEEP=1 keeps the work folder. Exit 77: the stand
 # cannot run here.
+# The journal's promises (src/journal/journal.h) it checks: 1, 2 (a run that said it was done
+# has every change on the medium), 5 (the next run and --undo put a cut run right, a reorder
+# included), 7 (whole on the kernel's FAT drivers: no renamed song found empty) and 8 (what a
+# cut may still cost: the check allows no more than fsck's marks of a volume not unmounted).
 set -euo pipefail
 
 type=$1

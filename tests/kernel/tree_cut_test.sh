@@ -14,6 +14,9 @@
 # KERNEL_CUT_PULLS: the cuts of each of the two walks (default 6); KERNEL_CUT_JOBS cuts (default
 # 6) run at once, each in guests of its own; KEEP=1 keeps the work folder. Exit 77: the stand
 # cannot run here.
+# The journal's promises (src/journal/journal.h) it checks: 1, 2, 5, 7 and 8 as cut_test.sh does,
+# in every folder of a walk and for the walk's reorder of its subfolders (promise 7's folders
+# renamed within their folder on vfat).
 set -euo pipefail
 
 type=$1

@@ -9,6 +9,10 @@
 #   each kill comes 10 ms or more after it), for a slower file system or machine.
 # KILL_TEST_VOLUME=DIR: the music folder is made in DIR (a mounted volume) instead of the
 # work folder, which keeps the test's own files.
+# The journal's promises (src/journal/journal.h) it checks: 1 (recorded first: every change a
+# kill leaves is one the undo finds), 2 (settled in batches: an unsynced batch's records are
+# judged by the folder alone), 5 (what a stop leaves: the next run puts it right, an undo killed
+# midway is continued by the next).
 set -euo pipefail
 source "$(dirname "$0")/kill_lib.sh"
 

@@ -10,6 +10,9 @@
 #   mixed (default; a quarter Cyrillic) or ascii; LATEST_MS: the latest moment of a kill after
 #   the start (default 150 ms); OPTIONS: more options of every run (--reorder on FAT).
 # KILL_TEST_VOLUME=DIR: the tree is made in DIR (a mounted volume) instead of the work folder.
+# The journal's promises (src/journal/journal.h) it checks: 1, 2 and 5 in every folder of the
+# walk (with --reorder: a reorder a kill cut short is finished by the next run), and the walk's
+# mark in each folder's last run, by which --undo -r takes back that walk alone.
 set -euo pipefail
 source "$(dirname "$0")/kill_lib.sh"
 

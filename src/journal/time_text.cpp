@@ -1,4 +1,4 @@
-#include "engine/time_text.h"
+#include "journal/time_text.h"
 
 namespace {
 
