@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "engine/apple_double.h"
 #include "engine/extension_match.h"
 #include "engine/file_list.h"
+#include "engine/folder_scan.h"
 #include "engine/file_times.h"
 #include "journal/recovery.h"
 #include "engine/rename.h"
@@ -21,28 +21,6 @@ using platform::kPathCapacity;
 
 namespace {
 
-bool IsListed(const RunState& run, const platform::DirEntry& entry) {
-    return !entry.isDirectory && IsListedName(run, entry.name);
-}
-
-// Calls visit(entry) for every member of the folder.
-template <typename Visit>
-void ScanEntries(const RunState& run, Visit visit) {
-    platform::DirEntry entry;
-    platform::FolderSearch search(run.folder, &entry);
-    if (!search.found()) return;
-    do visit(entry);
-    while (search.Next(&entry));
-}
-
-// Calls visit(name) for every member of the folder that is no directory and has a music extension.
-template <typename Visit>
-void ScanFolder(const RunState& run, Visit visit) {
-    ScanEntries(run, [&](const platform::DirEntry& entry) {
-        if (IsListed(run, entry)) visit(entry.name);
-    });
-}
-
 // The reorder as the recovery and the undo call it.
 const ReorderCalls kReorderCalls = {FinishReorder, RestoreOrder};
 
@@ -55,36 +33,6 @@ bool LeftToWalk(const RunState& run) {
     return run.settings.walkSyncsAtEnd && platform::kSyncCoversFileSystem && !run.settings.preview;
 }
 
-// The first pass counts the names and sums their bytes in the list; the list has room for a
-// quarter more, so names that appear before the second pass still find room.
-bool BuildFileList(RunState& run, FileList* list) {
-    uint64_t sizeSum = 0;
-    uint32_t& count = run.counts.nameCount;
-    count = 0;
-    ScanFolder(run, [&](const Char* name) {
-        sizeSum += FileList::BytesOf(name);
-        ++count;
-    });
-    if (count == 0) return false;
-    // A run that cannot hold its list ends as a run without files.
-    if (!list->Reserve(sizeSum + sizeSum / 4 + 1024)) return false;
-
-    // The second pass applies the same tests; a name that no longer fits is left for the next
-    // run. A run that records its changes notes every name of the folder, for the check of each
-    // new name.
-    const bool noteNames = Batching(run);
-    if (noteNames) run.batch.taken.Reserve(count + count / 8 + std::min(count, kLargestBatch));
-    count = 0;
-    ScanEntries(run, [&](const platform::DirEntry& entry) {
-        if (noteNames) run.batch.taken.Add(entry.name);
-        if (!IsListed(run, entry)) return;
-        const Char* name = entry.name;
-        // A companion macOS wrote is no music; the first pass counted it only as room.
-        if (IsAppleDoubleCompanion(name)) return;
-        if (list->Append(name)) ++count;
-    });
-    return count != 0;
-}
 
 void ProcessFile(RunState& run, const Char* name, size_t position) {
     PlannedChange change;
@@ -204,7 +152,7 @@ void ShuffleFolder(RunState& run, RunResult& result) {
     FileList& list = run.list;
     // A folder without music files is still reordered when the reorder of a walk writes the
     // order of its subfolders.
-    const bool music = BuildFileList(run, &list);
+    const bool music = BuildFileList(run, &list, Batching(run));
     if (!music && !OrdersSubfolders(run)) return;
     if (!music) run.counts.nameCount = 0;
     // A reorder's undo puts the folder's order back as it was before the run.
