@@ -5,6 +5,7 @@
 #include <string>
 
 #include "journal/journal.h"
+#include "journal/last_run.h"
 #include "test_support.h"
 
 namespace {
@@ -88,6 +89,27 @@ TEST(JournalState, TheLastRunsRecoveryWritesNoRunOfItsOwn) {
     // A run that then changes nothing ends without a line; the recovery's line stays the last run's.
     ASSERT_TRUE(CloseJournal(journal));
     EXPECT_EQ(Kinds(in.Text()), "run;batch;reordered;");
+}
+
+// A run killed between making the journal and writing its header leaves it empty: the next run
+// writes the header before its own lines, so that an undo finds that run.
+TEST(JournalState, AnEmptyJournalGetsItsHeaderBeforeTheNextRun) {
+    JournalInFolder in;
+    WriteFileBytes(in.folder / u".korvane-journal", "");
+    Journal& journal = in.journal;
+    ASSERT_EQ(OpenJournal(journal, true), JournalOpen::Opened);
+    JournalAdd(journal, Record(u"a.mp3", u"b.mp3"));
+    ASSERT_TRUE(JournalWriteBatch(journal));
+    ASSERT_TRUE(CloseJournal(journal));
+    const std::string text = in.Text();
+    EXPECT_EQ(text.rfind(kJournalHeader, 0), 0u) << text;
+    EXPECT_EQ(Kinds(text), "run;batch;rename a.mp3\tb.mp3;synced;end;");
+    JournalFile file;
+    file.file = file.reader = platform::OpenForReading((in.folder / u".korvane-journal").c_str(), &file.length);
+    const LastRun last = ReadLastRun(file, LastRunReach::Whole);
+    platform::Close(file.file);
+    EXPECT_TRUE(last.found);
+    EXPECT_EQ(last.records, 1u);
 }
 
 TEST(JournalState, AStepOutOfItsPlaceStopsTheProgram) {

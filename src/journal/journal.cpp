@@ -70,15 +70,20 @@ namespace {
 bool WriteInRun(Journal& journal, std::string text, bool durable) {
     KORVANE_CHECK(JournalIsOpen(journal));
     if (journal.state == State::Missing || journal.state == State::Opened) {
+        std::string header;
         if (journal.state == State::Missing) {
             if (!CreateJournalFile(journal.file)) return false;
             journal.state = State::Opened;
+        } else if (journal.file.length == 0) {
+            // An empty journal: a run killed between making it and writing its header left it.
+            // The header comes first, or no later reader would take the runs after it for runs.
+            header = kJournalHeader;
         } else if (uint64_t from = KeptRunsFrom(journal.file)) {
             // The older runs go; where they cannot (no copy could take the journal's place), they
             // stay until a later run, and this one goes on in the journal as it is.
             if (!DropOlderRuns(journal.file, from) && journal.file.file == platform::kInvalidFile) return false;
         }
-        text = RunStart(journal) + text;
+        text = header + RunStart(journal) + text;
     }
     if (!AppendToJournal(journal.file, text, durable)) return false;
     if (journal.state == State::Opened) journal.state = State::InRun;
