@@ -22,8 +22,10 @@
 //     before its first change (with the first batch's records), and a run that changes nothing
 //     syncs nothing. In the console's walk (on a system whose sync covers the file system) a
 //     run leaves its last changes to the walk's one sync at the end of each folder given: its
-//     last batch ends without "synced" ("end" alone), the next folder's first sync makes them
-//     durable with its records, and the walk says it is done only after its own sync.
+//     last batch ends without "synced" ("end" alone). A run whose changes make one batch waits
+//     with its records written, and one sync makes the records of a group of such folders (up
+//     to 64, and kLargestBatch changes) durable together, with the changes of the folders
+//     before; the walk says it is done only after its own last sync.
 //     [JournalWriteBatch ("synced" first), FinishBatch, AddToBatch (the names); read back by
 //     ReadLastRun (last_run.cpp: the unsettled records) and UndoRecords (undo.cpp)]
 //  3. One file, one run. The journal is the folder's own regular file of one link, opened once
@@ -77,8 +79,8 @@
 //     there for exFAT's entry sets; EmptiedByPull (record_check.h)]
 //  8. What a cut can still cost. A cut before a run's records are on the medium costs nothing
 //     of the folder (no change was made). A cut after them can leave undone any change not yet
-//     synced: the batch in hand (up to kLargestBatch renames), and in a walk the last batch of
-//     the folder before too (without a journal, every change since the walk began). They are
+//     synced: the batch in hand (up to kLargestBatch renames), and in a walk the changes of the
+//     group of folders before too (without a journal, every change since the walk began). They are
 //     lost as changes only: every song keeps its content under its old name or its new one,
 //     the journal tells them as "may or may not have happened" (2), and an undo or the next run
 //     looks at the folder for each. On ext4 and the like nothing more. On FAT, a cut in the
