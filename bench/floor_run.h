@@ -62,16 +62,29 @@ int RenameListed(const MusicListing& music, uint32_t* state, Work work) {
 
 inline uint32_t FloorSeed() { return uint32_t(time(nullptr)) ^ uint32_t(getpid()) << 16; }
 
-// Runs the floor over the folder argv[1]; work(folder, name) is called for every kept name
-// before its rename. The exit status: 0, 1 when a rename failed, 2 when the folder cannot be read.
+// "--sync" before the folder: the floor ends with one syncfs of the folder's file system (the
+// durable floor: its renames on the medium). Returns where the folder's argument is, 0 when the
+// arguments are wrong.
+inline int FloorArguments(int argc, char** argv, bool* sync) {
+    *sync = argc == 3 && std::string(argv[1]) == "--sync";
+    return argc == 2 || *sync ? argc - 1 : 0;
+}
+
+// Runs the floor over the folder argv[1] ([--sync] FOLDER); work(folder, name) is called for
+// every kept name before its rename. The exit status: 0, 1 when a rename failed, 2 when the
+// folder cannot be read (or synced).
 template <typename Work>
 int RunFloor(int argc, char** argv, const char* usage, Work work) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s FOLDER\n", usage);
+    bool sync = false;
+    const int at = FloorArguments(argc, argv, &sync);
+    if (at == 0) {
+        fprintf(stderr, "usage: %s [--sync] FOLDER\n", usage);
         return 2;
     }
-    MusicListing music(argv[1]);
+    MusicListing music(argv[at]);
     if (!music.ok()) return 2;
     uint32_t state = FloorSeed();
-    return RenameListed(music, &state, work) ? 1 : 0;
+    const int failures = RenameListed(music, &state, work);
+    if (sync && syncfs(music.folder) != 0) return 2;
+    return failures ? 1 : 0;
 }

@@ -5,7 +5,7 @@
 # of the program (A: the one to compare against, B: the new one). Times are taken inside the
 # guest; every ratio sets two programs of the same guest against each other.
 #
-#   bench/kernel.sh [--a KORVANE] [--b KORVANE] [--rounds N] [--songs N] [--types "FAT32 exFAT"]
+#   bench/kernel.sh [--a KORVANE] [--b KORVANE] [--rounds N] [--songs N] [--albums N] [--types "FAT32 exFAT"]
 #   bench/kernel.sh --table [--types ...]     the table again, from the last run's results
 #
 # Defaults: A and B the tree's own build (preset native, Release, into build/bench/native),
@@ -13,17 +13,19 @@
 # when it is missing (as root). The table goes to build/bench/kernel/table.txt; a guest's
 # console (with each run's start) to build/bench/kernel/log/TYPE.console. After the rounds one
 # more run of each build's run and --reorder counts its syncs (syncfs, fsync, fdatasync) with
-# strace, untimed.
+# strace, untimed, and so does one walk (-r) of each build over a tree of --albums albums of 10
+# songs (a cover and a Bonus/ of three songs each, tests/kernel/songs.sh tree).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-a="" b="" rounds=5 songs=1500 types="FAT32 exFAT" table_only=0
+a="" b="" rounds=5 songs=1500 albums=20 types="FAT32 exFAT" table_only=0
 while [ $# -gt 0 ]; do
   case $1 in
   --a) a=$(realpath "$2"); shift 2 ;;
   --b) b=$(realpath "$2"); shift 2 ;;
   --rounds) rounds=$2; shift 2 ;;
   --songs) songs=$2; shift 2 ;;
+  --albums) albums=$2; shift 2 ;;
   --types) types=$2; shift 2 ;;
   --table) table_only=1; shift ;;
   -h | --help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
@@ -94,6 +96,7 @@ guest() {
     echo "mkdir -p /mnt/stick"
     echo "mount -t $fs -o ${options%,flush} /dev/vdb /mnt/stick"
     echo "bash songs.sh fill /mnt/stick/Music $songs"
+    echo "bash songs.sh tree /mnt/stick/Tree $albums 10"
     echo "umount /mnt/stick"
     echo "measure() {  # measure ID COMMAND...: one run on a fresh copy of the songs"
     echo "  local id=\$1; shift"
@@ -126,10 +129,13 @@ guest() {
     for id in a-run b-run a-reorder b-reorder; do
       echo "count $id ${commands[$id]//FOLDER//mnt/stick/Music}"
     done
+    echo "count a-walk bin/a --quiet -r /mnt/stick/Tree"
+    echo "count b-walk bin/b --quiet -r /mnt/stick/Tree"
     echo 'echo "bench: done"'
   } >"$job/run"
   printf '%s\n%s\n' "$a" "$b" >"$job/programs"
   echo "$songs" >"$job/songs"
+  echo "$albums" >"$out/$type/albums"
   bash "$stand" start "$job" --disk "$out/$type-work.img" --disk "$out/$type-pristine.img"
   # A task the guest's kernel reports as hung, or a console silent for a quarter of an hour,
   # ends the guest.
@@ -204,6 +210,8 @@ fi
         "$(paired "$r/$id.times" "$r/$base.times")" "$(statuses "$r/$id.times")" "$against" \
         "$([ -z "$against" ] || echo "; $(syncs "$r/$id.syncs")")"
     done
+    printf '  %-34s %10s %8s %6s  %s\n' "A: korvane --quiet -r ($(cat "$out/$type/albums") albums)" "" "" "" "syncs of one walk: $(syncs "$r/a-walk.syncs")"
+    printf '  %-34s %10s %8s %6s  %s\n' "B: korvane --quiet -r" "" "" "" "syncs of one walk: $(syncs "$r/b-walk.syncs")"
     # --reorder renames every file and then writes the new order: its floor is the sum of the
     # two, taken round by round like every other ratio.
     paste -d' ' "$r/floor.times" "$r/reorder-floor.times" | awk '{ printf "%.0f 0\n", $1 + $3 }' >"$r/both-floors.times"

@@ -26,13 +26,20 @@ int RenameTree(const std::string& path, uint32_t* state, bool* unreadable) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: tree_floor FOLDER\n");
+    bool sync = false;
+    const int at = FloorArguments(argc, argv, &sync);
+    if (at == 0) {
+        fprintf(stderr, "usage: tree_floor [--sync] FOLDER\n");
         return 2;
     }
     uint32_t state = FloorSeed();
     bool unreadable = false;
-    int failures = RenameTree(argv[1], &state, &unreadable);
+    int failures = RenameTree(argv[at], &state, &unreadable);
     if (unreadable) return 2;
+    // The durable floor of a walk: one syncfs at the end covers every folder.
+    if (sync) {
+        MusicListing root(argv[at]);
+        if (!root.ok() || syncfs(root.folder) != 0) return 2;
+    }
     return failures ? 1 : 0;
 }

@@ -100,6 +100,36 @@ TEST(UndoTruth, TheRecordsOfABatchThatWasCutOffAreUndoneAsTheFolderTellsAndNoMor
     EXPECT_EQ(ReadFileBytes(folder.dir.path + u"0003 - three.mp3"), "new");
 }
 
+// A walk's run ends without "synced" after its last batch: the walk's one sync at its end makes
+// every folder's changes durable, and a cut before it can leave any of them undone. The folder
+// tells each record's fate, as after a batch that was cut off.
+TEST(UndoTruth, AWalksRunWhoseLastBatchTheCutLeftUnsyncedIsUndoneAsTheFolderTells) {
+    struct Case {
+        const char* what;
+        bool firstMade, secondMade;
+        const char* undone;
+    };
+    const Case cases[] = {
+        {"both renames on the medium", true, true, "Undone: 2 files, errors: 0\n"},
+        {"the second lost to the cut", true, false, "Undone: 1 files, errors: 0\n"},
+        {"neither on the medium", false, false, "Undone: 0 files, errors: 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        folder.Write(c.firstMade ? u"0417 - one.mp3" : u"one.mp3", "one");
+        folder.Write(c.secondMade ? u"0002 - two.mp3" : u"two.mp3", "two");
+        folder.Journal({"run\t2026-01-01T00:00:00.000000000Z\trename\t00000000000000AA", "batch\t0123456789ABCDEF",
+                        Rename(u"one.mp3", u"0417 - one.mp3"), Rename(u"two.mp3", u"0002 - two.mp3"), "end"});
+        ConsoleResult undo = RunConsole({"-q", "--undo", folder.Argument()});
+        EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+        EXPECT_NE(undo.out.find(c.undone), std::string::npos) << undo.out;
+        EXPECT_EQ(undo.out.find("FAILED"), std::string::npos) << undo.out;
+        EXPECT_EQ(ReadFileBytes(folder.dir.path + u"one.mp3"), "one");
+        EXPECT_EQ(ReadFileBytes(folder.dir.path + u"two.mp3"), "two");
+    }
+}
+
 // A new name that is taken when its file comes up, by a member of the folder or by a file the
 // run itself renamed just before, fails as the rename would, and is no change the journal
 // records: a record whose batch is cut off must be told by the folder alone.

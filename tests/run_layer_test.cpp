@@ -34,6 +34,9 @@ public:
         calls.push_back("tree playlist " + Below(path) + (outcome == PlaylistOutcome::Saved ? " saved" : " not saved"));
     }
     void NoMusicIn(const WalkRoot& root) override { calls.push_back("no music " + Below(root.path)); }
+    void RunWaits(const std::u16string& folderPath) override { calls.push_back("waits " + Below(folderPath)); }
+    void RunResumes(const std::u16string& folderPath, uint32_t) override { calls.push_back("resumes " + Below(folderPath)); }
+    void TreeNotDurable(const std::u16string& folderPath, uint32_t) override { calls.push_back("not durable " + Below(folderPath)); }
     void NoSubfoldersIn(const WalkRoot& root) override { calls.push_back("no subfolders " + Below(root.path)); }
 
 private:
@@ -71,8 +74,11 @@ TEST(RunLayer, AWalkRunsInEachFolderAndTellsItsReportInTheWalksOrder) {
     const RunHost runHost = host.host();
     const WalkOutcome outcome = WalkFolders(request, roots, runHost, report);
     const std::string sep(1, char(platform::kPathSeparator));
-    EXPECT_EQ(report.calls, (std::vector<std::string>{"begin a" + sep + " 2", "end a" + sep + " 2",
-                                                       "begin a" + sep + "b" + sep + " 1", "end a" + sep + "b" + sep + " 1",
+    // The two small runs wait with their records written, share one sync of them at the end of
+    // the folder given, and end in the walk's order.
+    const std::string a = "a" + sep, b = "a" + sep + "b" + sep;
+    EXPECT_EQ(report.calls, (std::vector<std::string>{"begin " + a + " 2", "waits " + a, "begin " + b + " 1", "waits " + b,
+                                                       "resumes " + a, "end " + a + " 2", "resumes " + b, "end " + b + " 1",
                                                        "no music empty" + sep}));
     EXPECT_FALSE(outcome.nothingToUndo);
     EXPECT_EQ(outcome.files, 3u);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cli/console_run.h"
 #include "cli/console_system.h"
@@ -29,6 +30,28 @@ public:
     void RunBegins(const std::u16string& folderPath, uint32_t musicFiles) override {
         console_.heading = "Folder: " + PrintableMessage(Shown(folderPath)) + "\n";
         console_.folderFiles = musicFiles;
+    }
+
+    // A run that waits: its heading stays to be shown with its first line, when it resumes.
+    void RunWaits(const std::u16string& folderPath) override {
+        if (!console_.heading.empty()) headingsLeft_.push_back(folderPath);
+        console_.heading.clear();
+    }
+
+    void RunResumes(const std::u16string& folderPath, uint32_t musicFiles) override {
+        auto left = std::find(headingsLeft_.begin(), headingsLeft_.end(), folderPath);
+        if (left != headingsLeft_.end()) {
+            console_.heading = "Folder: " + PrintableMessage(Shown(folderPath)) + "\n";
+            headingsLeft_.erase(left);
+        }
+        console_.folderFiles = musicFiles;
+    }
+
+    void TreeNotDurable(const std::u16string& folderPath, uint32_t error) override {
+        ClearProgress(console_);
+        Say("stopped: the changes in " + Shown(folderPath) + (options_.recursive ? " and below it" : "") +
+            " could not be made durable: " + SystemText(error));
+        Worse(kExitSomeFailed);
     }
 
     void RunEnded(const std::u16string& folderPath, uint32_t musicFiles, const RunResult& result) override {
@@ -99,6 +122,7 @@ public:
 private:
     const CliOptions& options_;
     ConsoleHost& console_;
+    std::vector<std::u16string> headingsLeft_;  // runs that wait before their heading was shown
 };
 
 std::string Count(uint64_t count, const char* one, const char* many) {

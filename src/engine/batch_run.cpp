@@ -3,60 +3,23 @@
 // RunHost; its options come with its settings.
 #include "engine/batch_run.h"
 
-#include <cstring>
-#include <memory>
-#include <new>
+#include <algorithm>
 
-#include "engine/apple_double.h"
 #include "engine/extension_match.h"
+#include "engine/file_list.h"
+#include "engine/folder_scan.h"
 #include "engine/file_times.h"
 #include "journal/recovery.h"
 #include "engine/rename.h"
 #include "engine/reorder.h"
 #include "engine/run_report.h"
-#include "engine/run_state.h"
 #include "engine/spread_plan.h"
-#include "engine/subfolders.h"
 #include "journal/undo.h"
 #include "tags/tag_fields.h"
-#include "text/fold_case.h"
+
+using platform::kPathCapacity;
 
 namespace {
-
-// The FileList: names back to back, each ended by a zero unit; an empty name ends the list.
-struct FileList {
-    std::unique_ptr<Char[]> units;
-    uint64_t capacity = 0;  // in units
-};
-
-bool IsSong(const RunState& run, const platform::DirEntry& entry) {
-    return !entry.isDirectory && IsListedName(run, entry.name);
-}
-
-// What the run lists: the music files, or for the walk's album shuffle the subfolders the walk
-// goes into (the songs then keep their names).
-bool IsListed(const RunState& run, const platform::DirEntry& entry) {
-    if (run.settings.options.albums) return entry.isDirectory && IsWalkedSubfolder(run.folder, run.folderPath, entry.name);
-    return IsSong(run, entry);
-}
-
-// Calls visit(entry) for every member of the folder.
-template <typename Visit>
-void ScanEntries(const RunState& run, Visit visit) {
-    platform::DirEntry entry;
-    platform::FolderSearch search(run.folder, &entry);
-    if (!search.found()) return;
-    do visit(entry);
-    while (search.Next(&entry));
-}
-
-// Calls visit(name) for every member of the folder that is no directory and has a music extension.
-template <typename Visit>
-void ScanFolder(const RunState& run, Visit visit) {
-    ScanEntries(run, [&](const platform::DirEntry& entry) {
-        if (IsListed(run, entry)) visit(entry.name);
-    });
-}
 
 // The reorder as the recovery and the undo call it.
 const ReorderCalls kReorderCalls = {FinishReorder, RestoreOrder};
@@ -65,183 +28,11 @@ bool Batching(const RunState& run) {
     return run.settings.journal && JournalIsOpen(run.journal) && !run.settings.preview;
 }
 
-// The first pass counts the names and sums 2L + 4 bytes each; the block is twice that sum, so
-// names that appear before the second pass still find room.
-bool BuildFileList(RunState& run, FileList* list) {
-    uint64_t sizeSum = 0;
-    uint32_t& count = run.counts.nameCount;
-    count = 0;
-    ScanFolder(run, [&](const Char* name) {
-        sizeSum += 2 * uint64_t(TextLength(name)) + 4;
-        ++count;
-    });
-    sizeSum *= 2;
-    if (count == 0) return false;
-
-    list->capacity = sizeSum / sizeof(Char);
-    list->units.reset(new (std::nothrow) Char[size_t(list->capacity)]());
-    // A run that cannot hold its list ends as a run without files.
-    if (!list->units) return false;
-
-    // The second pass applies the same tests; a name that no longer fits (one unit stays for
-    // the empty name that ends the list) is left for the next run. A run that records its
-    // changes notes every name of the folder, for the check of each new name.
-    count = 0;
-    uint64_t used = 0;
-    const bool noteNames = Batching(run);
-    ScanEntries(run, [&](const platform::DirEntry& entry) {
-        if (noteNames) run.batch.taken.Add(entry.name);
-        if (!IsListed(run, entry)) return;
-        const Char* name = entry.name;
-        // A companion macOS wrote is no music; the first pass counted it only as room.
-        if (IsAppleDoubleCompanion(name)) return;
-        uint64_t units = uint64_t(TextLength(name)) + 1;
-        if (units > list->capacity - 1 - used) return;
-        std::memcpy(list->units.get() + used, name, size_t(units) * sizeof(Char));
-        used += units;
-        ++count;
-    });
-    return count != 0;
+// In a walk, one sync at the end of each folder given makes its runs' changes durable.
+bool LeftToWalk(const RunState& run) {
+    return run.settings.walkSyncsAtEnd && platform::kSyncCoversFileSystem && !run.settings.preview;
 }
 
-// Makes a planned change (or reports the failure it already is) with its report; false when
-// nothing of the file changed.
-bool ApplyPlannedChange(RunState& run, const PlannedChange& change) {
-    return change.kind == PlannedChange::Kind::Times ? ApplyTimes(run, change) : ApplyRename(run, change);
-}
-
-// ---- batches: recorded together, made one by one, made durable together ----
-
-// A batch that is not made: its files are listed in the playlist under the names they keep.
-void DropBatch(RunState& run, size_t from) {
-    for (size_t k = from; k < run.batch.changes.size(); ++k)
-        AppendPlaylistLine(run.playlist, run.batch.changes[k].name.c_str());
-}
-
-// The next batch holds as many changes as keep its sync to a tenth of the work.
-void AdaptBatchLimit(ChangeBatch& batch, size_t made, uint64_t work, uint64_t sync) {
-    uint64_t perChange = work / (made ? made : 1);
-    uint64_t wanted = 10 * sync / (perChange ? perChange : 1);
-    batch.limit = uint32_t(wanted < 16 ? 16 : wanted > kLargestBatch ? kLargestBatch : wanted);
-}
-
-// The change at `at` of the batch was not made: so says the journal, which counts it back
-// from the batch's last record.
-void NoteNotMade(RunState& run, size_t at) {
-    const std::vector<PlannedChange>& changes = run.batch.changes;
-    JournalLine failed;
-    failed.kind = JournalLine::Kind::Failed;
-    for (size_t k = at; k < changes.size(); ++k) failed.count += changes[k].recorded ? 1 : 0;
-    JournalNote(run.journal, failed, false);
-}
-
-// The window's run where its journal cannot be written: it goes on as a run without one does.
-// What the journal holds stays as it is, true for what it recorded.
-void LetJournalGo(RunState& run) {
-    JournalLetGo(run.journal);
-    run.settings.journal = false;
-    for (PlannedChange& change : run.batch.changes) change.recorded = false;
-}
-
-void FinishBatch(RunState& run) {
-    ChangeBatch& batch = run.batch;
-    if (batch.changes.empty()) return;
-    const uint64_t planned = platform::MonotonicMicroseconds();
-    // The batch's records are on the medium, or it has none to be.
-    bool recorded = true;
-    if (!StopAsked(run) && !JournalBatchIsEmpty(run.journal)) {
-        if (!JournalWriteBatch(run.journal)) {
-            if (run.settings.journalOptional) LetJournalGo(run);
-            else recorded = false;
-        } else if (!SyncRun(run)) {
-            recorded = false;
-        }
-    }
-    if (StopAsked(run) && recorded) {
-        // Planned while a stop was asked: none of it was recorded or made.
-        DropBatch(run, 0);
-    } else if (!recorded) {
-        // What cannot be recorded (or made durable) is not done, and the run stops here.
-        run.halted = true;
-        run.journalError = platform::LastError();
-        ReportFailure(run, batch.changes[0].name.c_str(), run.syncError ? u"FAILED (sync journal)" : u"FAILED (write journal)",
-                      run.syncError ? run.syncError : run.journalError);
-        if (run.settings.reorder) run.finalEntries.push_back(FinalEntry{batch.changes[0].name, {}});
-        AdvanceProgress(run);
-        DropBatch(run, 1);
-    } else {
-        // The batch's records are on the medium, and so are the changes of the batch before.
-        const uint64_t recorded = platform::MonotonicMicroseconds();
-        size_t made = 0;
-        for (; made < batch.changes.size(); ++made) {
-            // Stopped after the file in hand: the rest of the batch is recorded as not made.
-            if (made > 0 && StopAsked(run)) break;
-            const PlannedChange& change = batch.changes[made];
-            const bool changed = ApplyPlannedChange(run, change);
-            if (!changed && change.recorded) NoteNotMade(run, made);
-            if (changed && change.kind == PlannedChange::Kind::Rename) {
-                batch.taken.Remove(change.name.c_str());
-                batch.taken.Add(change.newName.c_str());
-            }
-            AdvanceProgress(run);
-        }
-        for (size_t rest = made; rest < batch.changes.size(); ++rest)
-            if (batch.changes[rest].recorded) NoteNotMade(run, rest);
-        DropBatch(run, made);
-        const uint64_t applied = platform::MonotonicMicroseconds();
-        AdaptBatchLimit(batch, made, (planned - batch.since) + (applied - recorded), recorded - planned);
-    }
-    batch.changes.clear();
-    batch.names.clear();
-}
-
-// Adds a planned change to the batch, which is made first when it is full or already holds
-// one of the change's names (the folder must tell each unsynced record's fate alone).
-void AddToBatch(RunState& run, PlannedChange& change) {
-    ChangeBatch& batch = run.batch;
-    std::u16string keys[2] = {FoldedName(change.name), FoldedName(change.newName)};
-    const bool renames = change.kind == PlannedChange::Kind::Rename;
-    if (batch.changes.size() >= batch.limit || batch.names.count(keys[0]) || (renames && batch.names.count(keys[1])))
-        FinishBatch(run);
-    if (batch.changes.empty()) batch.since = platform::MonotonicMicroseconds();
-    if (StopAsked(run)) {
-        // The batch could not be made: this file is not reached either.
-        AppendPlaylistLine(run.playlist, change.name.c_str());
-        return;
-    }
-    // A new name that is taken now stays taken until the rename (no change of the batch frees
-    // it): the rename would fail, so it is no change to record. An unsynced record whose new
-    // name is taken can then only mean a file that came since. The folder is asked only for a
-    // name that its listing or the run's renames may have put there.
-    if (renames && change.name != change.newName &&
-        platform::CompareNoCase(change.name.c_str(), change.newName.c_str()) != 0 &&
-        run.batch.taken.MayHold(change.newName.c_str()) &&
-        platform::MemberKind(change.newName.c_str()) != platform::Member::None) {
-        change.kind = PlannedChange::Kind::Failure;
-        change.phrase = RenamePhrase(run);
-        change.error = platform::kErrorNameTaken;
-    }
-    JournalLine record;
-    if (change.kind == PlannedChange::Kind::Rename && change.name != change.newName) {
-        record.kind = JournalLine::Kind::Rename;
-        record.name = change.name;
-        record.newName = change.newName;
-        // Its length now, so that an undo or a recovery can tell a song that a pull emptied.
-        record.folders = run.settings.options.albums;
-        record.hasSize = !record.folders && platform::FileSize(change.name.c_str(), &record.size);
-    } else if (change.kind == PlannedChange::Kind::Times) {
-        record.kind = JournalLine::Kind::Times;
-        record.name = change.name;
-        record.old = change.old;
-    }
-    if (record.kind != JournalLine::Kind::Other) {
-        JournalAdd(run.journal, record);
-        change.recorded = true;
-    }
-    batch.names.insert(keys[0]);
-    if (renames) batch.names.insert(keys[1]);  // a name taken or not: the folder must tell alone
-    batch.changes.push_back(std::move(change));
-}
 
 void ProcessFile(RunState& run, const Char* name, size_t position) {
     PlannedChange change;
@@ -267,17 +58,30 @@ void ProcessFile(RunState& run, const Char* name, size_t position) {
     AdvanceProgress(run);
 }
 
-// Walks the list; returns where it stopped (the empty name when it went through).
-const Char* WalkFileList(RunState& run, const FileList& list) {
+// Walks the list; returns where it stopped (the list's end when it went through).
+FileList::Cursor WalkFileList(RunState& run, const FileList& list) {
     RunCounts& counts = run.counts;
     counts.index = counts.successCount = counts.errorCount = 0;
-    const Char* name = list.units.get();
-    for (size_t position = 0; *name && !StopAsked(run); ++position) {
+    SizeBatches(run.batch, counts.nameCount);
+    FileList::Cursor cursor;
+    Char name[kPathCapacity];
+    for (size_t position = 0; !StopAsked(run); ++position) {
+        FileList::Cursor next = cursor;
+        if (!list.Next(next, name, kPathCapacity)) break;
         ProcessFile(run, name, position);
-        name += TextLength(name) + 1;
+        cursor = next;
+    }
+    // A walk's run whose changes make one batch waits with its records written for the walk's
+    // one sync of them all (EndRun).
+    if (run.settings.pauseForWalkSync && LeftToWalk(run) && !run.settings.reorder && run.batch.made == 0 &&
+        !run.batch.changes.empty() && !StopAsked(run) && !JournalBatchIsEmpty(run.journal)) {
+        run.paused = RecordBatch(run, false);
+        if (run.paused) return cursor;
+        MakeBatch(run, false, false);
+        return cursor;
     }
     FinishBatch(run);
-    return name;
+    return cursor;
 }
 
 // A run that spreads the artists apart deals every file its number before the loop: the
@@ -286,14 +90,17 @@ void DealSpreadNumbers(RunState& run, const FileList& list) {
     const RunOptions& options = run.settings.options;
     if (!options.spread || options.mode == RunOptions::Mode::Clean) return;
     std::vector<std::u16string> names;
-    for (const Char* name = list.units.get(); *name; name += TextLength(name) + 1) names.push_back(name);
+    FileList::Cursor cursor;
+    Char name[kPathCapacity];
+    while (list.Next(cursor, name, kPathCapacity)) names.push_back(name);
     run.spreadNumbers = SpreadNumbers(names, options.mode == RunOptions::Mode::Dates, run.prefixes);
 }
 
 // A run that stopped early lists the files it did not reach under their names, so that the
 // playlist names every music file of the folder as the folder now holds them.
-void ListTheRest(RunState& run, const Char* rest) {
-    for (; *rest; rest += TextLength(rest) + 1) AppendPlaylistLine(run.playlist, rest);
+void ListTheRest(RunState& run, const FileList& list, FileList::Cursor rest) {
+    Char name[kPathCapacity];
+    while (list.Next(rest, name, kPathCapacity)) AppendPlaylistLine(run.playlist, name);
 }
 
 // The playlist is finished before the summary, so that the summary says truly whether it was
@@ -314,16 +121,22 @@ void WriteSummary(RunState& run, const RunResult& result) {
 // The end of a run that changed the folder: the journal ended and closed, and everything on
 // the medium before the summary says the run is done.
 void FinishRun(RunState& run, RunResult& result) {
-    if (!CloseJournal(run.journal) && result.end == RunEnd::Done) {
+    // In a walk, one sync at its end makes every folder's changes durable.
+    const bool leftToWalk = LeftToWalk(run);
+    if (!CloseJournal(run.journal, !leftToWalk) && result.end == RunEnd::Done) {
         result.journalNotWritten = true;
         result.journalError = platform::LastError();
     }
-    if (!run.settings.preview) {
+    if (leftToWalk) {
+        result.syncLeftToWalk = true;
+    } else if (!run.settings.preview) {
         result.endedSynced = SyncRun(run);
         if (!result.endedSynced && result.end == RunEnd::Done) result.end = RunEnd::NotDurable;
     }
     if (result.end == RunEnd::NotDurable) result.error = run.syncError;
 }
+
+void EndShuffle(RunState& run, RunResult& result);
 
 // The shuffle of the folder's music files: the scan, the loop, the playlist, the order of the
 // entries and the summary, said once everything is on the medium.
@@ -336,10 +149,10 @@ void ShuffleFolder(RunState& run, RunResult& result) {
     run.counts = RunCounts{};
     run.host->SetProgress(run.host->context, 0);
 
-    FileList list;
+    FileList& list = run.list;
     // A folder without music files is still reordered when the reorder of a walk writes the
     // order of its subfolders.
-    const bool music = BuildFileList(run, &list);
+    const bool music = BuildFileList(run, &list, Batching(run));
     // An album shuffle's reorder writes the songs of a folder in the order of their names also
     // where it has no subfolders to rename.
     const bool ordersSongs = run.settings.options.albums && run.settings.reorder && platform::KeepsEntryOrder(run.folder);
@@ -350,20 +163,25 @@ void ShuffleFolder(RunState& run, RunResult& result) {
         run.journal.entries = FolderOrder(
             run, run.settings.reorderFolders && platform::HowFoldersMove(run.folder) != platform::FolderMoves::Never);
     if (music) DealSpreadNumbers(run, list);
-    static const Char kNoNames[1] = {0};
-    const Char* rest = music ? WalkFileList(run, list) : kNoNames;
+    run.rest = music ? WalkFileList(run, list) : FileList::Cursor{};
+    if (!run.paused) EndShuffle(run, result);
+}
+
+// The rest of the shuffle after the last batch: the playlist, the order of the entries and the
+// summary.
+void EndShuffle(RunState& run, RunResult& result) {
+    FileList& list = run.list;
+    const bool byTime = run.settings.options.mode == RunOptions::Mode::Dates;
     if (run.counts.index < run.counts.nameCount)
         result.end = run.syncError ? RunEnd::NotDurable : run.halted ? RunEnd::JournalFailed : RunEnd::Interrupted;
     if (result.end == RunEnd::JournalFailed) result.error = run.journalError;
-    ListTheRest(run, rest);
-    list.units.reset();
+    ListTheRest(run, list, run.rest);
+    list.Release();
     // An album shuffle's reorder writes the songs in the order of their names, which they keep,
     // and the subfolders in the order of their new names.
     if (run.settings.options.albums && run.settings.reorder) {
         run.finalEntries.clear();
-        ScanEntries(run, [&](const platform::DirEntry& entry) {
-            if (IsSong(run, entry)) run.finalEntries.push_back(FinalEntry{entry.name, {}});
-        });
+        for (std::u16string& song : SongNames(run)) run.finalEntries.push_back(FinalEntry{std::move(song), {}});
     }
     ClosePlaylist(run.playlist);
     // The playlist of a whole tree that spreads the artists apart knows each song's artist.
@@ -413,9 +231,10 @@ void RunInFolder(RunState& run, const Char* folderPath, RunResult& result) {
             return;
         }
     }
-    // What the user copied before the run is on the medium before the run changes anything
-    // (in a walk, the sync that ended the run before on the same file system did that).
-    if (!run.settings.preview && !(run.settings.fileSystemSynced && platform::kSyncCoversFileSystem)) SyncRun(run);
+    // What the user copied before the run is on the medium before the run changes anything: the
+    // sync before its first change (SyncStart), the first batch's records' where it keeps a
+    // journal; an undo's before it begins.
+    if (undo) SyncStart(run);
     if (run.settings.recoverStops && !run.settings.preview && JournalExists(run.journal)) {
         bool settled = true, unreadable = false;
         result.recovered = RecoverStoppedRun(run, kReorderCalls, &settled, &unreadable);
@@ -447,13 +266,70 @@ std::string NewRunMark() {
     return mark;
 }
 
-RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings,
-                   platform::FolderHandle folder) {
+namespace {
+
+// The run's last steps in its folder and the teardown, once its work is done.
+RunResult EndInFolder(RunState& run, RunResult& result) {
+    // A run that found no files still leaves its (empty) playlist.
+    ClosePlaylist(run.playlist);
+    CloseJournal(run.journal, !LeftToWalk(run));
+    if (run.playlist.outcome != PlaylistOutcome::NotAsked) {
+        if (LeftToWalk(run)) result.syncLeftToWalk = true;
+        else SyncRun(run);
+    }
+    run.entered.Leave();
+    platform::ReleaseFolder(&run.hold);
+    return result;
+}
+
+RunResult EndRun(RunState& run, RunResult& result) {
+    run.host->EndRun(run.host->context);
+    platform::ComUninitialize();
+    result.counts = run.counts;
+    result.synced = run.startSynced;
+    result.emptied = run.emptied;
+    result.playlist = run.playlist.outcome;
+    result.listed = std::move(run.playlist.listed);
+    result.playlistError = run.playlist.error;
+    return result;
+}
+
+}  // namespace
+
+struct PausedRun {
     RunState run;
+    RunResult result;
+    std::u16string folderPath;  // the run's own copy: the walk's goes with the walk
+};
+
+void PausedRunDeleter::operator()(PausedRun* paused) const { delete paused; }
+
+RunResult EndPausedRun(PausedRunPtr paused, bool recordsSynced) {
+    RunState& run = paused->run;
+    RunResult& result = paused->result;
+    run.paused = false;
+    // The walk's handle of the folder may be closed by now: the hold's own descriptor of it goes on.
+    run.folder = run.hold.folder;
+    if (!run.entered.Save() || !run.entered.Enter(run.folder)) run.halted = true;
+    if (recordsSynced) run.startSynced = true;
+    MakeBatch(run, recordsSynced, true);
+    EndShuffle(run, result);
+    EndInFolder(run, result);
+    return EndRun(run, result);
+}
+
+bool SyncPausedRun(PausedRun& paused) { return SyncRun(paused.run); }
+
+RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSettings& settings,
+                   platform::FolderHandle folder, PausedRunPtr* paused) {
+    PausedRunPtr state(new PausedRun);
+    RunState& run = state->run;
+    RunResult& result = state->result;
     run.host = &host;
     run.settings = settings;
     if (settings.preview) run.settings.journal = false;
-    RunResult result;
+    // Only a run in a folder the walk holds open, which the run holds with a descriptor of its own.
+    run.settings.pauseForWalkSync = paused && settings.pauseForWalkSync && folder != platform::kNoFolder && settings.holdFolder;
     platform::ComInitialize();
     // The folder is opened once; everything after goes through it.
     platform::OwnedFolder opened(folder == platform::kNoFolder ? platform::OpenFolder(folderPath) : platform::kNoFolder);
@@ -476,20 +352,16 @@ RunResult BatchRun(const RunHost& host, const Char* folderPath, const RunSetting
         } else {
             RunInFolder(run, folderPath, result);
         }
-        // A run that found no files still leaves its (empty) playlist.
-        ClosePlaylist(run.playlist);
-        CloseJournal(run.journal);
-        if (run.playlist.outcome != PlaylistOutcome::NotAsked) SyncRun(run);
-        run.entered.Leave();
-        platform::ReleaseFolder(&run.hold);
+        if (run.paused) {
+            // Left as it is for EndPausedRun.
+            state->folderPath = folderPath;
+            run.folderPath = state->folderPath.c_str();
+            run.entered.Leave();
+            *paused = std::move(state);
+            return RunResult{};
+        }
+        EndInFolder(run, result);
     }
-    host.EndRun(host.context);
-    platform::ComUninitialize();
-    result.counts = run.counts;
-    result.emptied = run.emptied;
-    result.playlist = run.playlist.outcome;
-    result.listed = std::move(run.playlist.listed);
-    result.playlistError = run.playlist.error;
-    return result;
+    return EndRun(run, result);
 }
 

@@ -52,6 +52,10 @@ bool ApplyTimes(RunState& run, const PlannedChange& change) {
         ReportNewTime(run, name, NewTime(run, change));
         return true;
     }
+    if (!SyncStart(run)) {
+        ReportFailed(run, name, u"FAILED (set file time)");
+        return false;
+    }
     // The marks are cleared first so that a read-only file can be opened for writing; they
     // are not put back, also when a later step fails.
     if (!platform::ClearAttributes(name)) {

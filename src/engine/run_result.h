@@ -67,6 +67,8 @@ struct RunResult {
     uint32_t keptRecords = 0;  // of an undo's failed records, those the journal keeps for a later undo
     uint32_t journalError = 0;
     bool endedSynced = false;  // its last step was a sync of the folder that succeeded
+    bool synced = false;       // a sync of the folder's file system succeeded during the run
+    bool syncLeftToWalk = false;  // what it changed is durable only with the walk's last sync
     // With RunSettings::listNames: the names of the files the playlist lists (whether it was
     // written or not), in its order.
     std::vector<std::u16string> listed;

@@ -58,4 +58,11 @@ struct RunSettings {
     // folder is on: what was copied before the command is on the medium, and the run's first
     // sync is left out. Only where a sync covers the file system (kSyncCoversFileSystem).
     bool fileSystemSynced = false;
+    // The run is one of a walk whose end syncs the file system once for every folder in it (only
+    // where a sync covers the file system): the run's changes and its journal's last lines are
+    // left to that sync, and its last batch ends without "synced" (RunResult::syncLeftToWalk).
+    bool walkSyncsAtEnd = false;
+    // With walkSyncsAtEnd: a run whose changes make one batch pauses with their records written
+    // and not synced, for the walk to sync several folders' records at once (batch_run.h).
+    bool pauseForWalkSync = false;
 };

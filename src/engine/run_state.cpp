@@ -7,10 +7,18 @@ bool IsListedName(const RunState& run, const Char* name) { return IsMusicName(na
 bool StopAsked(const RunState& run) { return run.halted || (run.settings.stop && *run.settings.stop); }
 
 bool SyncRun(RunState& run) {
-    if (run.syncError != 0 || platform::SyncFolder(run.hold, run.journal.file.file)) return run.syncError == 0;
-    run.syncError = platform::LastError();
-    run.halted = true;
-    return false;
+    if (run.syncError == 0 && platform::SyncFolder(run.hold, run.journal.file.file)) run.startSynced = true;
+    else if (run.syncError == 0) {
+        run.syncError = platform::LastError();
+        run.halted = true;
+    }
+    return run.syncError == 0;
+}
+
+bool SyncStart(RunState& run) {
+    if (run.startSynced || run.settings.preview || (run.settings.fileSystemSynced && platform::kSyncCoversFileSystem))
+        return run.syncError == 0;
+    return SyncRun(run);
 }
 
 namespace {
@@ -51,6 +59,7 @@ bool WriteOutRun(RunState& run, const Char* folder) {
 }
 
 bool RenameInRun(RunState& run, const Char* from, const Char* to) {
+    if (!SyncStart(run)) return false;
     if (!platform::RenameNoReplace(from, to, run.reservationMark.c_str())) return false;
     // Without this, whatever wrote the folder's blocks before the renamed file's inode (the
     // kernel's periodic writeback, a flush of another file of the folder) would put the file

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "journal/journal.h"
+#include "journal/journal_batches.h"
+#include "engine/file_list.h"
 #include "engine/planned_change.h"
 #include "engine/playlist.h"
 #include "engine/prefix_deck.h"
@@ -17,7 +19,6 @@
 #include "engine/run_host.h"
 #include "engine/run_result.h"
 #include "engine/run_settings.h"
-#include "engine/taken_names.h"
 #include "platform/entered_folder.h"
 #include "platform/platform.h"
 
@@ -29,16 +30,6 @@ constexpr uint32_t kEntryCapacity = 559;
 struct FinalEntry {
     std::u16string name;
     platform::PreciseTime time;
-};
-
-// The changes a run that keeps a journal has planned and not yet made: recorded together,
-// then made one by one, then made durable together.
-struct ChangeBatch {
-    std::vector<PlannedChange> changes;
-    std::unordered_set<std::u16string> names;  // every name of its changes, letter case folded
-    uint32_t limit = 16;    // how many changes it takes before it is made
-    uint64_t since = 0;     // when the work on it began (microseconds)
-    TakenNames taken;       // the folder's names: its listing and the run's renames since
 };
 
 // Everything one run keeps from its set-up to its teardown. BatchRun owns it; the per-file
@@ -74,6 +65,10 @@ struct RunState {
     bool halted = false;                   // a change could not be recorded (or made durable): the run stops
     uint32_t journalError = 0;             // why a change could not be recorded
     uint32_t syncError = 0;                // what stopped the run when the medium failed
+    bool startSynced = false;              // a sync of the run's file system succeeded since it began
+    FileList list;                         // the folder's music files
+    FileList::Cursor rest;                 // where the walk over them stopped
+    bool paused = false;                   // waits for the walk's sync of its records (batch_run.h)
     // The run's folder as the process's current directory for the run, and the one before it.
     platform::EnteredFolder entered;
     // Every member of the current directory, the folder the run entered.
@@ -88,6 +83,11 @@ bool IsListedName(const RunState& run, const Char* name);
 bool StopAsked(const RunState& run);
 // Makes everything the run changed durable, and stops the run when that fails.
 bool SyncRun(RunState& run);
+// Before the run's first change of a file: what was copied into the folder before the run is
+// made durable first (unless a sync since the run began, or the walk's sync before it, did that
+// already). A run that changes nothing syncs nothing. False (and the run stopped) when the
+// medium fails.
+bool SyncStart(RunState& run);
 // A rename (or a move into or out of a subfolder) of the run that never replaces a file, written
 // out at once where the file system would otherwise leave its new entry empty for a while.
 bool RenameInRun(RunState& run, const Char* from, const Char* to);

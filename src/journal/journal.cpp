@@ -132,13 +132,14 @@ bool JournalNote(Journal& journal, Kind kind, bool durable) {
     return JournalNote(journal, line, durable);
 }
 
-bool CloseJournal(Journal& journal) {
+bool CloseJournal(Journal& journal, bool changesDurable) {
     if (journal.file.file == platform::kInvalidFile) {
         if (journal.state != State::Unused) journal.state = State::Closed;
         return true;
     }
     const bool runStarted = journal.state == State::InRun || journal.state == State::ChangesOpen;
-    bool ended = !runStarted || AppendToJournal(journal.file, SyncedFirst(journal) + LineOf(Kind::End), false);
+    const std::string lines = (changesDurable ? SyncedFirst(journal) : std::string()) + LineOf(Kind::End);
+    bool ended = !runStarted || AppendToJournal(journal.file, lines, false);
     journal.state = State::Closed;
-    return CloseJournalFile(journal.file) && ended;
+    return CloseJournalFile(journal.file, changesDurable) && ended;
 }

@@ -16,6 +16,16 @@
 //     those of the batch before it: "synced" says no more than that its changes were made); an
 //     undo and the recovery of a stopped run look at the folder for each of them. A batch never
 //     holds two records that share a name, so that the folder tells each one's fate alone.
+//     A run's batches are sized by the whole run (journal_batches.h): up to kLargestBatch
+//     changes make one batch, a longer run batches of about 4,096, so that a run syncs its
+//     records once or a few times, whatever a file's work costs. The run's first sync comes
+//     before its first change (with the first batch's records), and a run that changes nothing
+//     syncs nothing. In the console's walk (on a system whose sync covers the file system) a
+//     run leaves its last changes to the walk's one sync at the end of each folder given: its
+//     last batch ends without "synced" ("end" alone). A run whose changes make one batch waits
+//     with its records written, and one sync makes the records of a group of such folders (up
+//     to 64, and kLargestBatch changes) durable together, with the changes of the folders
+//     before; the walk says it is done only after its own last sync.
 //     [JournalWriteBatch ("synced" first), FinishBatch, AddToBatch (the names); read back by
 //     ReadLastRun (last_run.cpp: the unsettled records) and UndoRecords (undo.cpp)]
 //  3. One file, one run. The journal is the folder's own regular file of one link, opened once
@@ -67,10 +77,17 @@
 //     (run_state.cpp); JournalFile::durableThrough, through which AppendToJournal syncs;
 //     SetAside and MoveFolderToFront (reorder_out.cpp) for subfolders, LayOut and MoveOut
 //     there for exFAT's entry sets; EmptiedByPull (record_check.h)]
-//  8. What a cut can still cost. A cut in the midst of the writes of one sync (a few pages, for
-//     milliseconds) can find a rename's two entries half written where they lie in different
-//     sectors: a file whose old entry's removal reached the medium alone is lost to its folder
-//     (fsck.fat -f keeps its clusters as a file); an exFAT entry set of the folder itself (not of
+//  8. What a cut can still cost. A cut before a run's records are on the medium costs nothing
+//     of the folder (no change was made). A cut after them can leave undone any change not yet
+//     synced: the batch in hand (up to kLargestBatch renames), and in a walk the changes of the
+//     group of folders before too (without a journal, every change since the walk began). They are
+//     lost as changes only: every song keeps its content under its old name or its new one,
+//     the journal tells them as "may or may not have happened" (2), and an undo or the next run
+//     looks at the folder for each. On ext4 and the like nothing more. On FAT, a cut in the
+//     midst of the writes of one sync (a few pages, for milliseconds) can find a rename's two
+//     entries half written where they lie in different sectors: a file whose old entry's
+//     removal reached the medium alone is lost to its folder (fsck.fat -f keeps its clusters as
+//     a file); an exFAT entry set of the folder itself (not of
 //     the reorder's subfolders) that crosses a page can be torn, which hides the folder's later
 //     entries until fsck.exfat mends it. So can the kernel's periodic writeback, once every 30
 //     seconds or so, where it writes a page of the folder between two of a set's changes; that
@@ -88,8 +105,9 @@
 #include "journal/own_names.h"
 
 constexpr uint32_t kKeptRuns = 16;
-// No batch holds more records than this.
-constexpr uint32_t kLargestBatch = 4096;
+// No batch holds more records than this: a run of up to this many files records them all in
+// one batch, with one sync.
+constexpr uint32_t kLargestBatch = 8192;
 // The history the journal keeps: its runs lie within its last this many bytes (the last run
 // however long).
 constexpr uint64_t kKeptHistoryBytes = 4u << 20;
@@ -147,5 +165,9 @@ bool JournalNote(Journal& journal, JournalLine::Kind kind, bool durable);
 // The same for a line of the run (or undo) at work, whose own first lines come first where it
 // has written none yet (a run whose every file failed, before its reorder).
 bool JournalNoteOfRun(Journal& journal, const JournalLine& line);
-// Ends a run that began ("end"), makes the journal durable and closes it.
-bool CloseJournal(Journal& journal);
+// Ends a run that began ("end") and closes the journal. changesDurable: the sync that follows
+// makes the last batch's changes durable, which "synced" before its "end" says; false where a
+// later sync of the whole file system does (the walk's last one), for the journal's last lines
+// too; until then the last batch may or may not have happened, as after a cut.
+bool CloseJournal(Journal& journal, bool changesDurable = true);
+

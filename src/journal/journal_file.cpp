@@ -238,9 +238,10 @@ bool CutJournal(JournalFile& journal, uint64_t length) {
     return MakeDurable(journal);
 }
 
-bool CloseJournalFile(JournalFile& journal) {
+bool CloseJournalFile(JournalFile& journal, bool durable) {
     if (journal.file == platform::kInvalidFile) return true;
-    bool flushed = journal.reader == journal.file || MakeDurable(journal);
+    // A copy is on the medium before it takes the journal's place, whoever syncs after.
+    bool flushed = journal.reader == journal.file || (!durable && !journal.copying) || MakeDurable(journal);
     uint32_t error = platform::LastError();
     CloseHandles(journal);
     bool moved = !journal.copying || (flushed && platform::ReplaceWith(journal.copyName.c_str(), kJournalName));

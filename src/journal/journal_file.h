@@ -53,7 +53,9 @@ bool DropOlderRuns(JournalFile& journal, uint64_t from);
 // Cuts the live file back to `length` bytes, on the medium.
 bool CutJournal(JournalFile& journal, uint64_t length);
 // Makes the live file durable and closes it; a copy moves over the journal (false when that fails).
-bool CloseJournalFile(JournalFile& journal);
+// durable false: a later sync of its whole file system makes it durable (a copy is flushed all
+// the same, before it takes the journal's place).
+bool CloseJournalFile(JournalFile& journal, bool durable = true);
 // Closes the journal and removes it: nothing is left in it.
 bool RemoveJournalFile(JournalFile& journal);
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "engine/batch_run.h"
 #include "engine/tree_playlist.h"
+#include "journal/journal.h"
 #include "journal/last_run.h"
 #include "platform/platform.h"
 
@@ -84,6 +84,13 @@ public:
         // With -r -p each folder given gets the playlist of its whole tree.
         treePlaylist_ = request.recursive && request.options.playlist && !request.undo;
         albums_ = request.options.albums && !request.undo;
+        // A shuffle's runs leave their syncs to the end of each folder given: one sync of its
+        // file system (a folder given and the folders below it share one) for the whole tree.
+        settings_.walkSyncsAtEnd = !request.undo && !request.preview;
+        // And the runs whose changes make one batch sync their records together, a group of
+        // folders at a time (not an album shuffle's: a run that waits holds its folder, which the
+        // run of the folder above is to rename).
+        settings_.pauseForWalkSync = settings_.walkSyncsAtEnd && !albums_;
         settings_.listNames = treePlaylist_ && !request.preview;
     }
 
@@ -105,6 +112,8 @@ public:
         if (Stopped(stop_)) {
             if (!outcome.interrupted) {
                 outcome.interrupted = true;
+                // A walk stopped between two folders ended badly too: its undo is named.
+                outcome.endedBadly = true;
                 report_.StoppedBefore(folder.path);
             }
             return Next::Stop;
@@ -124,9 +133,14 @@ public:
         return true;
     }
 
+    // The end of a folder: an album shuffle's run over its subfolders; for a folder given,
+    // everything its tree's runs changed made durable, and its playlist of the whole tree.
     void Left(const WalkedFolder& folder, const FolderListing& listing) override {
         if (albums_) ShuffleAlbums(folder, listing);
-        else if (treePlaylist_ && IsRoot(folder)) WriteTreePlaylist(folder);
+        if (!IsRoot(folder)) return;
+        EndPaused();
+        SyncTree(folder);
+        if (treePlaylist_) WriteTreePlaylist(folder);
     }
 
     void Passed(const std::u16string& folderPath, const Subfolder& subfolder) override {
@@ -139,6 +153,50 @@ public:
     }
 
 private:
+    // The one sync of a tree's runs, before the walk says it is done: the runs below a folder
+    // given are on its file system (the walk enters no other).
+    void SyncTree(const WalkedFolder& folder) {
+        if (!syncPending_) return;
+        syncPending_ = false;
+        platform::FolderHold hold;
+        const bool synced = platform::HoldFolder(folder.folder, &hold) && platform::SyncFolder(hold, platform::kInvalidFile);
+        const uint32_t error = platform::LastError();
+        platform::ReleaseFolder(&hold);
+        if (synced) return;
+        ++outcome.errors;
+        outcome.endedBadly = true;
+        report_.TreeNotDurable(folder.path, error);
+    }
+
+    // A run that waits for the sync of its records, with what its end needs of its folder.
+    struct Waiting {
+        PausedRunPtr run;
+        std::u16string path;
+        platform::FolderIdentity identity;
+        uint32_t members;
+    };
+
+    // The runs that wait: their records made durable by one sync, then each one ended in the
+    // walk's order (a failed sync: none makes its changes).
+    void EndPaused() {
+        if (waiting_.empty()) return;
+        const bool synced = SyncPausedRun(*waiting_.front().run);
+        for (Waiting& run : waiting_) {
+            report_.RunResumes(run.path, run.members);
+            const RunResult result = EndPausedRun(std::move(run.run), synced);
+            Ended(run.path, run.identity, run.members, result);
+        }
+        waiting_.clear();
+        waitingFiles_ = 0;
+    }
+
+    // A run of the walk synced the file system the folder is on.
+    bool Synced(const platform::FolderIdentity& identity) const {
+        return std::any_of(synced_.begin(), synced_.end(), [&](const platform::FolderIdentity& done) {
+            return done.volume == identity.volume && done.mount == identity.mount;
+        });
+    }
+
     // The album shuffle of a folder the walk is done with: a run over its subfolders, which are
     // closed again (no run holds them). Where a renamed folder may lose its files (fusefat
     // through FUSE) they keep their names.
@@ -146,6 +204,7 @@ private:
         if (outcome.interrupted) return;
         if (Stopped(stop_)) {
             outcome.interrupted = true;
+            outcome.endedBadly = true;
             report_.StoppedBefore(folder.path);
             return;
         }
@@ -196,17 +255,37 @@ private:
         const platform::FolderIdentity& identity = folder.identity;
         // An album shuffle's run counts the subfolders it renames.
         const uint32_t members = albums_ ? uint32_t(WalkedInOrder(listing).size()) : listing.musicFiles;
+        // A run that cannot wait (no music: a recovery or subfolders to order; more than a batch)
+        // reports after the runs that wait.
+        if (listing.musicFiles == 0 || listing.musicFiles > kLargestBatch ||
+            waitingFiles_ + listing.musicFiles > kLargestBatch || waiting_.size() >= kMostWaiting)
+            EndPaused();
         report_.RunBegins(folderPath, members);
         // A folder without music files gets no playlist of none; a folder given whose playlist
         // is its whole tree's writes none of its own.
         settings_.options.playlist = request_.options.playlist && listing.musicFiles != 0 && !(treePlaylist_ && IsRoot(folder));
-        // One sync between two runs on the same file system: the end of the one before makes the
-        // start of this one durable too.
-        settings_.fileSystemSynced = synced_ && synced_->volume == identity.volume && synced_->mount == identity.mount;
-        const RunResult result = BatchRun(host_, folderPath.c_str(), settings_, folder.folder);
+        // What was copied before the walk is on the medium once a run of the walk synced the same
+        // file system: the runs after it leave out their first sync.
+        settings_.fileSystemSynced = Synced(identity);
+        PausedRunPtr paused;
+        const RunResult result = BatchRun(host_, folderPath.c_str(), settings_, folder.folder, &paused);
+        if (paused) {
+            report_.RunWaits(folderPath);
+            waiting_.push_back(Waiting{std::move(paused), folderPath, identity, members});
+            waitingFiles_ += listing.musicFiles;
+            return true;
+        }
+        // The runs that wait end first, in the walk's order.
+        EndPaused();
+        return Ended(folderPath, identity, members, result);
+    }
+
+    // What the walk does with a run's result; false when its folder could not be entered.
+    bool Ended(const std::u16string& folderPath, const platform::FolderIdentity& identity, uint32_t members,
+               const RunResult& result) {
         if (treePlaylist_) tree_.Add(folderPath.substr(root_->path.size()), result.listed, result.listedArtists);
-        synced_.reset();
-        if (result.endedSynced) synced_ = identity;
+        if ((result.synced || result.endedSynced) && !Synced(identity)) synced_.push_back(identity);
+        syncPending_ = syncPending_ || result.syncLeftToWalk;
         report_.RunEnded(folderPath, members, result);
         if (result.end == RunEnd::FolderNotEntered) {
             ++outcome.errors;
@@ -240,7 +319,11 @@ private:
     TreePlaylist tree_;
     const volatile std::sig_atomic_t* stop_;
     RunSettings settings_;
-    std::optional<platform::FolderIdentity> synced_;  // the file system the last run ended with a sync of
+    std::vector<platform::FolderIdentity> synced_;  // the file systems a run of the walk synced
+    bool syncPending_ = false;  // a run of the folder given in hand left its changes to its sync
+    static constexpr size_t kMostWaiting = 64;  // runs that wait at once (each holds its folder open)
+    std::vector<Waiting> waiting_;
+    uint64_t waitingFiles_ = 0;
     const RunHost& host_;
     UndoTarget target_;
 };

@@ -28,6 +28,10 @@ public:
     virtual void WalkFiles(uint64_t) {}
     // A folder's run is about to begin, over that many music files.
     virtual void RunBegins(const std::u16string& folderPath, uint32_t musicFiles) = 0;
+    // The folder's run waits, its records written, for the walk to sync several folders' records
+    // at once; it resumes (its changes made and reported) before its end is told.
+    virtual void RunWaits(const std::u16string& folderPath) = 0;
+    virtual void RunResumes(const std::u16string& folderPath, uint32_t musicFiles) = 0;
     // The folder's run is over (the host had its report): what its end says.
     virtual void RunEnded(const std::u16string& folderPath, uint32_t musicFiles, const RunResult& result) = 0;
     // A folder that could not be read or entered: nothing in it or below it was worked in.
@@ -42,6 +46,8 @@ public:
     // preview NotAsked, which is what it would be.
     virtual void TreePlaylist(const std::u16string& playlistPath, const std::u16string& folderPath,
                               PlaylistOutcome outcome, uint32_t error) = 0;
+    // The one sync that makes a folder given's runs durable (its tree's) failed.
+    virtual void TreeNotDurable(const std::u16string& folderPath, uint32_t error) = 0;
     // A folder given (and, recursive, everything below it) held no music files.
     virtual void NoMusicIn(const WalkRoot& root) = 0;
     // An album shuffle's folder given held no subfolders to rename, nor did any below it.

@@ -189,7 +189,9 @@ EOF
 # there once with their content), missing, doubled, empty (files of no content; "under new
 # names": of those, how many bear a song's new name), foreign (content of no song), misplaced
 # (a song in another folder than its own and that folder's reorder subfolders, .korvane- and
-# four hex digits, at any depth, or the name its folder is set aside under: the same and dashes), misnamed (neither its old name nor a prefix and its old name),
+# four hex digits, at any depth), aside (a song whose folder a cut left set aside by the
+# reorder of the folder above: renamed within that folder, .korvane-, four hex digits and
+# dashes; its "aside" line brings it back), misnamed (neither its old name nor a prefix and its old name),
 # renamed (songs whole under a new name), undone (MODE run: songs not under their new name in
 # their own folder; MODE undo: not under their old name there; MODE during: 0), own (the empty
 # files of the reorder's own, its fillers and probes: left by a cut during it). Songs are told
@@ -201,7 +203,7 @@ songs_after() {
     function folder_of(path) { if (!index(path, "/")) return ""; sub(/\/[^\/]*$/, "", path); return path }
     function base_of(path) { sub(/^.*\//, "", path); return path }
     # A folder without the reorder subfolders in it.
-    function own_folder(folder) { gsub(/(^|\/)\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F]-*(\/|$)/, "/", folder); gsub(/^\/|\/$/, "", folder); gsub(/\/\/+/, "/", folder); return folder }
+    function own_folder(folder) { gsub(/(^|\/)\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F](\/|$)/, "/", folder); gsub(/^\/|\/$/, "", folder); gsub(/\/\/+/, "/", folder); return folder }
     FNR == NR { if ($1 ~ /(^|\/)cover\.jpg$/) { cover[$3] = 1; next } name[$3] = base_of($1); home[$3] = folder_of($1); known[base_of($1)] = 1; next }
     {
       path = $1; base = base_of(path); dir = folder_of(path)
@@ -212,7 +214,10 @@ songs_after() {
       if (!($3 in name)) { foreign++; next }
       seen[$3]++
       old = name[$3]
-      if (own_folder(dir) != home[$3]) misplaced++
+      if (own_folder(dir) != home[$3]) {
+        if (base_of(dir) ~ /^\.korvane-[0-9A-F][0-9A-F][0-9A-F][0-9A-F]-+$/ && own_folder(folder_of(dir)) == folder_of(home[$3])) aside++
+        else misplaced++
+      }
       if (is_new(base, old)) renamed++
       else if (base != old) misnamed++
       if (mode == "run" && (!is_new(base, old) || dir != home[$3])) undone++
@@ -220,8 +225,8 @@ songs_after() {
     }
     END {
       for (m in name) { if (!(m in seen)) missing++; else if (seen[m] > 1) doubled++; else whole++ }
-      printf "whole=%d missing=%d doubled=%d empty=%d (under new names: %d) foreign=%d misplaced=%d misnamed=%d renamed=%d undone=%d own=%d\n",
-        whole, missing, doubled, empty, emptynew, foreign, misplaced, misnamed, renamed, undone, own
+      printf "whole=%d missing=%d doubled=%d empty=%d (under new names: %d) foreign=%d misplaced=%d misnamed=%d renamed=%d undone=%d own=%d aside=%d\n",
+        whole, missing, doubled, empty, emptynew, foreign, misplaced, misnamed, renamed, undone, own, aside
     }' "$1" "$2"
 }
 
@@ -300,6 +305,7 @@ judge() {
     [ "$(count_of "$word" "$found")" -eq 0 ] || problems+=("$word $(count_of "$word" "$found")")
   done
   [ "$mode" = during ] || [ "$(count_of own "$found")" -eq 0 ] || problems+=("own files left $(count_of own "$found")")
+  [ "$mode" = during ] || [ "$(count_of aside "$found")" -eq 0 ] || problems+=("folders left aside $(count_of aside "$found")")
   if [ "$mode" = run ] && [ "$reorders" -eq 1 ] && [ -n "$(out_of_order "$(out "$n" after-cut.orders)")" ]; then
     problems+=("a reorder that said it was done left folders out of order: $(out_of_order "$(out "$n" after-cut.orders)" | head -n 3 | tr '\n' ' ')")
   fi
