@@ -74,12 +74,16 @@ TEST(RunLayer, AWalkRunsInEachFolderAndTellsItsReportInTheWalksOrder) {
     const RunHost runHost = host.host();
     const WalkOutcome outcome = WalkFolders(request, roots, runHost, report);
     const std::string sep(1, char(platform::kPathSeparator));
-    // The two small runs wait with their records written, share one sync of them at the end of
-    // the folder given, and end in the walk's order.
+    // Where one sync covers the file system (POSIX) the two small runs wait with their records
+    // written, share one sync of them at the end of the folder given, and end in the walk's
+    // order; on Windows, where a sync is a folder's, each run ends before the next begins.
     const std::string a = "a" + sep, b = "a" + sep + "b" + sep;
-    EXPECT_EQ(report.calls, (std::vector<std::string>{"begin " + a + " 2", "waits " + a, "begin " + b + " 1", "waits " + b,
-                                                       "resumes " + a, "end " + a + " 2", "resumes " + b, "end " + b + " 1",
-                                                       "no music empty" + sep}));
+    const std::vector<std::string> shared = {"begin " + a + " 2", "waits " + a, "begin " + b + " 1", "waits " + b,
+                                             "resumes " + a, "end " + a + " 2", "resumes " + b, "end " + b + " 1",
+                                             "no music empty" + sep};
+    const std::vector<std::string> oneByOne = {"begin " + a + " 2", "end " + a + " 2", "begin " + b + " 1", "end " + b + " 1",
+                                               "no music empty" + sep};
+    EXPECT_EQ(report.calls, platform::kSyncCoversFileSystem ? shared : oneByOne);
     EXPECT_FALSE(outcome.nothingToUndo);
     EXPECT_EQ(outcome.files, 3u);
     EXPECT_EQ(outcome.folders, 2u);
