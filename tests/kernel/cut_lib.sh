@@ -176,6 +176,8 @@ EOF
   cp --sparse=always "$work/cut-$n.img" "$work/cut-$n.kept"
   if ! bash "$stand" boot "$check" --disk "$work/cut-$n.img" >"$work/check-$n.console" 2>&1; then
     echo "cut $n: the check guest ended without its job's status, booted once more: $(tail -n 3 "$work/check-$n.console" | tr '\n' ' ')" >&2
+    # Its qemu may outlive the boot that waited for it (that boot itself killed): it goes first.
+    bash "$stand" cut "$check" >/dev/null 2>&1 || true
     cp --sparse=always "$work/cut-$n.kept" "$work/cut-$n.img"
     boot "check-$n" "$work/cut-$n.img"
   fi
