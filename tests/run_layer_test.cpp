@@ -69,6 +69,7 @@ TEST(RunLayer, AWalkRunsInEachFolderAndTellsItsReportInTheWalksOrder) {
     RecordingHost host;
     RunRequest request;
     request.recursive = true;
+    request.shareWalkSyncs = true;
     RecordingReport report(tree.top.path);
     const std::vector<WalkRoot> roots = {RootAt(tree.Folder(u"a")), RootAt(tree.Folder(u"empty"))};
     const RunHost runHost = host.host();
@@ -100,6 +101,22 @@ TEST(RunLayer, AWalkRunsInEachFolderAndTellsItsReportInTheWalksOrder) {
     EXPECT_EQ(undoReport.calls.front(), "begin a" + sep + "b" + sep + " 1");
     EXPECT_EQ(undone.files, 3u);
     EXPECT_TRUE(FileExists(tree.Folder(u"a") + u"1.mp3"));
+}
+
+// Unless asked to share them, each run of a walk syncs its own and ends before the next begins.
+TEST(RunLayer, AWalksRunsEndOneByOneUnlessTheyShareTheirSyncs) {
+    Tree tree;
+    RecordingHost host;
+    RunRequest request;
+    request.recursive = true;
+    RecordingReport report(tree.top.path);
+    const RunHost runHost = host.host();
+    const WalkOutcome outcome = WalkFolders(request, {RootAt(tree.Folder(u"a"))}, runHost, report);
+    const std::string sep(1, char(platform::kPathSeparator));
+    const std::string a = "a" + sep, b = "a" + sep + "b" + sep;
+    EXPECT_EQ(report.calls, (std::vector<std::string>{"begin " + a + " 2", "end " + a + " 2", "begin " + b + " 1", "end " + b + " 1"}));
+    EXPECT_EQ(outcome.files, 3u);
+    EXPECT_EQ(outcome.errors, 0u);
 }
 
 TEST(RunLayer, AnUndoThatFindsNoRunDoesNothingAndSaysSo) {

@@ -84,9 +84,9 @@ public:
         // With -r -p each folder given gets the playlist of its whole tree.
         treePlaylist_ = request.recursive && request.options.playlist && !request.undo;
         albums_ = request.options.albums && !request.undo;
-        // A shuffle's runs leave their syncs to the end of each folder given: one sync of its
-        // file system (a folder given and the folders below it share one) for the whole tree.
-        settings_.walkSyncsAtEnd = !request.undo && !request.preview;
+        // Asked for (RunRequest::shareWalkSyncs): a shuffle's runs leave their syncs to the end of
+        // each folder given, one sync of its file system for the whole tree.
+        settings_.walkSyncsAtEnd = request.shareWalkSyncs && !request.undo && !request.preview;
         // And the runs whose changes make one batch sync their records together, a group of
         // folders at a time (not an album shuffle's: a run that waits holds its folder, which the
         // run of the folder above is to rename).
