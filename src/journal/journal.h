@@ -20,7 +20,8 @@
 //     changes make one batch, a longer run batches of about 4,096, so that a run syncs its
 //     records once or a few times, whatever a file's work costs. The run's first sync comes
 //     before its first change (with the first batch's records), and a run that changes nothing
-//     syncs nothing. In the console's walk (on a system whose sync covers the file system) a
+//     syncs nothing. In a walk that shares its syncs (RunRequest::shareWalkSyncs, off in the
+//     consoles; on a system whose sync covers the file system) a
 //     run leaves its last changes to the walk's one sync at the end of each folder given: its
 //     last batch ends without "synced" ("end" alone). A run whose changes make one batch waits
 //     with its records written, and one sync makes the records of a group of such folders (up
@@ -79,8 +80,9 @@
 //     there for exFAT's entry sets; EmptiedByPull (record_check.h)]
 //  8. What a cut can still cost. A cut before a run's records are on the medium costs nothing
 //     of the folder (no change was made). A cut after them can leave undone any change not yet
-//     synced: the batch in hand (up to kLargestBatch renames), and in a walk the changes of the
-//     group of folders before too (without a journal, every change since the walk began). They are
+//     synced: the batch in hand (up to kLargestBatch renames), and in a walk that shares its
+//     syncs the changes of the group of folders before too (without a journal, every change
+//     since the walk began). They are
 //     lost as changes only: every song keeps its content under its old name or its new one,
 //     the journal tells them as "may or may not have happened" (2), and an undo or the next run
 //     looks at the folder for each. On ext4 and the like nothing more. On FAT, a cut in the
