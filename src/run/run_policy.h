@@ -25,7 +25,7 @@ struct RunRequest {
     // A walk's runs share their syncs: the runs whose changes make one batch have their records
     // made durable together, and a folder given's runs leave their last changes to one sync at
     // its end. Off in the consoles: with it, the cut tests on the kernel's exFAT lost songs to a
-    // torn entry set in 2 of 7 runs of the tree (0 of 4 without), which is not understood yet.
+    // torn entry set in 2 of 7 runs of the tree (0 of 7 without), which is not understood yet.
     bool shareWalkSyncs = false;
     // Set (by a signal handler) when the run is to stop after the file in hand.
     const volatile std::sig_atomic_t* stop = nullptr;
