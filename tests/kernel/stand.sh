@@ -68,6 +68,9 @@ alive() {
 
 # qemu removes its pid file when it ends; the stand keeps a copy.
 guest_pid() { cat "$1/.boot/pid" 2>/dev/null || true; }
+# True while PID is the job's guest: a pid file outlives its qemu, and by then the number may be
+# another process's (one of a test beside it), which must never be waited for or killed.
+guest_alive() { alive "$1" && tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | grep -q -x -F "file:$2/.boot/console.log"; }
 
 cmd_start() {
   local job memory=1024 disks=() drive_args=() disk letter out_letter bios=()
@@ -82,7 +85,7 @@ cmd_start() {
   done
   cmd_setup
   local boot=$job/.boot
-  [ -z "$(guest_pid "$job")" ] || ! alive "$(guest_pid "$job")" || die "a guest of $job still runs"
+  [ -z "$(guest_pid "$job")" ] || ! guest_alive "$(guest_pid "$job")" "$job" || die "a guest of $job still runs"
   rm -rf "$boot"
   mkdir -p "$boot/out"
   bash "$here/initramfs.sh" job "$job" "$boot/job.cpio"
@@ -112,7 +115,7 @@ cmd_wait() {
   pid=$(guest_pid "$job")
   [ -n "$pid" ] || die "no guest was started for $job"
   tenths=$((seconds * 10))
-  while alive "$pid"; do
+  while guest_alive "$pid" "$job"; do
     if [ "$tenths" -le 0 ]; then
       kill -KILL "$pid" 2>/dev/null || true
       cat "$job/.boot/console.log"
@@ -147,15 +150,15 @@ cmd_cut() {
   job=$(job_folder "$1")
   pid=$(guest_pid "$job")
   [ -n "$pid" ] || die "no guest was started for $job"
-  kill -KILL "$pid" 2>/dev/null || true
-  while alive "$pid"; do sleep 0.01; done
+  guest_alive "$pid" "$job" && kill -KILL "$pid" 2>/dev/null
+  while guest_alive "$pid" "$job"; do sleep 0.01; done
 }
 
 cmd_running() {
   local job pid
   job=$(job_folder "$1")
   pid=$(guest_pid "$job")
-  [ -n "$pid" ] && alive "$pid"
+  [ -n "$pid" ] && guest_alive "$pid" "$job"
 }
 
 [ $# -ge 1 ] || die "usage: setup | start JOB ... | wait JOB [SECONDS] | boot JOB ... | cut JOB | running JOB"
