@@ -150,7 +150,7 @@ cmd_cut() {
   job=$(job_folder "$1")
   pid=$(guest_pid "$job")
   [ -n "$pid" ] || die "no guest was started for $job"
-  guest_alive "$pid" "$job" && kill -KILL "$pid" 2>/dev/null
+  if guest_alive "$pid" "$job"; then kill -KILL "$pid" 2>/dev/null || true; fi
   while guest_alive "$pid" "$job"; do sleep 0.01; done
 }
 
