@@ -100,16 +100,7 @@ for k in $(seq 1 $((kills / 3))); do
   check_every_file_once "undo kill $k"
 done
 
-undos=0
-while "$korvane" -q --undo -r "$tree" >"$work/undo.out" 2>"$work/undo.err"; do
-  undos=$((undos + 1))
-  [ "$undos" -le $((kills * 2 + 2)) ] || { fail "undo does not come to an end"; break; }
-done
-grep -q 'nothing to undo' "$work/undo.err" || fail "the last undo failed: $(cat "$work/undo.err") $(tail -n 5 "$work/undo.out")"
-# An empty journal is one a run killed between making it and writing its first line left: a
-# true journal of no run, which no undo removes (it cannot tell it for its own).
-left=$(cd "$tree" && find . -name '.korvane-*' ! \( -name .korvane-journal -type f -empty \))
-[ -z "$left" ] || fail "left after everything was undone: $(head -n 3 <<<"$left" | tr '\n' '|')"
+undo_to_the_end $((kills * 2 + 2))
 restored=$(snapshot)
 if [ "$restored" != "$original" ]; then
   fail "the undos did not restore every original name and time"
